@@ -1,0 +1,28 @@
+# The README's commands. Each one installs what is missing, configures, builds and runs.
+PRESET ?= dev
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps configure build test run bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+run: build
+	build/$(PRESET)/apps/korvo/korvo $(ARGS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target korvo_bench
+	build/release/bench/korvo_bench $(BENCH_ARGS)
+
+clean:
+	rm -rf build
