@@ -1,0 +1,141 @@
+#pragma once
+
+// The field list of an authored record: one visit function per record that walks its public
+// fields in declaration order, giving each its JSON key. The content reader, the writer, the
+// shared copier (CloneObject) and the debug dump all walk this one list, so a field is declared
+// once and never parsed by hand.
+//
+//   struct RoundOptions { int totalRounds = 3; float timer = 99; Fix64 _timer = 99; };
+//   KORVO_FIELDS(RoundOptions) {
+//       KORVO_FIELD(totalRounds);
+//       KORVO_FIELD(timer);
+//       KORVO_FIELD(_timer);
+//   }
+//
+// Field kinds and what they mean:
+// - bool, int, int64_t, float, double, std::string, Fix64, enum class, FPVector, FPVector2,
+//   FPQuaternion and the host presentation values (Vector2, Vector3, Quaternion, Color, Rect,
+//   ResourceRef): plain values, copied unchanged.
+// - std::shared_ptr<R> for a nested record R: null until authored; deep-copied by CloneObject
+//   when R is cloneable, otherwise shared (the copy points at the same record).
+// - R* for an authored asset R (KORVO_ASSET): a reference to another asset of the pack, by id;
+//   always shared, never owned.
+// - std::vector<T> of any of the above: a new vector whose elements are copied by these rules.
+
+#include <concepts>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Korvo3D {
+
+// Declares the visit function of a record type; its body lists the fields.
+#define KORVO_FIELDS(Type)                                                                                             \
+    template <class Record, class Visitor>                                                                             \
+        requires std::same_as<std::remove_const_t<Record>, Type>                                                       \
+    void VisitFields(Record& record, Visitor& visitor)
+
+// One field whose key is the member's name. A visitor is called as
+// visitor(key, field, memberPointer); the member pointer lets a visitor reach the same field of
+// a second record (the copier does).
+#define KORVO_FIELD(member) KORVO_FIELD_AS(#member, member)
+// One field whose key differs from the member's name (a key that is a C++ keyword: "template").
+#define KORVO_FIELD_AS(key, member) visitor(key, record.member, &std::remove_cvref_t<decltype(record)>::member)
+
+// Records that offer Clone(): deep-copied where they are held by another record.
+template <class T>
+concept Cloneable = requires(const T& record) {
+    { record.Clone() } -> std::same_as<T>;
+};
+
+// Authored assets (CharacterInfo, MoveInfo, ...): stored in files of their own, referenced by
+// id, always shared. An asset type says so with KORVO_ASSET inside its struct.
+template <class T>
+concept AuthoredAsset = T::kIsAuthoredAsset;
+
+// Enumeration names, for the content files: a function found by argument-dependent lookup,
+// declared beside the enumeration with
+//   KORVO_ENUM_NAMES(HitType, {HitType::Mid, "Mid"}, {HitType::High, "High"});
+#define KORVO_ENUM_NAMES(Enum, ...)                                                                                    \
+    inline std::span<const std::pair<Enum, std::string_view>> EnumNames(Enum) {                                       \
+        static constexpr std::pair<Enum, std::string_view> values[] = {__VA_ARGS__};                                  \
+        return values;                                                                                                 \
+    }
+
+template <class T>
+T CloneObject(const T& source);
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// Copies one field value by the copier's rules.
+template <class T>
+T CopyValue(const T& value) {
+    if constexpr (IsSharedPtr<T>::value) {
+        using R = typename T::element_type;
+        if (!value) {
+            return nullptr;
+        }
+        if constexpr (Cloneable<std::remove_const_t<R>> && !AuthoredAsset<std::remove_const_t<R>>) {
+            return std::make_shared<std::remove_const_t<R>>(CloneObject(*value));
+        } else {
+            return value;
+        }
+    } else if constexpr (IsVector<T>::value) {
+        T copy;
+        copy.reserve(value.size());
+        for (const auto& element : value) {
+            copy.push_back(CopyValue(element));
+        }
+        return copy;
+    } else {
+        // Plain values, strings, resource references and asset pointers.
+        return value;
+    }
+}
+
+// Walks the fields of a source and its fresh copy side by side.
+template <class T>
+struct CloneVisitor {
+    const T& source;
+    T& target;
+    template <class F, class M>
+    void operator()(std::string_view, F& targetField, M member) {
+        targetField = CopyValue(source.*member);
+    }
+};
+
+} // namespace detail
+
+// The shared copier: a new, default-constructed record of the same kind, then every listed
+// field copied in declaration order. Nested cloneable records and vectors are copied deeply;
+// other nested records, assets and host objects are shared.
+template <class T>
+T CloneObject(const T& source) {
+    T copy;
+    detail::CloneVisitor<T> visitor{source, copy};
+    VisitFields(copy, visitor);
+    return copy;
+}
+
+// Defines the Clone() member of a record, declared in the struct as `Type Clone() const;`.
+// Used after the record's field list, in the record's namespace.
+#define KORVO_CLONEABLE(Type)                                                                                          \
+    inline Type Type::Clone() const { return ::Korvo3D::CloneObject(*this); }
+
+// Inside the struct of an authored asset (a file of its own in the pack, referenced by id).
+#define KORVO_ASSET static constexpr bool kIsAuthoredAsset = true
+
+} // namespace Korvo3D
