@@ -91,6 +91,29 @@ TEST(Fix64, ProductQuotientAndRootAgreeWithExactIntegerArithmetic) {
         ASSERT_EQ((Raw(x) / Raw(y)).RawValue(), ReferenceDiv(x, y)) << x << " / " << y;
         if (x >= 0) {
             ASSERT_EQ(Fix64::Sqrt(Raw(x)).RawValue(), ReferenceSqrt(x)) << "sqrt " << x;
+            ASSERT_EQ(Fix64::SqrtBitwise(x), ReferenceSqrt(x)) << "sqrt " << x;
+        }
+    }
+}
+
+// Raws next to exact squares and to the rounding midpoints (s + 1/2)^2, where an estimate-based
+// root is most likely to be off by one.
+TEST(Fix64, SqrtIsExactNextToSquaresAndMidpoints) {
+    RawSource source;
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t s = static_cast<uint64_t>(source.Next()) & ((1ULL << 47) - 1);
+        const UInt128 square = static_cast<UInt128>(s) * s;
+        const UInt128 midpoint = square + s; // just below (s + 1/2)^2
+        for (const UInt128 n : {square, midpoint}) {
+            const int64_t base = static_cast<int64_t>(n >> 32);
+            for (int64_t d = -1; d <= 1; ++d) {
+                const int64_t x = base + d;
+                if (x < 0) {
+                    continue;
+                }
+                ASSERT_EQ(Fix64::Sqrt(Raw(x)).RawValue(), ReferenceSqrt(x)) << x;
+                ASSERT_EQ(Fix64::SqrtBitwise(x), ReferenceSqrt(x)) << x;
+            }
         }
     }
 }
