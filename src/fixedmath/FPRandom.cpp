@@ -14,7 +14,7 @@ static_assert(std::is_trivially_copyable_v<FPRandom::State> && std::is_trivially
 namespace {
 
 // Constant-initialised, so a thread's first draw needs no start-up work.
-thread_local FPRandom sharedInstance = FPRandom::New(1);
+constinit thread_local FPRandom sharedInstance = FPRandom::New(1);
 
 // 32-bit wrapping integer arithmetic, as the generator's integer operations are defined.
 int WrapAdd(int a, int b) {
