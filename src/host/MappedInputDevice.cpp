@@ -28,11 +28,11 @@ bool MappedInputDevice::GetButton(std::string_view name) const {
     if (binding == nullptr) {
         return false;
     }
-    const auto pushed = [this](float sign) {
-        return [this, sign](const std::string& source) { return Read(source) * sign > 0; };
+    const auto anyPushed = [this](const std::vector<std::string>& sources, float sign) {
+        return std::any_of(sources.begin(), sources.end(),
+                           [&](const std::string& source) { return Read(source) * sign > 0; });
     };
-    return std::any_of(binding->positive.begin(), binding->positive.end(), pushed(1)) ||
-           std::any_of(binding->negative.begin(), binding->negative.end(), pushed(-1));
+    return anyPushed(binding->positive, 1) || anyPushed(binding->negative, -1);
 }
 
 float MappedInputDevice::Read(std::string_view physicalName) const {

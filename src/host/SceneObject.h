@@ -49,6 +49,7 @@ public:
 
     SceneObject* parent() const { return _parent; }
     // Includes children already destroyed but not yet released (see Scene::CollectDestroyed).
+    // Creating or moving children changes the list at once; destroying them does not.
     const std::vector<SceneObject*>& children() const { return _children; }
     // Moves this object under another one of the same scene (null: to the top level), as its
     // last child. An object cannot become its own descendant.

@@ -158,15 +158,14 @@ bool SqlitePreferences::Connection::CheckIntegrity(OpenFailure& failure) const {
         return Fail(code, failure);
     }
     code = sqlite3_step(check);
-    const bool rowIsOk =
-        code == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    std::string problem = code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    const auto* text = code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+    const std::string verdict = text != nullptr ? text : "";
     sqlite3_finalize(check);
     if (code != SQLITE_ROW) {
         return Fail(code, failure);
     }
-    if (!rowIsOk) {
-        failure.message = "integrity check failed: " + problem;
+    if (verdict != "ok") {
+        failure.message = "integrity check failed: " + verdict;
         failure.fileIsBad = true;
         return false;
     }
@@ -257,7 +256,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::filesystem::pat
                 {},
                 {}};
     }
-    if (!failure.fileIsBad) {
+    if (!failure.fileIsBad || !std::filesystem::exists(file, error)) {
         // Left untouched: the settings in it may well be fine.
         return notSaved(quoted + " cannot be opened (" + failure.message + ").");
     }
