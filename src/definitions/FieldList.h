@@ -30,6 +30,13 @@
 #include <utility>
 #include <vector>
 
+// Enumerations use the names None, Success, TRUE and FALSE. The X11 headers (and a few C headers)
+// define some of these as macros, which would silently rewrite the enumerations; such headers
+// belong in the host backends only, after the definitions.
+#if defined(None) || defined(Success) || defined(TRUE) || defined(FALSE)
+#error "A platform header defined None, Success, TRUE or FALSE as a macro before the record definitions"
+#endif
+
 namespace Korvo3D {
 
 // Declares the visit function of a record type; its body lists the fields.
