@@ -72,6 +72,24 @@ concept AuthoredAsset = T::kIsAuthoredAsset;
         return values;                                                                                                 \
     }
 
+// Records that live in a file of their own in the content pack and are referenced by id there,
+// but are otherwise ordinary records: held by std::shared_ptr, deep-copied by the copier when
+// cloneable (StageOptions). Such a record says so with KORVO_FILE_RECORD inside its struct.
+template <class T>
+concept FileRecord = T::kIsFileRecord;
+
+namespace detail {
+// A visitor that accepts every field; used to ask whether a type has a field list.
+struct FieldProbe {
+    template <class F, class M>
+    void operator()(std::string_view, F&, M) {}
+};
+} // namespace detail
+
+// Types with a field list (records and assets).
+template <class T>
+concept HasFieldList = requires(T& record, detail::FieldProbe& probe) { VisitFields(record, probe); };
+
 template <class T>
 T CloneObject(const T& source);
 
@@ -144,5 +162,8 @@ T CloneObject(const T& source) {
 
 // Inside the struct of an authored asset (a file of its own in the pack, referenced by id).
 #define KORVO_ASSET static constexpr bool kIsAuthoredAsset = true
+
+// Inside the struct of a record stored in a file of its own (see FileRecord).
+#define KORVO_FILE_RECORD static constexpr bool kIsFileRecord = true
 
 } // namespace Korvo3D
