@@ -30,6 +30,13 @@
 #include <utility>
 #include <vector>
 
+// Enumerations use the names None, Success, TRUE and FALSE. The X11 headers (and a few C headers)
+// define some of these as macros, which would silently rewrite the enumerations; such headers
+// belong in the host backends only, after the definitions.
+#if defined(None) || defined(Success) || defined(TRUE) || defined(FALSE)
+#error "A platform header defined None, Success, TRUE or FALSE as a macro before the record definitions"
+#endif
+
 namespace Korvo3D {
 
 // Declares the visit function of a record type; its body lists the fields.
@@ -64,6 +71,24 @@ concept AuthoredAsset = T::kIsAuthoredAsset;
         static constexpr std::pair<Enum, std::string_view> values[] = {__VA_ARGS__};                                  \
         return values;                                                                                                 \
     }
+
+// Records that live in a file of their own in the content pack and are referenced by id there,
+// but are otherwise ordinary records: held by std::shared_ptr, deep-copied by the copier when
+// cloneable (StageOptions). Such a record says so with KORVO_FILE_RECORD inside its struct.
+template <class T>
+concept FileRecord = T::kIsFileRecord;
+
+namespace detail {
+// A visitor that accepts every field; used to ask whether a type has a field list.
+struct FieldProbe {
+    template <class F, class M>
+    void operator()(std::string_view, F&, M) {}
+};
+} // namespace detail
+
+// Types with a field list (records and assets).
+template <class T>
+concept HasFieldList = requires(T& record, detail::FieldProbe& probe) { VisitFields(record, probe); };
 
 template <class T>
 T CloneObject(const T& source);
@@ -137,5 +162,8 @@ T CloneObject(const T& source) {
 
 // Inside the struct of an authored asset (a file of its own in the pack, referenced by id).
 #define KORVO_ASSET static constexpr bool kIsAuthoredAsset = true
+
+// Inside the struct of a record stored in a file of its own (see FileRecord).
+#define KORVO_FILE_RECORD static constexpr bool kIsFileRecord = true
 
 } // namespace Korvo3D
