@@ -3,6 +3,7 @@
 // The challenges: scripted exercises of consecutive steps.
 
 #include "ai/SimpleAIBehaviour.h"
+#include "definitions/CharacterEnums.h"
 #include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "input/InputEnums.h"
@@ -15,13 +16,12 @@ namespace Korvo3D {
 
 struct CharacterInfo;
 struct MoveInfo;
-enum class BasicMoveReference : int;
 
 // One challenge step: a button, a special move or a basic move to perform.
 struct ActionSequence {
     ActionType actionType = ActionType::ButtonPress;
     MoveInfo* specialMove = nullptr;
-    BasicMoveReference basicMove{};
+    BasicMoveReference basicMove = BasicMoveReference::Idle;
     ButtonPress button = ButtonPress::Forward;
     bool onlyAllowThisButton = false;
 };

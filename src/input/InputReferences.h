@@ -2,6 +2,7 @@
 
 // One authored binding of a logical input to a device input.
 
+#include "definitions/CharacterEnums.h"
 #include "definitions/FieldList.h"
 #include "host/ResourceRef.h"
 #include "input/InputEnums.h"
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace Korvo3D {
-
-enum class InputType : int;
 
 // A logical input: an axis or a button, the device names it is read under, and the add-on's
 // key names. The icons are for input displays only.
