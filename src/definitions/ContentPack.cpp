@@ -186,6 +186,7 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
     // First every file's kind and id, so that references can be resolved in any order, cycles
     // included; then every file's fields.
     auto pack = std::make_unique<ContentPack>();
+    pack->label_ = label;
     std::vector<std::pair<std::unique_ptr<ContentDocument>, std::size_t>> documents;
     for (const std::string& relative : ListFiles(directory, label, report)) {
         const std::string file = label + "/" + relative;
@@ -250,10 +251,10 @@ std::shared_ptr<void> ContentPack::FindObject(std::string_view id, std::string_v
     return entry != nullptr && entry->kind->name == typeName ? entry->object : nullptr;
 }
 
-void ContentPack::AddObject(std::string id, std::string file, std::string_view typeName, std::shared_ptr<void> object) {
-    const AssetKind* kind = FindAssetKind(typeName);
+void ContentPack::AddAsset(std::string_view kindName, std::string id, std::shared_ptr<void> object, std::string file) {
+    const AssetKind* kind = FindAssetKind(kindName);
     if (kind == nullptr) {
-        throw ArgumentException("not a kind of asset a pack holds: " + std::string(typeName), "object");
+        throw ArgumentException("not a kind of asset a pack holds: " + std::string(kindName), "kindName");
     }
     if (const std::string reason = InvalidIdReason(id); !reason.empty()) {
         throw ArgumentException(reason, "id");

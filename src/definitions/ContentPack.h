@@ -70,6 +70,8 @@ public:
     }
 
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The name messages give an entry's file: the pack directory's name and the file inside it.
+    std::string FileLabel(const Entry& entry) const { return label_.empty() ? entry.file : label_ + "/" + entry.file; }
     const Entry* EntryById(std::string_view id) const;
     const Entry* EntryOf(const void* object) const;
 
@@ -78,12 +80,14 @@ public:
     template <class T> T& Add(std::string id, std::string file = {}) {
         auto object = std::make_shared<T>();
         T& added = *object;
-        AddObject(std::move(id), std::move(file), TypeName<T>(), std::move(object));
+        AddAsset(TypeName<T>(), std::move(id), std::move(object), std::move(file));
         return added;
     }
     template <class T> void Add(std::string id, std::shared_ptr<T> object, std::string file = {}) {
-        AddObject(std::move(id), std::move(file), TypeName<T>(), std::move(object));
+        AddAsset(TypeName<T>(), std::move(id), std::move(object), std::move(file));
     }
+    // The same for an object of the named kind (AssetKind::name), made by its description.
+    void AddAsset(std::string_view kindName, std::string id, std::shared_ptr<void> object, std::string file = {});
 
     // The text of one asset's file.
     std::string Serialize(const Entry& entry, ContentReport& report) const;
@@ -97,12 +101,12 @@ public:
 
 private:
     std::shared_ptr<void> FindObject(std::string_view id, std::string_view typeName) const;
-    void AddObject(std::string id, std::string file, std::string_view typeName, std::shared_ptr<void> object);
     void Insert(Entry entry);
 
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byId_;
     std::unordered_map<const void*, std::size_t> byObject_;
+    std::string label_; // the directory's name when loaded
 };
 
 } // namespace Korvo3D
