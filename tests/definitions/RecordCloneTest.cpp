@@ -16,6 +16,7 @@ TEST(RecordClone, HitOwnsFreshCloneableRecordsAndSharesTheRest) {
     source.hurtBoxes[0]->bodyPart = BodyPart::rightHand;
     source.pullEnemyIn = std::make_shared<PullIn>();
     source.pullEnemyIn->speed = 70;
+    source.hitEffects = std::make_shared<HitTypeOptions>();
     source.disabled = true;
 
     Hit copy = source.Clone();
@@ -31,6 +32,7 @@ TEST(RecordClone, HitOwnsFreshCloneableRecordsAndSharesTheRest) {
     EXPECT_NE(copy.pullEnemyIn, source.pullEnemyIn);
     EXPECT_EQ(copy.pullEnemyIn->speed, 70);
     EXPECT_EQ(copy.opponentConditions, source.opponentConditions) << "player conditions offer no copy: shared";
+    EXPECT_EQ(copy.hitEffects, source.hitEffects);
     EXPECT_FALSE(copy.disabled) << "run-time values are not part of the copy";
 
     copy.hurtBoxes.push_back(std::make_shared<HurtBox>());
