@@ -6,7 +6,7 @@
 
 namespace Korvo3D::move_info_test {
 
-struct HitSpec {
+struct HitSetup {
     HitConfirmType type;
     bool techable;
     bool withTechMove;
@@ -14,7 +14,7 @@ struct HitSpec {
 
 struct ThrowCase {
     const char* name;
-    std::vector<HitSpec> hits;
+    std::vector<HitSetup> hits;
     bool nullHitFirst;
     bool throwTechable;
     bool throwNotTechable;
@@ -30,11 +30,11 @@ TEST_P(MoveInfoThrow, IsThrowAndTechMove) {
     if (c.nullHitFirst) {
         move.hits.push_back(nullptr);
     }
-    for (const HitSpec& spec : c.hits) {
+    for (const HitSetup& setup : c.hits) {
         auto hit = std::make_shared<Hit>();
-        hit->hitConfirmType = spec.type;
-        hit->techable = spec.techable;
-        hit->techMove = spec.withTechMove ? &tech : nullptr;
+        hit->hitConfirmType = setup.type;
+        hit->techable = setup.techable;
+        hit->techMove = setup.withTechMove ? &tech : nullptr;
         move.hits.push_back(hit);
     }
     EXPECT_EQ(move.IsThrow(true), c.throwTechable);
