@@ -2,7 +2,7 @@
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/FieldList.h"
-#include "definitions/ForwardDeclarations.h"
+#include "definitions/HitOptions.h"
 
 #include <memory>
 #include <vector>

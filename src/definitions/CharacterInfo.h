@@ -4,7 +4,6 @@
 #include "definitions/CharacterEnums.h"
 #include "definitions/CustomControls.h"
 #include "definitions/FieldList.h"
-#include "definitions/ForwardDeclarations.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HeadLook.h"
 #include "definitions/MoveSetData.h"
@@ -20,6 +19,8 @@
 #include <vector>
 
 namespace Korvo3D {
+
+struct AIInfo; // a fuzzy opponent's personality, an asset of its own
 
 // Another look of a character.
 struct AltCostume {

@@ -21,10 +21,8 @@ inline constexpr Rect kDefaultBoxRect{0, 0, 4, 4};
 
 inline FPLibrary::FPRect DefaultBoxFPRect() {
     FPLibrary::FPRect rect;
-    rect.x = static_cast<int>(kDefaultBoxRect.x);
-    rect.y = static_cast<int>(kDefaultBoxRect.y);
-    rect.width = static_cast<int>(kDefaultBoxRect.width);
-    rect.height = static_cast<int>(kDefaultBoxRect.height);
+    rect.width = 4;
+    rect.height = 4;
     rect.RefreshPoints();
     return rect;
 }

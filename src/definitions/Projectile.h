@@ -2,9 +2,9 @@
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/FieldList.h"
-#include "definitions/ForwardDeclarations.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitBox.h"
+#include "definitions/HitOptions.h"
 #include "definitions/MoveEnums.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
