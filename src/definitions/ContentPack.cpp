@@ -1,0 +1,334 @@
+#include "definitions/ContentPack.h"
+
+#include "definitions/ContentReader.h"
+#include "definitions/ContentWriter.h"
+#include "definitions/GlobalInfo.h"
+#include "util/Exceptions.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+namespace Korvo3D {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxIdLength = 200;
+
+// The name messages give the pack directory: its own name, even when given as "." or "dir/".
+std::string PackLabel(const fs::path& directory) {
+    fs::path name = directory.filename();
+    if (name.empty()) {
+        name = directory.parent_path().filename();
+    }
+    if (name.empty() || name == "." || name == "..") {
+        std::error_code ec;
+        name = fs::weakly_canonical(directory, ec).filename();
+    }
+    return name.empty() ? directory.generic_string() : name.generic_string();
+}
+
+bool IsHidden(const fs::path& name) {
+    return name.native().starts_with('.');
+}
+
+// The "*.json" files under the directory, relative, sorted, hidden entries skipped.
+std::vector<std::string> ListFiles(const fs::path& directory, const std::string& label, ContentReport& report) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (IsHidden(path.filename())) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code typeError;
+        if (path.extension() == ".json" && it->is_regular_file(typeError)) {
+            files.push_back(path.lexically_relative(directory).generic_string());
+        }
+    }
+    if (ec) {
+        report.Error(label, "/", "cannot list the directory: " + ec.message());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool ReadFile(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = std::move(buffer).str();
+    return !in.bad();
+}
+
+std::string KnownKinds() {
+    std::string names;
+    for (const AssetKind& kind : AssetKinds()) {
+        names += (names.empty() ? "" : ", ") + std::string(kind.name);
+    }
+    return names;
+}
+
+// Looks ids up in the pack while its files are read.
+class PackResolver final : public ReferenceResolver {
+public:
+    explicit PackResolver(const ContentPack& pack) : pack_(pack) {}
+
+    void* FindAsset(std::string_view id, std::string_view typeName, std::string& error) const override {
+        const ContentPack::Entry* entry = Check(id, typeName, error);
+        return entry != nullptr ? entry->object.get() : nullptr;
+    }
+    std::shared_ptr<void> FindFileRecord(std::string_view id, std::string_view typeName,
+                                         std::string& error) const override {
+        const ContentPack::Entry* entry = Check(id, typeName, error);
+        return entry != nullptr ? entry->object : nullptr;
+    }
+
+private:
+    const ContentPack::Entry* Check(std::string_view id, std::string_view typeName, std::string& error) const {
+        const ContentPack::Entry* entry = pack_.EntryById(id);
+        if (entry == nullptr) {
+            error = "no asset has the id \"" + std::string(id) + "\"";
+            return nullptr;
+        }
+        if (entry->kind->name != typeName) {
+            error = "\"" + std::string(id) + "\" is a " + std::string(entry->kind->name) + ", expected a " +
+                    std::string(typeName);
+            return nullptr;
+        }
+        return entry;
+    }
+
+    const ContentPack& pack_;
+};
+
+class PackNamer final : public ReferenceNamer {
+public:
+    explicit PackNamer(const ContentPack& pack) : pack_(pack) {}
+    std::optional<std::string> IdOf(const void* object) const override {
+        const ContentPack::Entry* entry = pack_.EntryOf(object);
+        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
+    }
+
+private:
+    const ContentPack& pack_;
+};
+
+// A pack has exactly one global configuration.
+void CheckGlobal(const ContentPack& pack, const std::string& label, ContentReport& report) {
+    const ContentPack::Entry* first = nullptr;
+    for (const ContentPack::Entry& entry : pack.Entries()) {
+        if (entry.kind->name != TypeName<GlobalInfo>()) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = &entry;
+        } else {
+            report.Error(label + "/" + entry.file, "/$type",
+                         "a second GlobalInfo (the first is " + label + "/" + first->file + "); a pack has one");
+        }
+    }
+    if (first == nullptr) {
+        report.Error(label, "/", "no GlobalInfo asset (the global configuration) in the pack");
+    }
+}
+
+bool WriteWhole(const fs::path& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out.flush()) {
+            error = "cannot write " + temporary.generic_string();
+            return false;
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        error = ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ContentPack::ContentPack() = default;
+ContentPack::~ContentPack() = default;
+
+ContentLoadResult ContentPack::Load(const fs::path& directory) {
+    ContentLoadResult result;
+    ContentReport& report = result.report;
+    const std::string label = PackLabel(directory);
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) {
+        report.Error(label, "/", "no such directory");
+        return result;
+    }
+
+    // First every file's kind and id, so that references can be resolved in any order, cycles
+    // included; then every file's fields.
+    auto pack = std::make_unique<ContentPack>();
+    pack->label_ = label;
+    std::vector<std::pair<std::unique_ptr<ContentDocument>, std::size_t>> documents;
+    for (const std::string& relative : ListFiles(directory, label, report)) {
+        const std::string file = label + "/" + relative;
+        std::string text;
+        if (!ReadFile(directory / relative, text)) {
+            report.Error(file, "/", "cannot read the file");
+            continue;
+        }
+        auto document = ContentDocument::Parse(text, file, report);
+        std::string type;
+        std::string id;
+        if (!document || !document->ReadHeader(type, id, report)) {
+            continue;
+        }
+        const AssetKind* kind = FindAssetKind(type);
+        if (kind == nullptr) {
+            report.Error(file, "/$type", "unknown asset type \"" + type + "\" (known: " + KnownKinds() + ")");
+            continue;
+        }
+        if (const std::string reason = InvalidIdReason(id); !reason.empty()) {
+            report.Error(file, "/$id", reason);
+            continue;
+        }
+        if (const Entry* other = pack->EntryById(id)) {
+            report.Error(file, "/$id", "duplicate id \"" + id + "\" (" + label + "/" + other->file + " has it too)");
+            continue;
+        }
+        pack->Insert({id, relative, kind, kind->type().create()});
+        documents.emplace_back(std::move(document), pack->entries_.size() - 1);
+    }
+    CheckGlobal(*pack, label, report);
+
+    const PackResolver resolver(*pack);
+    for (const auto& [document, index] : documents) {
+        const Entry& entry = pack->entries_[index];
+        document->ReadRecord(entry.kind->type(), entry.object.get(), &resolver, ReadOptions{}, true, report);
+    }
+    if (report.Ok()) {
+        result.pack = std::move(pack);
+    }
+    return result;
+}
+
+GlobalInfo* ContentPack::Global() const {
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [](const Entry& e) { return e.kind->name == TypeName<GlobalInfo>(); });
+    return it == entries_.end() ? nullptr : static_cast<GlobalInfo*>(it->object.get());
+}
+
+const ContentPack::Entry* ContentPack::EntryById(std::string_view id) const {
+    const auto it = byId_.find(std::string(id));
+    return it == byId_.end() ? nullptr : &entries_[it->second];
+}
+
+const ContentPack::Entry* ContentPack::EntryOf(const void* object) const {
+    const auto it = byObject_.find(object);
+    return it == byObject_.end() ? nullptr : &entries_[it->second];
+}
+
+std::shared_ptr<void> ContentPack::FindObject(std::string_view id, std::string_view typeName) const {
+    const Entry* entry = EntryById(id);
+    return entry != nullptr && entry->kind->name == typeName ? entry->object : nullptr;
+}
+
+void ContentPack::AddAsset(std::string_view kindName, std::string id, std::shared_ptr<void> object, std::string file) {
+    const AssetKind* kind = FindAssetKind(kindName);
+    if (kind == nullptr) {
+        throw ArgumentException("not a kind of asset a pack holds: " + std::string(kindName), "kindName");
+    }
+    if (const std::string reason = InvalidIdReason(id); !reason.empty()) {
+        throw ArgumentException(reason, "id");
+    }
+    if (EntryById(id) != nullptr) {
+        throw ArgumentException("duplicate id \"" + id + "\"", "id");
+    }
+    if (file.empty()) {
+        file = (kind->folder.empty() ? "" : std::string(kind->folder) + "/") + id + ".json";
+    }
+    Insert({std::move(id), std::move(file), kind, std::move(object)});
+}
+
+void ContentPack::Insert(Entry entry) {
+    byId_.emplace(entry.id, entries_.size());
+    byObject_.emplace(entry.object.get(), entries_.size());
+    entries_.push_back(std::move(entry));
+}
+
+std::string ContentPack::Serialize(const Entry& entry, ContentReport& report) const {
+    const PackNamer namer(*this);
+    const AssetHeader header{entry.kind->name, entry.id};
+    return WriteRecordText(entry.kind->type(), entry.object.get(), WriteOptions{}, &namer, &header, entry.file, report);
+}
+
+ContentReport ContentPack::Write(const fs::path& directory) const {
+    ContentReport report;
+    const std::string label = PackLabel(directory);
+    std::vector<std::string> texts;
+    for (const Entry& entry : entries_) {
+        ContentReport own;
+        texts.push_back(Serialize(entry, own));
+        for (ContentMessage& message : own.errors) {
+            message.file = label + "/" + message.file;
+        }
+        report.Append(own);
+    }
+    if (!report.Ok()) {
+        return report;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::string error;
+        if (!WriteWhole(directory / entries_[i].file, texts[i], error)) {
+            report.Error(label + "/" + entries_[i].file, "/", "cannot write the file: " + error);
+        }
+    }
+    return report;
+}
+
+std::string ContentPack::InvalidIdReason(std::string_view id) {
+    const std::string quoted = "invalid id \"" + std::string(id.substr(0, 60)) + "\": ";
+    if (id.empty()) {
+        return "invalid id \"\": an id is not empty";
+    }
+    if (id.size() > kMaxIdLength) {
+        return quoted + "longer than " + std::to_string(kMaxIdLength) + " characters";
+    }
+    const bool charactersOk = std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == '/';
+    });
+    if (!charactersOk) {
+        return quoted + "use letters, digits, '_', '-', '.' and '/' only";
+    }
+    std::size_t start = 0;
+    while (start <= id.size()) {
+        const std::size_t end = std::min(id.find('/', start), id.size());
+        const std::string_view segment = id.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") {
+            return quoted + "'/' separates non-empty names other than \".\" and \"..\"";
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace Korvo3D

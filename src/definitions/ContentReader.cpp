@@ -1,0 +1,550 @@
+#include "definitions/ContentReader.h"
+
+#include "definitions/ContentText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace Korvo3D {
+
+using Json = nlohmann::json;
+
+struct ContentDocument::Impl {
+    Json root;
+    std::string file;
+};
+
+namespace {
+
+constexpr std::size_t kMaxListedNames = 10;
+constexpr double kRawUnit = 1.0 / 4294967296.0;
+
+// A short description of a JSON value for messages: the value itself when it is small.
+std::string Describe(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::string: {
+        const auto& text = j.get_ref<const std::string&>();
+        return text.size() <= 40 ? j.dump() : Json(text.substr(0, 40)).dump() + "...";
+    }
+    default:
+        return j.dump();
+    }
+}
+
+std::string QuoteNames(const std::vector<EnumValue>& values) {
+    std::string names;
+    for (const auto& value : values) {
+        names += (names.empty() ? "" : ", ") + std::string(value.name);
+    }
+    return names;
+}
+
+// The largest difference between a raw value and its float twin that the conversion between
+// them explains: the float's own rounding (one unit in its last place) and the raw's truncation.
+template <class F> double TwinTolerance(F value) {
+    const F magnitude = std::fabs(value);
+    const F next = std::nextafter(magnitude, std::numeric_limits<F>::infinity());
+    return static_cast<double>(next - magnitude) + kRawUnit;
+}
+
+class Reader {
+public:
+    Reader(const std::string& file, const ReferenceResolver* resolver, const ReadOptions& options,
+           ContentReport& report)
+        : file_(file), resolver_(resolver), options_(options), report_(report) {}
+
+    void Record(const Json& j, const RecordType& type, void* record, bool asAsset) {
+        if (!j.is_object()) {
+            Error("expected an object (a " + std::string(type.name) + " record), got " + Describe(j));
+            return;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (asAsset && (key == "$type" || key == "$id")) {
+                continue;
+            }
+            Step step(*this, key);
+            const int index = type.FindField(key);
+            if (index < 0) {
+                report_.Warning(file_, Path(), "unknown key \"" + key + "\", ignored");
+                continue;
+            }
+            const FieldInfo& field = type.fields[static_cast<std::size_t>(index)];
+            Value(it.value(), *field.type, field.access->Get(record));
+        }
+        if (type.validateStoredForm != nullptr) {
+            if (const std::string fault = type.validateStoredForm(record); !fault.empty()) {
+                Error(fault);
+            }
+        }
+        CheckTwins(type, record);
+    }
+
+private:
+    // Appends one step to the JSON path while it lives.
+    class Step {
+    public:
+        Step(Reader& reader, std::string_view token) : reader_(reader), size_(reader.path_.size()) {
+            reader_.path_ += ContentText::PointerStep(token);
+        }
+        ~Step() { reader_.path_.resize(size_); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Reader& reader_;
+        std::size_t size_;
+    };
+
+    std::string Path() const { return path_.empty() ? "/" : path_; }
+    void Error(std::string what) { report_.Error(file_, Path(), std::move(what)); }
+
+    void Value(const Json& j, const ValueType& type, void* value) {
+        switch (type.kind) {
+        case ValueKind::Bool:
+            if (j.is_boolean()) {
+                *static_cast<bool*>(value) = j.get<bool>();
+            } else {
+                Error("expected true or false, got " + Describe(j));
+            }
+            break;
+        case ValueKind::Int:
+            if (const auto n = Integer(j, INT32_MIN, INT32_MAX)) {
+                *static_cast<int*>(value) = static_cast<int>(*n);
+            }
+            break;
+        case ValueKind::Int64:
+            if (const auto n = Integer(j, INT64_MIN, INT64_MAX)) {
+                *static_cast<std::int64_t*>(value) = *n;
+            }
+            break;
+        case ValueKind::Float:
+            if (const auto d = Number(j, FLT_MAX, "a float")) {
+                *static_cast<float*>(value) = static_cast<float>(*d);
+            }
+            break;
+        case ValueKind::Double:
+            if (const auto d = Number(j, DBL_MAX, "a double")) {
+                *static_cast<double*>(value) = *d;
+            }
+            break;
+        case ValueKind::String:
+            if (j.is_string()) {
+                *static_cast<std::string*>(value) = j.get<std::string>();
+            } else {
+                Error("expected a string, got " + Describe(j));
+            }
+            break;
+        case ValueKind::Fix64:
+            Raw(j, *static_cast<FPLibrary::Fix64*>(value));
+            break;
+        case ValueKind::Enum:
+            Enumeration(j, type, value);
+            break;
+        case ValueKind::FPVector: {
+            auto& v = *static_cast<FPLibrary::FPVector*>(value);
+            RawComponents(j, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
+            break;
+        }
+        case ValueKind::FPVector2: {
+            auto& v = *static_cast<FPLibrary::FPVector2*>(value);
+            RawComponents(j, {{"x", &v.x}, {"y", &v.y}});
+            break;
+        }
+        case ValueKind::FPQuaternion: {
+            auto& q = *static_cast<FPLibrary::FPQuaternion*>(value);
+            RawComponents(j, {{"x", &q.x}, {"y", &q.y}, {"z", &q.z}, {"w", &q.w}});
+            break;
+        }
+        case ValueKind::FPRect: {
+            auto& r = *static_cast<FPLibrary::FPRect*>(value);
+            RawComponents(j, {{"x", &r.x}, {"y", &r.y}, {"width", &r.width}, {"height", &r.height}});
+            r.RefreshPoints();
+            break;
+        }
+        case ValueKind::Vector2: {
+            auto& v = *static_cast<Vector2*>(value);
+            FloatComponents(j, {{"x", &v.x}, {"y", &v.y}});
+            break;
+        }
+        case ValueKind::Vector3: {
+            auto& v = *static_cast<Vector3*>(value);
+            FloatComponents(j, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
+            break;
+        }
+        case ValueKind::Quaternion: {
+            auto& q = *static_cast<Quaternion*>(value);
+            FloatComponents(j, {{"x", &q.x}, {"y", &q.y}, {"z", &q.z}, {"w", &q.w}});
+            break;
+        }
+        case ValueKind::Color: {
+            auto& c = *static_cast<Color*>(value);
+            FloatComponents(j, {{"r", &c.r}, {"g", &c.g}, {"b", &c.b}, {"a", &c.a}});
+            break;
+        }
+        case ValueKind::Rect: {
+            auto& r = *static_cast<Rect*>(value);
+            FloatComponents(j, {{"x", &r.x}, {"y", &r.y}, {"width", &r.width}, {"height", &r.height}});
+            break;
+        }
+        case ValueKind::ResourceRef:
+            if (j.is_string()) {
+                static_cast<ResourceRef*>(value)->path = j.get<std::string>();
+            } else if (j.is_null()) {
+                static_cast<ResourceRef*>(value)->path.clear();
+            } else {
+                Error("expected a resource path (a string) or null, got " + Describe(j));
+            }
+            break;
+        case ValueKind::Record:
+            NestedRecord(j, type, value);
+            break;
+        case ValueKind::Asset:
+            AssetReference(j, type, value);
+            break;
+        case ValueKind::List:
+            List(j, type, value);
+            break;
+        }
+    }
+
+    // An integer within [min, max]; a raw fixed-point value is an integer of the full 64-bit range.
+    std::optional<std::int64_t> Integer(const Json& j, std::int64_t min, std::int64_t max, bool raw = false) {
+        const auto outOfRange = [&] {
+            Error(std::string(raw ? "raw fixed-point value" : "integer") + " out of range (" + std::to_string(min) +
+                  " to " + std::to_string(max) + "), got " + Describe(j));
+        };
+        if (j.is_number_unsigned()) {
+            const auto n = j.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(max)) {
+                outOfRange();
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(n);
+        }
+        if (j.is_number_integer()) {
+            const auto n = j.get<std::int64_t>();
+            if (n < min || n > max) {
+                outOfRange();
+                return std::nullopt;
+            }
+            return n;
+        }
+        if (j.is_number_float() && std::fabs(j.get<double>()) >= 9223372036854775808.0) {
+            outOfRange();
+            return std::nullopt;
+        }
+        Error(std::string(raw ? "expected an integer (raw fixed-point value)" : "expected an integer") + ", got " +
+              Describe(j));
+        return std::nullopt;
+    }
+
+    std::optional<double> Number(const Json& j, double largest, std::string_view what) {
+        if (!j.is_number()) {
+            Error("expected a number, got " + Describe(j));
+            return std::nullopt;
+        }
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > largest) {
+            Error("number out of range for " + std::string(what) + ", got " + Describe(j));
+            return std::nullopt;
+        }
+        return d;
+    }
+
+    void Raw(const Json& j, FPLibrary::Fix64& value) {
+        if (const auto n = Integer(j, INT64_MIN, INT64_MAX, true)) {
+            value = FPLibrary::Fix64::FromRaw(*n);
+        }
+    }
+
+    void Enumeration(const Json& j, const ValueType& type, void* value) {
+        const bool listNames = type.enumValues.size() <= kMaxListedNames;
+        const std::string names = listNames ? " (one of " + QuoteNames(type.enumValues) + ")" : "";
+        if (!j.is_string()) {
+            Error("expected the name of a " + std::string(type.typeName) + " value" + names + ", got " + Describe(j));
+            return;
+        }
+        const auto& name = j.get_ref<const std::string&>();
+        for (const auto& entry : type.enumValues) {
+            if (entry.name == name) {
+                type.setEnum(value, entry.value);
+                return;
+            }
+        }
+        Error("unknown " + std::string(type.typeName) + " value " + Describe(j) + names);
+    }
+
+    template <class C> struct Component {
+        std::string_view name;
+        C* target;
+    };
+
+    // An object with exactly the named components.
+    template <class C, class ReadOne>
+    void Components(const Json& j, std::initializer_list<Component<C>> components, ReadOne readOne) {
+        if (!j.is_object()) {
+            std::string names;
+            for (const auto& c : components) {
+                names += (names.empty() ? "" : ", ") + std::string(c.name);
+            }
+            Error("expected an object with " + names + ", got " + Describe(j));
+            return;
+        }
+        for (const auto& c : components) {
+            const auto it = j.find(c.name);
+            if (it == j.end()) {
+                Error("missing component \"" + std::string(c.name) + "\"");
+                continue;
+            }
+            Step step(*this, c.name);
+            readOne(*it, *c.target);
+        }
+        if (j.size() != components.size()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                bool known = false;
+                for (const auto& c : components) {
+                    known = known || c.name == it.key();
+                }
+                if (!known) {
+                    Step step(*this, it.key());
+                    Error("unknown component \"" + it.key() + "\"");
+                }
+            }
+        }
+    }
+
+    void RawComponents(const Json& j, std::initializer_list<Component<FPLibrary::Fix64>> components) {
+        Components(j, components, [this](const Json& c, FPLibrary::Fix64& target) { Raw(c, target); });
+    }
+
+    void FloatComponents(const Json& j, std::initializer_list<Component<float>> components) {
+        Components(j, components, [this](const Json& c, float& target) {
+            if (const auto d = Number(c, FLT_MAX, "a float")) {
+                target = static_cast<float>(*d);
+            }
+        });
+    }
+
+    void NestedRecord(const Json& j, const ValueType& type, void* value) {
+        const RecordType& recordType = type.record();
+        if (j.is_null()) {
+            type.recordReset(value);
+            return;
+        }
+        if (recordType.isFileRecord && !options_.inlineFileRecords) {
+            if (!j.is_string()) {
+                Error("expected the id of a " + std::string(recordType.name) + " (a string) or null, got " +
+                      Describe(j));
+                return;
+            }
+            std::string error = "no pack to resolve ids in";
+            auto shared = resolver_ != nullptr ? resolver_->FindFileRecord(j.get<std::string>(), recordType.name, error)
+                                               : nullptr;
+            if (shared) {
+                type.recordAssign(value, std::move(shared));
+            } else {
+                Error(error);
+            }
+            return;
+        }
+        if (!j.is_object()) {
+            Error("expected an object (a " + std::string(recordType.name) + " record) or null, got " + Describe(j));
+            return;
+        }
+        Record(j, recordType, type.recordMake(value), false);
+    }
+
+    void AssetReference(const Json& j, const ValueType& type, void* value) {
+        if (j.is_null()) {
+            type.assetSet(value, nullptr);
+            return;
+        }
+        if (!j.is_string()) {
+            Error("expected the id of a " + std::string(type.typeName) + " (a string) or null, got " + Describe(j));
+            return;
+        }
+        std::string error = "no pack to resolve ids in";
+        void* asset = resolver_ != nullptr ? resolver_->FindAsset(j.get<std::string>(), type.typeName, error) : nullptr;
+        if (asset != nullptr) {
+            type.assetSet(value, asset);
+        } else {
+            Error(error);
+        }
+    }
+
+    void List(const Json& j, const ValueType& type, void* value) {
+        if (!j.is_array()) {
+            Error("expected an array, got " + Describe(j));
+            return;
+        }
+        type.listResize(value, 0);
+        type.listResize(value, j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            Step step(*this, std::to_string(i));
+            Value(j[i], *type.element, type.listAt(value, i));
+        }
+    }
+
+    // Compares the components of a fixed-point field with those of its float twin.
+    void CheckTwins(const RecordType& type, const void* record) {
+        for (const auto& twin : type.twins) {
+            const FieldInfo& fixedField = type.fields[twin.fixedField];
+            const FieldInfo& floatField = type.fields[twin.floatField];
+            const std::vector<std::int64_t> raws = Raws(fixedField.type->kind, fixedField.access->Get(record));
+            const std::vector<double> floats = Floats(floatField.type->kind, floatField.access->Get(record));
+            const bool isDouble = floatField.type->kind == ValueKind::Double;
+            for (std::size_t c = 0; c < raws.size() && c < floats.size(); ++c) {
+                const double raw = static_cast<double>(raws[c]) * kRawUnit;
+                const double tolerance =
+                    isDouble ? TwinTolerance(floats[c]) : TwinTolerance(static_cast<float>(floats[c]));
+                if (std::fabs(raw - floats[c]) > tolerance) {
+                    Step step(*this, fixedField.key);
+                    report_.Warning(file_, Path(), TwinMessage(fixedField.key, floatField.key, raws, floats, c));
+                    break;
+                }
+            }
+        }
+    }
+
+    static std::string TwinMessage(std::string_view fixedKey, std::string_view floatKey,
+                                   const std::vector<std::int64_t>& raws, const std::vector<double>& floats,
+                                   std::size_t component) {
+        static constexpr std::string_view kNames[] = {"x", "y", "z", "w"};
+        const std::string where = raws.size() > 1 ? std::string(" in component ") + std::string(kNames[component]) : "";
+        return "raw value " + std::to_string(raws[component]) + " (" +
+               ContentText::ShortestDouble(static_cast<double>(raws[component]) * kRawUnit) + ") disagrees with \"" +
+               std::string(floatKey) + "\" (" + ContentText::ShortestDouble(floats[component]) + ")" + where +
+               "; the simulation reads \"" + std::string(fixedKey) + "\"";
+    }
+
+    static std::vector<std::int64_t> Raws(ValueKind kind, const void* v) {
+        switch (kind) {
+        case ValueKind::Fix64:
+            return {static_cast<const FPLibrary::Fix64*>(v)->RawValue()};
+        case ValueKind::FPVector: {
+            const auto& p = *static_cast<const FPLibrary::FPVector*>(v);
+            return {p.x.RawValue(), p.y.RawValue(), p.z.RawValue()};
+        }
+        case ValueKind::FPVector2: {
+            const auto& p = *static_cast<const FPLibrary::FPVector2*>(v);
+            return {p.x.RawValue(), p.y.RawValue()};
+        }
+        case ValueKind::FPQuaternion: {
+            const auto& q = *static_cast<const FPLibrary::FPQuaternion*>(v);
+            return {q.x.RawValue(), q.y.RawValue(), q.z.RawValue(), q.w.RawValue()};
+        }
+        case ValueKind::FPRect: {
+            const auto& r = *static_cast<const FPLibrary::FPRect*>(v);
+            return {r.x.RawValue(), r.y.RawValue(), r.width.RawValue(), r.height.RawValue()};
+        }
+        default:
+            return {};
+        }
+    }
+
+    static std::vector<double> Floats(ValueKind kind, const void* v) {
+        switch (kind) {
+        case ValueKind::Float:
+            return {*static_cast<const float*>(v)};
+        case ValueKind::Double:
+            return {*static_cast<const double*>(v)};
+        case ValueKind::Vector2: {
+            const auto& p = *static_cast<const Vector2*>(v);
+            return {p.x, p.y};
+        }
+        case ValueKind::Vector3: {
+            const auto& p = *static_cast<const Vector3*>(v);
+            return {p.x, p.y, p.z};
+        }
+        case ValueKind::Quaternion: {
+            const auto& q = *static_cast<const Quaternion*>(v);
+            return {q.x, q.y, q.z, q.w};
+        }
+        case ValueKind::Rect: {
+            const auto& r = *static_cast<const Rect*>(v);
+            return {r.x, r.y, r.width, r.height};
+        }
+        default:
+            return {};
+        }
+    }
+
+    const std::string& file_;
+    const ReferenceResolver* resolver_;
+    const ReadOptions& options_;
+    ContentReport& report_;
+    std::string path_;
+};
+
+// nlohmann's messages begin with "[json.exception.parse_error.101] "; the rest is the useful part.
+std::string ParseErrorText(const char* what) {
+    std::string text = what;
+    if (const auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos) {
+        text.erase(0, end + 2);
+    }
+    return "invalid JSON: " + ContentText::EscapeInvalidUtf8(text);
+}
+
+} // namespace
+
+ContentDocument::ContentDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ContentDocument::~ContentDocument() = default;
+
+std::unique_ptr<ContentDocument> ContentDocument::Parse(std::string_view text, std::string file,
+                                                        ContentReport& report) {
+    auto impl = std::make_unique<Impl>();
+    impl->file = std::move(file);
+    try {
+        impl->root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        report.Error(impl->file, "/", ParseErrorText(e.what()));
+        return nullptr;
+    }
+    return std::unique_ptr<ContentDocument>(new ContentDocument(std::move(impl)));
+}
+
+const std::string& ContentDocument::File() const {
+    return impl_->file;
+}
+
+bool ContentDocument::ReadHeader(std::string& type, std::string& id, ContentReport& report) const {
+    const Json& root = impl_->root;
+    if (!root.is_object()) {
+        report.Error(impl_->file, "/", "expected an object (an asset), got " + Describe(root));
+        return false;
+    }
+    bool ok = true;
+    const auto readKey = [&](const char* key, std::string& out, const char* meaning) {
+        const auto it = root.find(key);
+        if (it == root.end()) {
+            report.Error(impl_->file, "/", std::string("missing \"") + key + "\" (" + meaning + ")");
+            ok = false;
+        } else if (!it->is_string()) {
+            report.Error(impl_->file, ContentText::PointerStep(key), "expected a string, got " + Describe(*it));
+            ok = false;
+        } else {
+            out = it->get<std::string>();
+        }
+    };
+    readKey("$type", type, "the kind of asset");
+    readKey("$id", id, "the id other files refer to it by");
+    return ok;
+}
+
+void ContentDocument::ReadRecord(const RecordType& type, void* record, const ReferenceResolver* resolver,
+                                 const ReadOptions& options, bool asAsset, ContentReport& report) const {
+    Reader reader(impl_->file, resolver, options, report);
+    reader.Record(impl_->root, type, record, asAsset);
+}
+
+} // namespace Korvo3D

@@ -1,0 +1,331 @@
+#include "definitions/ContentValidator.h"
+
+#include "definitions/BasicMoves.h"
+#include "definitions/CharacterInfo.h"
+#include "definitions/ContentPack.h"
+#include "definitions/GlobalInfo.h"
+#include "definitions/Hit.h"
+#include "definitions/MoveInfo.h"
+#include "definitions/Projectile.h"
+#include "definitions/RecordWalk.h"
+#include "definitions/SerializedAnimationMap.h"
+#include "definitions/StanceInfo.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace Korvo3D {
+
+namespace {
+
+constexpr std::size_t kClipSlots = 6;
+
+std::string EnumName(const ValueType& type, std::int64_t value) {
+    for (const auto& entry : type.enumValues) {
+        if (entry.value == value) {
+            return std::string(entry.name);
+        }
+    }
+    return std::to_string(value);
+}
+
+// Messages about one asset file.
+class FileChecks {
+public:
+    FileChecks(std::string file, ContentReport& report) : file_(std::move(file)), report_(report) {}
+
+    void Error(const std::string& path, std::string what) { report_.Error(file_, path, std::move(what)); }
+    void Warning(const std::string& path, std::string what) { report_.Warning(file_, path, std::move(what)); }
+
+    template <class T> bool Present(const std::shared_ptr<T>& record, const std::string& path, const char* why) {
+        if (!record) {
+            Error(path, std::string("missing; ") + why);
+        }
+        return record != nullptr;
+    }
+
+    // A list the engine indexes: at least `minimum` entries, none of them empty.
+    template <class List>
+    void Entries(const List& list, const std::string& path, std::size_t minimum, const std::string& need) {
+        if (list.size() < minimum) {
+            Error(path, need + ", found " + std::to_string(list.size()));
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == nullptr) {
+                Error(path + "/" + std::to_string(i), "empty entry");
+            }
+        }
+    }
+
+private:
+    std::string file_;
+    ContentReport& report_;
+};
+
+// The hit strengths that some hit or projectile of the pack uses.
+std::set<HitStrengh> UsedHitStrengths(const ContentPack& pack) {
+    std::set<HitStrengh> used;
+    for (const ContentPack::Entry& entry : pack.Entries()) {
+        WalkRecords(entry.kind->type(), entry.object.get(), [&](const RecordType& type, const void* record, auto&) {
+            if (&type == &RecordTypeOf<Hit>()) {
+                used.insert(static_cast<const Hit*>(record)->hitStrength);
+            } else if (&type == &RecordTypeOf<Projectile>()) {
+                used.insert(static_cast<const Projectile*>(record)->hitStrength);
+            }
+        });
+    }
+    return used;
+}
+
+void CheckHitOptions(const HitOptions& hitOptions, const std::set<HitStrengh>& used, FileChecks& checks) {
+    struct Slot {
+        HitStrengh strength;
+        const char* key;
+        const std::shared_ptr<HitTypeOptions>& effects;
+    };
+    const Slot slots[] = {
+        {HitStrengh::Weak, "weakHit", hitOptions.weakHit},
+        {HitStrengh::Medium, "mediumHit", hitOptions.mediumHit},
+        {HitStrengh::Heavy, "heavyHit", hitOptions.heavyHit},
+        {HitStrengh::Crumple, "crumpleHit", hitOptions.crumpleHit},
+        {HitStrengh::Custom1, "customHit1", hitOptions.customHit1},
+        {HitStrengh::Custom2, "customHit2", hitOptions.customHit2},
+        {HitStrengh::Custom3, "customHit3", hitOptions.customHit3},
+    };
+    for (const Slot& slot : slots) {
+        if (used.contains(slot.strength) && !slot.effects) {
+            checks.Error(std::string("/hitOptions/") + slot.key,
+                         "missing, but hits of strength " +
+                             EnumName(ValueTypeOf<HitStrengh>(), static_cast<int>(slot.strength)) +
+                             " take their effects from it");
+        }
+    }
+}
+
+void CheckKnockDowns(const KnockDownOptions& knockDowns, FileChecks& checks) {
+    const std::pair<const char*, const std::shared_ptr<SubKnockdownOptions>&> kinds[] = {
+        {"air", knockDowns.air},     {"high", knockDowns.high},       {"highLow", knockDowns.highLow},
+        {"sweep", knockDowns.sweep}, {"crumple", knockDowns.crumple}, {"wallbounce", knockDowns.wallbounce},
+    };
+    for (const auto& [key, timings] : kinds) {
+        if (!timings) {
+            checks.Warning(std::string("/knockDownOptions/") + key,
+                           "missing; a knock-down of this kind would have no timings");
+        }
+    }
+}
+
+void CheckBlocks(const BlockOptions& block, FileChecks& checks) {
+    if (block.blockType != BlockType::None && !block.blockHitEffects) {
+        checks.Error("/blockOptions/blockHitEffects", "missing, but blocked hits take their effects from it");
+    }
+    if (block.parryType != ParryType::None && !block.parryHitEffects) {
+        checks.Error("/blockOptions/parryHitEffects", "missing, but parries take their effects from it");
+    }
+}
+
+void CheckIndex(int index, std::size_t count, const std::string& path, FileChecks& checks) {
+    if (index < 0 || static_cast<std::size_t>(index) >= count) {
+        checks.Warning(path, "index " + std::to_string(index) + " is out of range (" + std::to_string(count) +
+                                 "); the story-mode validation drops it");
+    }
+}
+
+void CheckIndexes(const std::vector<int>& list, std::size_t count, const std::string& path, FileChecks& checks) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        CheckIndex(list[i], count, path + "/" + std::to_string(i), checks);
+    }
+}
+
+void CheckStory(const CharacterStory& story, const GlobalInfo& config, const std::string& path, FileChecks& checks) {
+    for (std::size_t g = 0; g < story.fightsGroups.size(); ++g) {
+        const auto& group = story.fightsGroups[g];
+        if (!group) {
+            continue;
+        }
+        const std::string groupPath = path + "/fightsGroups/" + std::to_string(g) + "/opponents/";
+        for (std::size_t b = 0; b < group->opponents.size(); ++b) {
+            const auto& battle = group->opponents[b];
+            const std::string battlePath = groupPath + std::to_string(b);
+            if (!battle) {
+                checks.Warning(battlePath, "empty entry; the story-mode validation drops it");
+                continue;
+            }
+            CheckIndex(battle->opponentCharacterIndex, config.characters.size(), battlePath + "/opponentCharacterIndex",
+                       checks);
+            CheckIndexes(battle->possibleStagesIndexes, config.stages.size(), battlePath + "/possibleStagesIndexes",
+                         checks);
+        }
+    }
+}
+
+void CheckStoryMode(const GlobalInfo& config, FileChecks& checks) {
+    if (!config.storyMode) {
+        checks.Warning("/storyMode", "missing; story mode cannot be played");
+        return;
+    }
+    const StoryMode& story = *config.storyMode;
+    CheckIndexes(story.selectableCharactersInStoryMode, config.characters.size(),
+                 "/storyMode/selectableCharactersInStoryMode", checks);
+    CheckIndexes(story.selectableCharactersInVersusMode, config.characters.size(),
+                 "/storyMode/selectableCharactersInVersusMode", checks);
+    if (story.defaultStory) {
+        CheckStory(*story.defaultStory, config, "/storyMode/defaultStory", checks);
+    }
+    if (story.characterStories) {
+        for (std::size_t i = 0; i < story.characterStories->_values.size(); ++i) {
+            if (const auto& value = story.characterStories->_values[i]) {
+                CheckStory(*value, config, "/storyMode/characterStories/_values/" + std::to_string(i), checks);
+            }
+        }
+    }
+}
+
+void CheckGlobal(const GlobalInfo& config, const ContentPack& pack, FileChecks& checks) {
+    checks.Entries(config.languages, "/languages", 1, "the engine needs a language");
+    const bool hasDefault = std::any_of(config.languages.begin(), config.languages.end(),
+                                        [](const auto& language) { return language && language->defaultSelection; });
+    if (!config.languages.empty() && !hasDefault) {
+        checks.Error("/languages", "no language has defaultSelection set; the engine starts with the first that has");
+    }
+    checks.Entries(config.characters, "/characters", 2, "the engine needs at least two characters");
+    checks.Entries(config.stages, "/stages", 1, "the engine needs at least one stage");
+    for (std::size_t i = 0; i < config.challengeModeOptions.size(); ++i) {
+        const auto& challenge = config.challengeModeOptions[i];
+        const std::string path = "/challengeModeOptions/" + std::to_string(i);
+        if (!challenge) {
+            checks.Error(path, "empty entry");
+        } else if (challenge->character == nullptr || challenge->opCharacter == nullptr) {
+            checks.Error(path, "a challenge needs the player's character and the opponent");
+        }
+    }
+
+    constexpr const char* kEveryMatch = "every match reads it";
+    checks.Present(config.gameGUI, "/gameGUI", "the hub and the screens read it");
+    checks.Present(config.cameraOptions, "/cameraOptions", kEveryMatch);
+    checks.Present(config.characterRotationOptions, "/characterRotationOptions", kEveryMatch);
+    checks.Present(config.roundOptions, "/roundOptions", kEveryMatch);
+    checks.Present(config.groundBounceOptions, "/groundBounceOptions", kEveryMatch);
+    checks.Present(config.wallBounceOptions, "/wallBounceOptions", kEveryMatch);
+    checks.Present(config.counterHitOptions, "/counterHitOptions", kEveryMatch);
+    checks.Present(config.comboOptions, "/comboOptions", kEveryMatch);
+    checks.Present(config.debugOptions, "/debugOptions", kEveryMatch);
+    checks.Present(config.trainingModeOptions, "/trainingModeOptions", kEveryMatch);
+    checks.Present(config.aiOptions, "/aiOptions", kEveryMatch);
+    checks.Present(config.networkOptions, "/networkOptions", kEveryMatch);
+    if (checks.Present(config.blockOptions, "/blockOptions", kEveryMatch)) {
+        CheckBlocks(*config.blockOptions, checks);
+    }
+    if (checks.Present(config.knockDownOptions, "/knockDownOptions", kEveryMatch)) {
+        CheckKnockDowns(*config.knockDownOptions, checks);
+    }
+    if (checks.Present(config.hitOptions, "/hitOptions", kEveryMatch)) {
+        CheckHitOptions(*config.hitOptions, UsedHitStrengths(pack), checks);
+    }
+    if (checks.Present(config.inputOptions, "/inputOptions", "the input controllers and menus read it") &&
+        config.inputOptions->confirmButton == config.inputOptions->cancelButton) {
+        checks.Error("/inputOptions/cancelButton",
+                     "the confirm and cancel buttons are both " +
+                         EnumName(ValueTypeOf<ButtonPress>(), static_cast<int>(config.inputOptions->cancelButton)) +
+                         "; menus could not tell them apart");
+    }
+    CheckStoryMode(config, checks);
+}
+
+void CheckCharacter(const CharacterInfo& character, const ContentPack& pack, FileChecks& checks) {
+    checks.Present(character.physics, "/physics", "fighter physics reads it every frame");
+    if (character.moves.empty() && character.stanceResourcePath.empty()) {
+        checks.Error("/moves", "no move set; a fighter plays the move set of its current stance");
+    }
+    for (std::size_t i = 0; i < character.moves.size(); ++i) {
+        const std::string path = "/moves/" + std::to_string(i);
+        if (checks.Present(character.moves[i], path, "an empty move set cannot be played")) {
+            checks.Present(character.moves[i]->basicMoves, path + "/basicMoves", "every stance needs its basic moves");
+        }
+    }
+    for (std::size_t i = 0; i < character.stanceResourcePath.size(); ++i) {
+        if (pack.Find<StanceInfo>(character.stanceResourcePath[i]) == nullptr) {
+            checks.Error("/stanceResourcePath/" + std::to_string(i),
+                         "no StanceInfo has the id \"" + character.stanceResourcePath[i] + "\"");
+        }
+    }
+}
+
+// Every basic move keeps one baked-map slot per clip variant, indexed by clip number.
+void CheckBasicMoves(const ContentPack::Entry& entry, FileChecks& checks) {
+    WalkRecords(entry.kind->type(), entry.object.get(), [&](const RecordType& type, const void* record, auto& path) {
+        if (&type == &RecordTypeOf<BasicMoveInfo>()) {
+            const auto& slots = static_cast<const BasicMoveInfo*>(record)->animMap;
+            if (slots.size() != kClipSlots) {
+                checks.Error(path + "/animMap", "expected " + std::to_string(kClipSlots) +
+                                                    " slots (one per clip), found " + std::to_string(slots.size()));
+            }
+        }
+    });
+}
+
+} // namespace
+
+ContentReport ContentValidator::Validate(ContentPack& pack) {
+    ContentReport report;
+    for (const ContentPack::Entry& entry : pack.Entries()) {
+        FileChecks checks(pack.FileLabel(entry), report);
+        if (entry.kind->name == TypeName<GlobalInfo>()) {
+            CheckGlobal(*static_cast<const GlobalInfo*>(entry.object.get()), pack, checks);
+        } else if (entry.kind->name == TypeName<CharacterInfo>()) {
+            CheckCharacter(*static_cast<const CharacterInfo*>(entry.object.get()), pack, checks);
+        }
+        CheckBasicMoves(entry, checks);
+    }
+    if (GlobalInfo* config = pack.Global()) {
+        config->ValidateStoryModeInformation();
+    }
+    return report;
+}
+
+ContentSummary ContentValidator::Summarize(const ContentPack& pack) {
+    ContentSummary summary;
+    summary.assets = static_cast<int>(pack.Entries().size());
+    summary.characters = static_cast<int>(pack.All<CharacterInfo>().size());
+    summary.moves = static_cast<int>(pack.All<MoveInfo>().size());
+    summary.stances = static_cast<int>(pack.All<StanceInfo>().size());
+    summary.stages = static_cast<int>(pack.All<StageOptions>().size());
+    for (const ContentPack::Entry& entry : pack.Entries()) {
+        WalkRecords(entry.kind->type(), entry.object.get(), [&](const RecordType& type, const void* record, auto&) {
+            if (&type == &RecordTypeOf<Hit>()) {
+                ++summary.hits;
+            } else if (&type == &RecordTypeOf<SerializedAnimationMap>()) {
+                const auto& frames = static_cast<const SerializedAnimationMap*>(record)->animationMaps;
+                summary.bakedClips += frames.empty() ? 0 : 1;
+                summary.bakedFrames += static_cast<int>(frames.size());
+            }
+        });
+    }
+    return summary;
+}
+
+std::string ContentValidator::FormatSummary(const ContentSummary& summary) {
+    const std::pair<const char*, int> lines[] = {
+        {"assets", summary.assets},
+        {"characters", summary.characters},
+        {"moves", summary.moves},
+        {"hits", summary.hits},
+        {"stances", summary.stances},
+        {"stages", summary.stages},
+        {"clips (baked)", summary.bakedClips},
+        {"baked frames", summary.bakedFrames},
+    };
+    std::string text;
+    for (const auto& [label, count] : lines) {
+        std::string line = "  ";
+        line += label;
+        line.resize(18, ' ');
+        const std::string number = std::to_string(count);
+        line += std::string(number.size() < 6 ? 6 - number.size() : 0, ' ') + number + "\n";
+        text += line;
+    }
+    return text;
+}
+
+} // namespace Korvo3D

@@ -1,0 +1,56 @@
+#include "definitions/RecordSerialization.h"
+
+#include "definitions/ContentPack.h"
+#include "definitions/ContentReader.h"
+#include "definitions/ContentWriter.h"
+#include "util/Exceptions.h"
+
+#include <optional>
+
+namespace Korvo3D {
+
+namespace {
+
+class EntryNamer final : public ReferenceNamer {
+public:
+    explicit EntryNamer(const ContentPack* pack) : pack_(pack) {}
+    std::optional<std::string> IdOf(const void* object) const override {
+        const ContentPack::Entry* entry = pack_ != nullptr ? pack_->EntryOf(object) : nullptr;
+        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
+    }
+
+private:
+    const ContentPack* pack_;
+};
+
+[[noreturn]] void ThrowFirst(const ContentReport& report) {
+    const ContentMessage& first = report.errors.front();
+    throw SerializationException(first.path + ": " + first.what);
+}
+
+} // namespace
+
+std::string DumpRecord(const RecordType& type, const void* record, const ContentPack* pack) {
+    const EntryNamer namer(pack);
+    const WriteOptions options{false, true, AssetReferences::Described};
+    ContentReport ignored;
+    return WriteRecordText(type, record, options, &namer, nullptr, type.name, ignored);
+}
+
+void CopyBySerialization(const RecordType& type, const void* source, void* target) {
+    const WriteOptions options{false, true, AssetReferences::Refused};
+    ContentReport report;
+    const std::string stream = WriteRecordText(type, source, options, nullptr, nullptr, type.name, report);
+    if (!report.Ok()) {
+        ThrowFirst(report);
+    }
+    const auto document = ContentDocument::Parse(stream, std::string(type.name), report);
+    if (document) {
+        document->ReadRecord(type, target, nullptr, ReadOptions{true}, false, report);
+    }
+    if (!report.Ok()) {
+        ThrowFirst(report);
+    }
+}
+
+} // namespace Korvo3D

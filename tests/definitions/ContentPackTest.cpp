@@ -1,0 +1,329 @@
+#include "definitions/ContentPack.h"
+#include "definitions/CharacterInfo.h"
+#include "definitions/FrameLink.h"
+#include "definitions/GlobalInfo.h"
+#include "definitions/MoveInfo.h"
+#include "util/Exceptions.h"
+
+#include "definitions/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Korvo3D {
+namespace {
+
+using test_support::ReadTree;
+using test_support::TempDirectory;
+
+const std::string kPacks = std::string(KORVO_SOURCE_DIR) + "/tests/definitions/packs";
+
+// A pack that loads without a message; each case below changes one file of it.
+std::map<std::string, std::string> BasePack() {
+    return {
+        {"global.json", R"({"$type": "GlobalInfo", "$id": "global", "characters": ["a"], "stages": ["ring"]})"},
+        {"characters/a.json", R"({"$type": "CharacterInfo", "$id": "a"})"},
+        {"moves/jab.json", R"({"$type": "MoveInfo", "$id": "jab"})"},
+        {"stages/ring.json", R"({"$type": "StageOptions", "$id": "ring"})"},
+    };
+}
+
+std::string Global(const std::string& fields) {
+    return R"({"$type": "GlobalInfo", "$id": "global", "characters": ["a"], "stages": ["ring"], )" + fields + "}";
+}
+std::string Jab(const std::string& fields) {
+    return R"({"$type": "MoveInfo", "$id": "jab", )" + fields + "}";
+}
+
+std::vector<std::string> Texts(const std::vector<ContentMessage>& messages) {
+    std::vector<std::string> texts;
+    for (const auto& message : messages) {
+        texts.push_back(message.ToString());
+    }
+    return texts;
+}
+
+ContentLoadResult LoadWith(const TempDirectory& temp, const std::map<std::string, std::string>& changes,
+                           const std::vector<std::string>& removed = {}) {
+    auto files = BasePack();
+    for (const auto& name : removed) {
+        files.erase(name);
+    }
+    for (const auto& [name, text] : changes) {
+        files[name] = text;
+    }
+    return ContentPack::Load(temp.Write("content", files));
+}
+
+TEST(ContentPack, TheBasePackLoadsCleanly) {
+    const TempDirectory temp;
+    const auto loaded = LoadWith(temp, {});
+    ASSERT_TRUE(loaded.pack);
+    EXPECT_TRUE(loaded.report.errors.empty());
+    EXPECT_TRUE(loaded.report.warnings.empty());
+}
+
+struct ErrorCase {
+    const char* name;
+    std::map<std::string, std::string> changes;
+    std::vector<std::string> removed;
+    std::string expected;
+};
+
+TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
+    const std::string vector = R"("knockDownOptions": {"air": {"_predefinedPushForce": )";
+    const std::vector<ErrorCase> cases = {
+        {"raw that is not an integer",
+         {{"moves/jab.json", Jab(R"("hits": [{"_damageOnHit": 12.5}])")}},
+         {},
+         "content/moves/jab.json: /hits/0/_damageOnHit: expected an integer (raw fixed-point value), got 12.5"},
+        {"raw beyond 64 bits",
+         {{"moves/jab.json", Jab(R"("hits": [{"_damageOnHit": 9223372036854775808}])")}},
+         {},
+         "content/moves/jab.json: /hits/0/_damageOnHit: raw fixed-point value out of range (-9223372036854775808 "
+         "to 9223372036854775807), got 9223372036854775808"},
+        {"raw far beyond 64 bits",
+         {{"moves/jab.json", Jab(R"("hits": [{"_damageOnHit": -100000000000000000000}])")}},
+         {},
+         "content/moves/jab.json: /hits/0/_damageOnHit: raw fixed-point value out of range (-9223372036854775808 "
+         "to 9223372036854775807), got -1e+20"},
+        {"integer beyond 32 bits",
+         {{"global.json", Global(R"("roundOptions": {"totalRounds": 3000000000})")}},
+         {},
+         "content/global.json: /roundOptions/totalRounds: integer out of range (-2147483648 to 2147483647), got "
+         "3000000000"},
+        {"integer written as a float",
+         {{"global.json", Global(R"("executionBufferTime": 3.0)")}},
+         {},
+         "content/global.json: /executionBufferTime: expected an integer, got 3.0"},
+        {"bool as text",
+         {{"global.json", Global(R"("music": "yes")")}},
+         {},
+         "content/global.json: /music: expected true or false, got \"yes\""},
+        {"float as text",
+         {{"global.json", Global(R"("gravity": "0.37")")}},
+         {},
+         "content/global.json: /gravity: expected a number, got \"0.37\""},
+        {"float beyond its range",
+         {{"global.json", Global(R"("gravity": 1e39)")}},
+         {},
+         "content/global.json: /gravity: number out of range for a float, got 1e+39"},
+        {"text as number",
+         {{"global.json", Global(R"("gameName": 3)")}},
+         {},
+         "content/global.json: /gameName: expected a string, got 3"},
+        {"unknown enumeration name",
+         {{"global.json", Global(R"("stageTemplateStorage": "Disk")")}},
+         {},
+         "content/global.json: /stageTemplateStorage: unknown StorageMode value \"Disk\" (one of Legacy, "
+         "ResourcesFolder)"},
+        {"enumeration by number",
+         {{"global.json", Global(R"("stageTemplateStorage": 1)")}},
+         {},
+         "content/global.json: /stageTemplateStorage: expected the name of a StorageMode value (one of Legacy, "
+         "ResourcesFolder), got 1"},
+        {"unknown name of a long enumeration",
+         {{"global.json", Global(R"("inputOptions": {"confirmButton": "Jump"})")}},
+         {},
+         "content/global.json: /inputOptions/confirmButton: unknown ButtonPress value \"Jump\""},
+        {"record as number",
+         {{"global.json", Global(R"("roundOptions": 3)")}},
+         {},
+         "content/global.json: /roundOptions: expected an object (a RoundOptions record) or null, got 3"},
+        {"list as text",
+         {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "characters": "a"})"}},
+         {},
+         "content/global.json: /characters: expected an array, got \"a\""},
+        {"dangling id",
+         {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "characters": ["nobody"]})"}},
+         {},
+         "content/global.json: /characters/0: no asset has the id \"nobody\""},
+        {"id of the wrong kind",
+         {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "characters": ["ring"]})"}},
+         {},
+         "content/global.json: /characters/0: \"ring\" is a StageOptions, expected a CharacterInfo"},
+        {"stage written inline",
+         {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "stages": [{}]})"}},
+         {},
+         "content/global.json: /stages/0: expected the id of a StageOptions (a string) or null, got an object"},
+        {"vector without a component",
+         {{"global.json", Global(vector + R"({"x": 0, "y": 0}}})")}},
+         {},
+         "content/global.json: /knockDownOptions/air/_predefinedPushForce: missing component \"z\""},
+        {"vector component as float",
+         {{"global.json", Global(vector + R"({"x": 0.5, "y": 0, "z": 0}}})")}},
+         {},
+         "content/global.json: /knockDownOptions/air/_predefinedPushForce/x: expected an integer (raw fixed-point "
+         "value), got 0.5"},
+        {"vector with a fourth component",
+         {{"global.json", Global(vector + R"({"x": 0, "y": 0, "z": 0, "w": 0}}})")}},
+         {},
+         "content/global.json: /knockDownOptions/air/_predefinedPushForce/w: unknown component \"w\""},
+        {"map keys out of order",
+         {{"global.json", Global(R"("storyMode": {"characterStories": {"_keys": [1, 0], "_values": [{}, {}]}})")}},
+         {},
+         "content/global.json: /storyMode/characterStories: _keys are not in ascending order without repeats (at "
+         "index 1)"},
+        {"duplicate id",
+         {{"moves/jab2.json", R"({"$type": "MoveInfo", "$id": "jab"})"}},
+         {},
+         "content/moves/jab2.json: /$id: duplicate id \"jab\" (content/moves/jab.json has it too)"},
+        {"malformed id",
+         {{"moves/jab2.json", R"({"$type": "MoveInfo", "$id": "../jab"})"}},
+         {},
+         "content/moves/jab2.json: /$id: invalid id \"../jab\": '/' separates non-empty names other than \".\" and "
+         "\"..\""},
+        {"unknown kind of asset",
+         {{"weapon.json", R"({"$type": "Weapon", "$id": "sword"})"}},
+         {},
+         "content/weapon.json: /$type: unknown asset type \"Weapon\" (known: GlobalInfo, CharacterInfo, MoveInfo, "
+         "StanceInfo, StageOptions, SimpleAIBehaviour)"},
+        {"no kind", {{"x.json", R"({"$id": "x"})"}}, {}, "content/x.json: /: missing \"$type\" (the kind of asset)"},
+        {"id as number",
+         {{"x.json", R"({"$type": "MoveInfo", "$id": 7})"}},
+         {},
+         "content/x.json: /$id: expected a string, got 7"},
+        {"not an object", {{"x.json", "[]"}}, {}, "content/x.json: /: expected an object (an asset), got an array"},
+        {"syntax error",
+         {{"x.json", "{\"$type\": }"}},
+         {},
+         "content/x.json: /: invalid JSON: parse error at line 1, column 11: syntax error while parsing value - "
+         "unexpected '}'; expected '[', '{', or a literal"},
+        {"bytes that are not UTF-8",
+         {{"x.json", "{\"$type\": \"Move\xff\"}"}},
+         {},
+         "content/x.json: /: invalid JSON: parse error at line 1, column 16: syntax error while parsing value - "
+         "invalid string: ill-formed UTF-8 byte; last read: '\"Move\\xFF'"},
+        {"number beyond a double",
+         {{"x.json", "{\"$type\": 1e400}"}},
+         {},
+         "content/x.json: /: invalid JSON: number overflow parsing '1e400'"},
+        {"empty file",
+         {{"x.json", ""}},
+         {},
+         "content/x.json: /: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
+        {"no global configuration",
+         {},
+         {"global.json"},
+         "content: /: no GlobalInfo asset (the global configuration) in the pack"},
+        {"two global configurations",
+         {{"global2.json", R"({"$type": "GlobalInfo", "$id": "global2"})"}},
+         {},
+         "content/global2.json: /$type: a second GlobalInfo (the first is content/global.json); a pack has one"},
+    };
+    for (const ErrorCase& c : cases) {
+        const TempDirectory temp;
+        const auto loaded = LoadWith(temp, c.changes, c.removed);
+        EXPECT_FALSE(loaded.pack) << c.name;
+        EXPECT_EQ(Texts(loaded.report.errors), std::vector<std::string>{c.expected}) << c.name;
+    }
+}
+
+TEST(ContentPack, UnknownKeysAndDisagreeingTwinsAreWarnings) {
+    const TempDirectory temp;
+    const auto loaded = LoadWith(temp, {{"global.json", Global(R"("colour": 1, "roundOptions": {"timer": 60},
+        "gravity": 0.37, "cameraOptions": {"maxDistance": 22.5, "_maxDistance": 96636764160})")}});
+    ASSERT_TRUE(loaded.pack) << "warnings do not stop a pack from loading";
+    EXPECT_EQ(Texts(loaded.report.warnings),
+              (std::vector<std::string>{
+                  "content/global.json: /colour: unknown key \"colour\", ignored",
+                  "content/global.json: /roundOptions/_timer: raw value 425201762304 (99) disagrees with \"timer\" "
+                  "(60); the simulation reads \"_timer\"",
+              }))
+        << "0.37 against the raw of 0.37, and 22.5 against its exact raw, agree within the rounding";
+}
+
+TEST(ContentPack, NothingIsHalfLoadedAndEveryErrorIsListed) {
+    const TempDirectory temp;
+    const auto loaded =
+        LoadWith(temp, {{"moves/jab.json", Jab(R"("totalFrames": "many", "fps": true)")},
+                        {"stages/ring.json", R"({"$type": "StageOptions", "$id": "ring", "_leftBoundary": -38.5})"}});
+    EXPECT_FALSE(loaded.pack);
+    EXPECT_EQ(Texts(loaded.report.errors),
+              (std::vector<std::string>{
+                  "content/moves/jab.json: /fps: expected an integer, got true",
+                  "content/moves/jab.json: /totalFrames: expected an integer, got \"many\"",
+                  "content/stages/ring.json: /_leftBoundary: expected an integer (raw "
+                  "fixed-point value), got -38.5",
+              }));
+}
+
+TEST(ContentPack, MissingDirectoryAndHiddenOrForeignFiles) {
+    const TempDirectory temp;
+    const auto missing = ContentPack::Load(temp.Path() / "nowhere");
+    EXPECT_EQ(Texts(missing.report.errors), std::vector<std::string>{"nowhere: /: no such directory"});
+
+    const auto loaded = LoadWith(temp, {{".git/x.json", "not json"}, {".x.json", "[]"}, {"notes.txt", "{"}});
+    EXPECT_TRUE(loaded.pack) << "hidden entries and files that are not .json are not content";
+}
+
+TEST(ContentPack, HostileInputIsReportedNotCrashedOn) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const TempDirectory temp;
+    const auto loaded = LoadWith(
+        temp, {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "characters": )" + deep +
+                                   R"(, "gameName": ")" + std::string(1 << 20, 'x') + R"(", "extra": )" + deep + "}"}});
+    EXPECT_FALSE(loaded.pack);
+    EXPECT_EQ(Texts(loaded.report.errors),
+              std::vector<std::string>{"content/global.json: /characters/0: expected the id of a CharacterInfo (a "
+                                       "string) or null, got an array"});
+}
+
+TEST(ContentPack, ReferencesAreSharedAndCyclesResolved) {
+    const auto loaded = ContentPack::Load(kPacks + "/small");
+    ASSERT_TRUE(loaded.pack) << (loaded.report.errors.empty() ? "" : loaded.report.errors[0].ToString());
+    const ContentPack& pack = *loaded.pack;
+    const GlobalInfo* config = pack.Global();
+    ASSERT_NE(config, nullptr);
+
+    auto* boxer = pack.Find<CharacterInfo>("boxer_1");
+    auto* first = pack.Find<MoveInfo>("boxer_1/move_1");
+    auto* second = pack.Find<MoveInfo>("boxer_1/move_2");
+    ASSERT_TRUE(boxer && first && second);
+    EXPECT_EQ(config->characters[0], boxer);
+    EXPECT_EQ(boxer->moves[0]->attackMoves, (std::vector<MoveInfo*>{first, second}));
+    EXPECT_EQ(first->frameLinks[0]->linkableMoves[0], second);
+    EXPECT_EQ(second->frameLinks[0]->linkableMoves[0], first) << "a cycle of moves";
+    EXPECT_EQ(config->stages[0], pack.FindShared<StageOptions>("stage_1")) << "one object per stage file";
+    EXPECT_EQ(pack.Find<MoveInfo>("boxer_1"), nullptr) << "Find checks the kind";
+    EXPECT_EQ(pack.All<CharacterInfo>().size(), 2u);
+}
+
+TEST(ContentPack, AddingInCodeRefusesTakenAndMalformedIds) {
+    ContentPack pack;
+    pack.Add<MoveInfo>("jab");
+    EXPECT_THROW(pack.Add<CharacterInfo>("jab"), ArgumentException);
+    EXPECT_THROW(pack.Add<MoveInfo>("a//b"), ArgumentException);
+    EXPECT_EQ(pack.EntryById("jab")->file, "moves/jab.json");
+}
+
+TEST(ContentPack, WritingAPackThatRefersOutsideItselfWritesNothing) {
+    ContentPack pack;
+    auto& config = pack.Add<GlobalInfo>("global");
+    MoveInfo stray;
+    config.challengeModeOptions.push_back(std::make_shared<ChallengeModeOptions>());
+    config.challengeModeOptions[0]->actionSequence.push_back(std::make_shared<ActionSequence>());
+    config.challengeModeOptions[0]->actionSequence[0]->specialMove = &stray;
+    const TempDirectory temp;
+    const ContentReport report = pack.Write(temp.Path() / "out");
+    EXPECT_EQ(Texts(report.errors), std::vector<std::string>{"out/global.json: /challengeModeOptions/0/"
+                                                             "actionSequence/0/specialMove: refers to a MoveInfo "
+                                                             "that is not in the pack"});
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
+}
+
+TEST(ContentPack, TheCheckedInPackIsWrittenBackByteForByte) {
+    const std::string source = kPacks + "/small";
+    const auto loaded = ContentPack::Load(source);
+    ASSERT_TRUE(loaded.pack);
+    const TempDirectory temp;
+    ASSERT_TRUE(loaded.pack->Write(temp.Path() / "small").Ok());
+    EXPECT_EQ(ReadTree(temp.Path() / "small"), ReadTree(source));
+}
+
+} // namespace
+} // namespace Korvo3D
