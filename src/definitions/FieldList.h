@@ -30,12 +30,19 @@
 #include <utility>
 #include <vector>
 
+// Enumerations use the names None, Success, TRUE and FALSE. The X11 headers (and a few C headers)
+// define some of these as macros, which would silently rewrite the enumerations; such headers
+// belong in the host backends only, after the definitions.
+#if defined(None) || defined(Success) || defined(TRUE) || defined(FALSE)
+#error "A platform header defined None, Success, TRUE or FALSE as a macro before the record definitions"
+#endif
+
 namespace Korvo3D {
 
 // Declares the visit function of a record type; its body lists the fields.
 #define KORVO_FIELDS(Type)                                                                                             \
     template <class Record, class Visitor>                                                                             \
-        requires std::same_as<std::remove_const_t<Record>, Type>                                                       \
+    requires std::same_as<std::remove_const_t<Record>, Type>                                                           \
     void VisitFields(Record& record, Visitor& visitor)
 
 // One field whose key is the member's name. A visitor is called as
@@ -60,29 +67,42 @@ concept AuthoredAsset = T::kIsAuthoredAsset;
 // declared beside the enumeration with
 //   KORVO_ENUM_NAMES(HitType, {HitType::Mid, "Mid"}, {HitType::High, "High"});
 #define KORVO_ENUM_NAMES(Enum, ...)                                                                                    \
-    inline std::span<const std::pair<Enum, std::string_view>> EnumNames(Enum) {                                       \
-        static constexpr std::pair<Enum, std::string_view> values[] = {__VA_ARGS__};                                  \
+    inline std::span<const std::pair<Enum, std::string_view>> EnumNames(Enum) {                                        \
+        static constexpr std::pair<Enum, std::string_view> values[] = {__VA_ARGS__};                                   \
         return values;                                                                                                 \
     }
 
+// Records that live in a file of their own in the content pack and are referenced by id there,
+// but are otherwise ordinary records: held by std::shared_ptr, deep-copied by the copier when
+// cloneable (StageOptions). Such a record says so with KORVO_FILE_RECORD inside its struct.
 template <class T>
-T CloneObject(const T& source);
+concept FileRecord = T::kIsFileRecord;
+
+namespace detail {
+// A visitor that accepts every field; used to ask whether a type has a field list.
+struct FieldProbe {
+    template <class F, class M> void operator()(std::string_view, F&, M) {}
+};
+} // namespace detail
+
+// Types with a field list (records and assets).
+template <class T>
+concept HasFieldList = requires(T& record, detail::FieldProbe& probe) {
+    VisitFields(record, probe);
+};
+
+template <class T> T CloneObject(const T& source);
 
 namespace detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 // Copies one field value by the copier's rules.
-template <class T>
-T CopyValue(const T& value) {
+template <class T> T CopyValue(const T& value) {
     if constexpr (IsSharedPtr<T>::value) {
         using R = typename T::element_type;
         if (!value) {
@@ -107,12 +127,10 @@ T CopyValue(const T& value) {
 }
 
 // Walks the fields of a source and its fresh copy side by side.
-template <class T>
-struct CloneVisitor {
+template <class T> struct CloneVisitor {
     const T& source;
     T& target;
-    template <class F, class M>
-    void operator()(std::string_view, F& targetField, M member) {
+    template <class F, class M> void operator()(std::string_view, F& targetField, M member) {
         targetField = CopyValue(source.*member);
     }
 };
@@ -122,8 +140,7 @@ struct CloneVisitor {
 // The shared copier: a new, default-constructed record of the same kind, then every listed
 // field copied in declaration order. Nested cloneable records and vectors are copied deeply;
 // other nested records, assets and host objects are shared.
-template <class T>
-T CloneObject(const T& source) {
+template <class T> T CloneObject(const T& source) {
     T copy;
     detail::CloneVisitor<T> visitor{source, copy};
     VisitFields(copy, visitor);
@@ -133,9 +150,14 @@ T CloneObject(const T& source) {
 // Defines the Clone() member of a record, declared in the struct as `Type Clone() const;`.
 // Used after the record's field list, in the record's namespace.
 #define KORVO_CLONEABLE(Type)                                                                                          \
-    inline Type Type::Clone() const { return ::Korvo3D::CloneObject(*this); }
+    inline Type Type::Clone() const {                                                                                  \
+        return ::Korvo3D::CloneObject(*this);                                                                          \
+    }
 
 // Inside the struct of an authored asset (a file of its own in the pack, referenced by id).
 #define KORVO_ASSET static constexpr bool kIsAuthoredAsset = true
+
+// Inside the struct of a record stored in a file of its own (see FileRecord).
+#define KORVO_FILE_RECORD static constexpr bool kIsFileRecord = true
 
 } // namespace Korvo3D

@@ -1,0 +1,71 @@
+#pragma once
+
+// The challenges: scripted exercises of consecutive steps.
+
+#include "ai/SimpleAIBehaviour.h"
+#include "definitions/FieldList.h"
+#include "definitions/GameEnums.h"
+#include "input/InputEnums.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvo3D {
+
+struct CharacterInfo;
+struct MoveInfo;
+enum class BasicMoveReference : int;
+
+// One challenge step: a button, a special move or a basic move to perform.
+struct ActionSequence {
+    ActionType actionType = ActionType::ButtonPress;
+    MoveInfo* specialMove = nullptr;
+    BasicMoveReference basicMove{};
+    ButtonPress button = ButtonPress::Forward;
+    bool onlyAllowThisButton = false;
+};
+
+KORVO_FIELDS(ActionSequence) {
+    KORVO_FIELD(actionType);
+    KORVO_FIELD(specialMove);
+    KORVO_FIELD(basicMove);
+    KORVO_FIELD(button);
+    KORVO_FIELD(onlyAllowThisButton);
+}
+
+// One challenge.
+struct ChallengeModeOptions {
+    std::string challengeName;
+    std::string description;
+    CharacterInfo* character = nullptr;
+    CharacterInfo* opCharacter = nullptr;
+    SimpleAIBehaviour* ai = nullptr;
+    bool isCombo = false;
+    bool aiOpponent = false;
+    bool resetData = false;
+    int repeats = 1;
+    ChallengeAutoSequence challengeSequence = ChallengeAutoSequence::MoveToNext;
+    bool actionListToggle = false;
+    std::vector<std::shared_ptr<ActionSequence>> actionSequence;
+
+    ChallengeModeOptions Clone() const;
+};
+
+KORVO_FIELDS(ChallengeModeOptions) {
+    KORVO_FIELD(challengeName);
+    KORVO_FIELD(description);
+    KORVO_FIELD(character);
+    KORVO_FIELD(opCharacter);
+    KORVO_FIELD(ai);
+    KORVO_FIELD(isCombo);
+    KORVO_FIELD(aiOpponent);
+    KORVO_FIELD(resetData);
+    KORVO_FIELD(repeats);
+    KORVO_FIELD(challengeSequence);
+    KORVO_FIELD(actionListToggle);
+    KORVO_FIELD(actionSequence);
+}
+KORVO_CLONEABLE(ChallengeModeOptions)
+
+} // namespace Korvo3D

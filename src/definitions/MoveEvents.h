@@ -1,0 +1,142 @@
+#pragma once
+
+// The simple timed events of a move. Each fires once, at the first frame whose number reaches
+// its castingFrame, and then sets its run-time casted flag. The playing copy of the move owns
+// them, so the flags never reach the authored move.
+
+#include "definitions/CharacterEnums.h"
+#include "definitions/FieldList.h"
+#include "definitions/ParticleInfo.h"
+#include "fixedmath/FPVector.h"
+#include "fixedmath/Fix64.h"
+#include "host/ResourceRef.h"
+#include "host/Vector2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvo3D {
+
+// True when a timed event (any record with castingFrame and casted) has to fire in this frame.
+template <class Event> bool IsDue(const Event& event, int currentFrame) {
+    return !event.casted && event.castingFrame <= currentFrame;
+}
+
+struct MoveParticleEffect {
+    int castingFrame = 0;
+    std::shared_ptr<ParticleInfo> particleEffect;
+    bool casted = false; // run time
+
+    MoveParticleEffect Clone() const;
+};
+KORVO_FIELDS(MoveParticleEffect) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(particleEffect);
+}
+KORVO_CLONEABLE(MoveParticleEffect)
+
+// Slows the host time scale to percentage of the game speed for duration seconds.
+struct SlowMoEffect {
+    int castingFrame = 0;
+    float duration = 0;
+    FPLibrary::Fix64 _duration;
+    float percentage = 0;
+    FPLibrary::Fix64 _percentage;
+    bool casted = false; // run time
+
+    SlowMoEffect Clone() const;
+};
+KORVO_FIELDS(SlowMoEffect) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(duration);
+    KORVO_FIELD(_duration);
+    KORVO_FIELD(percentage);
+    KORVO_FIELD(_percentage);
+}
+KORVO_CLONEABLE(SlowMoEffect)
+
+// Plays one of the sounds.
+struct SoundEffect {
+    int castingFrame = 0;
+    std::vector<ResourceRef> sounds;
+    bool soundEffectsToggle = false;
+    bool casted = false; // run time
+
+    SoundEffect Clone() const;
+};
+KORVO_FIELDS(SoundEffect) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(sounds);
+    KORVO_FIELD(soundEffectsToggle);
+}
+KORVO_CLONEABLE(SoundEffect)
+
+// A text shown by the HUD.
+struct InGameAlert {
+    int castingFrame = 0;
+    std::string alert;
+    bool casted = false; // run time
+
+    InGameAlert Clone() const;
+};
+KORVO_FIELDS(InGameAlert) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(alert);
+}
+KORVO_CLONEABLE(InGameAlert)
+
+struct StanceChange {
+    int castingFrame = 0;
+    CombatStances newStance = CombatStances::Stance1;
+    bool casted = false; // run time
+
+    StanceChange Clone() const;
+};
+KORVO_FIELDS(StanceChange) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(newStance);
+}
+KORVO_CLONEABLE(StanceChange)
+
+// A push on the fighter itself, (force.x, force.y, 0) in the direction it faces.
+struct AppliedForce {
+    int castingFrame = 0;
+    bool resetPreviousVertical = false;
+    bool resetPreviousHorizontal = false;
+    Vector2 force;
+    FPLibrary::FPVector _force;
+    bool casted = false; // run time
+
+    AppliedForce Clone() const;
+};
+KORVO_FIELDS(AppliedForce) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(resetPreviousVertical);
+    KORVO_FIELD(resetPreviousHorizontal);
+    KORVO_FIELD(force);
+    KORVO_FIELD(_force);
+}
+KORVO_CLONEABLE(AppliedForce)
+
+// Shows or hides a body part, for the fighter on the named side(s).
+struct BodyPartVisibilityChange {
+    int castingFrame = 0;
+    BodyPart bodyPart = BodyPart::none;
+    bool visible = false;
+    bool left = false;
+    bool right = false;
+    bool casted = false; // run time
+
+    BodyPartVisibilityChange Clone() const;
+};
+KORVO_FIELDS(BodyPartVisibilityChange) {
+    KORVO_FIELD(castingFrame);
+    KORVO_FIELD(bodyPart);
+    KORVO_FIELD(visible);
+    KORVO_FIELD(left);
+    KORVO_FIELD(right);
+}
+KORVO_CLONEABLE(BodyPartVisibilityChange)
+
+} // namespace Korvo3D

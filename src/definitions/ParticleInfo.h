@@ -1,0 +1,42 @@
+#pragma once
+
+#include "definitions/CharacterEnums.h"
+#include "definitions/FieldList.h"
+#include "host/ResourceRef.h"
+#include "host/Vector3.h"
+
+namespace Korvo3D {
+
+// A visual effect spawned by a move or a basic move. Presentation only; its lifetime in frames
+// is derived from duration when it is spawned.
+struct ParticleInfo {
+    bool editorToggle = false;
+    ResourceRef template_;
+    float duration = 1; // seconds
+    bool stick = false; // attached to the body part
+    bool destroyOnMoveOver = false;
+    bool followRotation = false;
+    bool lockLocalPosition = false;
+    bool mirrorOn2PSide = false;
+    Vector3 initialRotation;
+    Vector3 positionOffSet;
+    BodyPart bodyPart = BodyPart::none;
+
+    ParticleInfo Clone() const;
+};
+KORVO_FIELDS(ParticleInfo) {
+    KORVO_FIELD(editorToggle);
+    KORVO_FIELD_AS("template", template_);
+    KORVO_FIELD(duration);
+    KORVO_FIELD(stick);
+    KORVO_FIELD(destroyOnMoveOver);
+    KORVO_FIELD(followRotation);
+    KORVO_FIELD(lockLocalPosition);
+    KORVO_FIELD(mirrorOn2PSide);
+    KORVO_FIELD(initialRotation);
+    KORVO_FIELD(positionOffSet);
+    KORVO_FIELD(bodyPart);
+}
+KORVO_CLONEABLE(ParticleInfo)
+
+} // namespace Korvo3D
