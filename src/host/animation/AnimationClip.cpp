@@ -24,6 +24,9 @@ FPVector Blend(const FPVector& from, const FPVector& to, Fix64 amount) {
 }
 
 FPQuaternion Blend(const FPQuaternion& from, const FPQuaternion& to, Fix64 amount) {
+    if (from == to) {
+        return from; // a bone held still keeps its exact bits
+    }
     FPQuaternion target = to;
     Fix64 dot = FPQuaternion::Dot(from, to);
     if (dot < Fix64::Zero) {
@@ -34,7 +37,11 @@ FPQuaternion Blend(const FPQuaternion& from, const FPQuaternion& to, Fix64 amoun
     if (dot > kNearlyEqualDot) {
         return FPQuaternion::LerpUnclamped(from, target, amount);
     }
-    return FPQuaternion::Slerp(from, target, amount);
+    // The fixed-point sine and arc cosine are good to about 1e-5, which leaves the slerped
+    // quaternion that far from unit length; normalising keeps the pose rigid.
+    FPQuaternion blended = FPQuaternion::Slerp(from, target, amount);
+    blended.Normalize();
+    return blended;
 }
 
 // The value of a key track at a time: the end values outside the keys, the key itself at a key

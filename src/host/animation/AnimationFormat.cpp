@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -283,6 +285,13 @@ private:
     std::string file_;
 };
 
+// nlohmann's message without its "[json.exception.<kind>.<id>] " prefix.
+std::string Reason(const nlohmann::json::exception& error) {
+    const std::string what = error.what();
+    const size_t end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 // Parses text; a syntax error is reported with its line and column.
 std::optional<Json> Parse(std::string_view text, Reader& reader) {
     try {
@@ -298,15 +307,18 @@ std::optional<Json> Parse(std::string_view text, Reader& reader) {
                 ++column;
             }
         }
-        std::string what = error.what();
+        std::string what = Reason(error);
         const size_t columnAt = what.find("column ");
         const size_t reasonAt = columnAt == std::string::npos ? std::string::npos : what.find(": ", columnAt);
         if (reasonAt != std::string::npos) {
             what = what.substr(reasonAt + 2);
         }
         reader.Fail("line " + std::to_string(line) + ", column " + std::to_string(column), "invalid JSON: " + what);
-        return std::nullopt;
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double, for one.
+        reader.Fail("", "invalid JSON: " + Reason(error));
     }
+    return std::nullopt;
 }
 
 // Runs a reader over a document and turns its findings into a result.
@@ -319,7 +331,7 @@ template <class T, class Read> LoadResult<T> ReadDocument(std::string_view text,
         }
     } catch (const nlohmann::json::exception& error) {
         // Every value is checked before it is read; this is a last line of defence.
-        reader.Fail("", std::string("cannot read: ") + error.what());
+        reader.Fail("", "cannot read: " + Reason(error));
     }
     if (!reader.errors.empty()) {
         return LoadResult<T>::Failure(std::move(reader.errors));
@@ -658,13 +670,25 @@ void ReadBakeDocument(const Json& doc, Reader& r, BakedClip& bake) {
 
 // ---- Writing ----
 
-// The exact value of a Fix64 as a JSON number: whole values as integers, others as the double
-// raw / 2^32 (exact below 2^21, the coordinate limit), which reads back to the same raw.
+// A Fix64 as the shortest decimal that reads back to the same raw (reading truncates toward
+// zero, so 0.1 written stays 0.1 although its raw is not exactly a tenth). Whole values are
+// written as integers.
 Json Decimal(Fix64 value) {
-    if ((static_cast<uint64_t>(value.RawValue()) & 0xFFFFFFFFULL) == 0) {
+    const int64_t raw = value.RawValue();
+    if ((static_cast<uint64_t>(raw) & 0xFFFFFFFFULL) == 0) {
         return value.AsLong();
     }
-    return value.AsDouble();
+    // The middle of the doubles that truncate to this raw; exact below the coordinate limit.
+    const double middle = (static_cast<double>(raw) + (raw > 0 ? 0.5 : -0.5)) / 4294967296.0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", digits, middle);
+        const double candidate = std::strtod(text, nullptr);
+        if (Fix64::FromDouble(candidate) == value) {
+            return candidate;
+        }
+    }
+    return value.AsDouble(); // exact, and always reads back
 }
 
 Json Decimals(const FPVector& v) {
@@ -677,11 +701,32 @@ Json Raws(const FPVector& v) {
     return Json::array({v.x.RawValue(), v.y.RawValue(), v.z.RawValue()});
 }
 
+// One-line text with a space after each comma and colon.
+std::string Inline(const Json& value) {
+    if (!value.is_structured()) {
+        return value.dump();
+    }
+    const bool object = value.is_object();
+    std::string out(1, object ? '{' : '[');
+    for (const auto& item : value.items()) {
+        if (out.size() > 1) {
+            out += ", ";
+        }
+        if (object) {
+            out += Json(item.key()).dump() + ": ";
+        }
+        out += Inline(item.value());
+    }
+    out += object ? '}' : ']';
+    return out;
+}
+
 // Indented text in which any container that fits on a line stays on one line: small vectors
 // and keys read at a glance, and the output is the same bytes for the same document.
-void Pretty(const Json& value, size_t indent, std::string& out) {
-    const std::string flat = value.dump();
-    if (!value.is_structured() || value.empty() || indent + flat.size() <= kLineWidth) {
+// `column` is where the value starts on its line.
+void Pretty(const Json& value, size_t indent, size_t column, std::string& out) {
+    const std::string flat = Inline(value);
+    if (!value.is_structured() || value.empty() || column + flat.size() <= kLineWidth) {
         out += flat;
         return;
     }
@@ -691,11 +736,10 @@ void Pretty(const Json& value, size_t indent, std::string& out) {
     for (const auto& item : value.items()) {
         out += first ? "\n" : ",\n";
         first = false;
+        const std::string key = object ? Json(item.key()).dump() + ": " : "";
         out.append(indent + 2, ' ');
-        if (object) {
-            out += Json(item.key()).dump() + ": ";
-        }
-        Pretty(item.value(), indent + 2, out);
+        out += key;
+        Pretty(item.value(), indent + 2, indent + 2 + key.size(), out);
     }
     out += '\n';
     out.append(indent, ' ');
@@ -704,7 +748,7 @@ void Pretty(const Json& value, size_t indent, std::string& out) {
 
 std::string Text(const Json& document) {
     std::string out;
-    Pretty(document, 0, out);
+    Pretty(document, 0, 0, out);
     out += '\n';
     return out;
 }
