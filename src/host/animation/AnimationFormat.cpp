@@ -336,6 +336,9 @@ template <class T, class Read> LoadResult<T> ReadDocument(std::string_view text,
     if (!reader.errors.empty()) {
         return LoadResult<T>::Failure(std::move(reader.errors));
     }
+    if constexpr (requires { value.source; }) {
+        value.source = file; // later messages (the baker's) name the file too
+    }
     return LoadResult<T>::Success(std::move(value));
 }
 
@@ -839,11 +842,7 @@ std::string AnimationFormat::PointerToken(std::string_view key) {
 }
 
 LoadResult<Skeleton> AnimationFormat::ReadSkeleton(std::string_view text, const std::string& file) {
-    auto result = ReadDocument<Skeleton>(text, file, ReadSkeletonDocument);
-    if (result.value) {
-        result.value->source = file;
-    }
-    return result;
+    return ReadDocument<Skeleton>(text, file, ReadSkeletonDocument);
 }
 
 std::string AnimationFormat::WriteSkeleton(const Skeleton& skeleton) {
@@ -863,11 +862,7 @@ std::string AnimationFormat::WriteSkeleton(const Skeleton& skeleton) {
 }
 
 LoadResult<AnimationClip> AnimationFormat::ReadClip(std::string_view text, const std::string& file) {
-    auto result = ReadDocument<AnimationClip>(text, file, ReadClipDocument);
-    if (result.value) {
-        result.value->source = file;
-    }
-    return result;
+    return ReadDocument<AnimationClip>(text, file, ReadClipDocument);
 }
 
 std::string AnimationFormat::WriteClip(const AnimationClip& clip) {
