@@ -266,22 +266,26 @@ public:
         }
         const auto& v = *n;
         if (v.size() == 3) {
-            return FPQuaternion::Euler(Fix64::FromDouble(v[0]), Fix64::FromDouble(v[1]), Fix64::FromDouble(v[2]));
+            // Unit like every rotation read, which is what lets a written file read back exactly.
+            return Unit(FPQuaternion::Euler(Fix64::FromDouble(v[0]), Fix64::FromDouble(v[1]), Fix64::FromDouble(v[2])));
         }
         const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
         if (!(std::abs(length - 1) <= kQuaternionTolerance)) {
             Fail(at, "expected a quaternion of length 1, got length " + NumberText(length));
             return std::nullopt;
         }
-        FPQuaternion q(Fix64::FromDouble(v[0]), Fix64::FromDouble(v[1]), Fix64::FromDouble(v[2]),
-                       Fix64::FromDouble(v[3]));
+        return Unit(FPQuaternion(Fix64::FromDouble(v[0]), Fix64::FromDouble(v[1]), Fix64::FromDouble(v[2]),
+                                 Fix64::FromDouble(v[3])));
+    }
+
+private:
+    static FPQuaternion Unit(FPQuaternion q) {
         if (Fix64::Abs(FPQuaternion::Dot(q, q) - Fix64::One) > kUnitTolerance) {
             q.Normalize();
         }
         return q;
     }
 
-private:
     std::string file_;
 };
 

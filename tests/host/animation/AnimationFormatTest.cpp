@@ -161,6 +161,23 @@ TEST(AnimationFormatTest, SkeletonsAndClipsReadBackFromWhatIsWritten) {
     EXPECT_EQ(AnimationFormat::WriteClip(*clipAgain.value), written);
 }
 
+TEST(AnimationFormatTest, EveryRotationReadsBackToItsRaws) {
+    // Rotations are written as quaternions; reading one back must not move a bit, whatever the
+    // angles it came from.
+    std::string keys;
+    for (int i = 0; i < 200; ++i) {
+        const auto angle = [i](int k) { return std::to_string(((i * 37 + k * 101) % 7200) / 10.0 - 360); };
+        keys += std::string(i == 0 ? "" : ",") + R"({"time": )" + std::to_string(i) + R"(, "rotations": {"b": [)" +
+                angle(0) + ", " + angle(1) + ", " + angle(2) + "]}}";
+    }
+    const auto clip =
+        AnimationFormat::ReadClip(R"({"name": "spin", "length": 200, "keys": [)" + keys + "]}", kClipFile);
+    ASSERT_TRUE(clip.ok()) << clip.errors.front();
+    const auto again = AnimationFormat::ReadClip(AnimationFormat::WriteClip(*clip.value), kClipFile);
+    ASSERT_TRUE(again.ok()) << again.errors.front();
+    EXPECT_EQ(again.value->tracks, clip.value->tracks);
+}
+
 TEST(AnimationFormatTest, WrittenClipIsPlainToRead) {
     const AnimationClip clip = AnimationFixtures::LoadClip(R"({"name": "step", "length": 0.5, "keys": [
         {"time": 0, "root": [0, 0, 0]}, {"time": 0.5, "root": [0.25, 0, 0], "rotations": {"arm": [0, 0, 0]}}]})");
