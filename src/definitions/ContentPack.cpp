@@ -102,25 +102,14 @@ private:
             return nullptr;
         }
         if (entry->kind->name != typeName) {
-            error = "\"" + std::string(id) + "\" is a " + std::string(entry->kind->name) + ", expected a " +
-                    std::string(typeName);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about `"literal" + string`.
+            error = std::string("\"").append(id).append("\" is a ").append(entry->kind->name);
+            error.append(", expected a ").append(typeName);
             return nullptr;
         }
         return entry;
     }
 
-    const ContentPack& pack_;
-};
-
-class PackNamer final : public ReferenceNamer {
-public:
-    explicit PackNamer(const ContentPack& pack) : pack_(pack) {}
-    std::optional<std::string> IdOf(const void* object) const override {
-        const ContentPack::Entry* entry = pack_.EntryOf(object);
-        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
-    }
-
-private:
     const ContentPack& pack_;
 };
 
@@ -274,10 +263,10 @@ void ContentPack::Insert(Entry entry) {
     entries_.push_back(std::move(entry));
 }
 
-std::string ContentPack::Serialize(const Entry& entry, ContentReport& report) const {
-    const PackNamer namer(*this);
+std::string ContentPack::Serialize(const Entry& entry, ContentReport& report, const WriteOptions& options) const {
+    const PackNamer namer(this);
     const AssetHeader header{entry.kind->name, entry.id};
-    return WriteRecordText(entry.kind->type(), entry.object.get(), WriteOptions{}, &namer, &header, entry.file, report);
+    return WriteRecordText(entry.kind->type(), entry.object.get(), options, &namer, &header, entry.file, report);
 }
 
 ContentReport ContentPack::Write(const fs::path& directory) const {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -72,7 +73,7 @@ public:
             if (asAsset && (key == "$type" || key == "$id")) {
                 continue;
             }
-            Step step(*this, key);
+            Step step(path_, key);
             const int index = type.FindField(key);
             if (index < 0) {
                 report_.Warning(file_, Path(), "unknown key \"" + key + "\", ignored");
@@ -90,22 +91,9 @@ public:
     }
 
 private:
-    // Appends one step to the JSON path while it lives.
-    class Step {
-    public:
-        Step(Reader& reader, std::string_view token) : reader_(reader), size_(reader.path_.size()) {
-            reader_.path_ += ContentText::PointerStep(token);
-        }
-        ~Step() { reader_.path_.resize(size_); }
-        Step(const Step&) = delete;
-        Step& operator=(const Step&) = delete;
+    using Step = ContentText::JsonPath::Step;
 
-    private:
-        Reader& reader_;
-        std::size_t size_;
-    };
-
-    std::string Path() const { return path_.empty() ? "/" : path_; }
+    std::string Path() const { return path_.Text(); }
     void Error(std::string what) { report_.Error(file_, Path(), std::move(what)); }
 
     void Value(const Json& j, const ValueType& type, void* value) {
@@ -306,7 +294,7 @@ private:
                 Error("missing component \"" + std::string(c.name) + "\"");
                 continue;
             }
-            Step step(*this, c.name);
+            Step step(path_, c.name);
             readOne(*it, *c.target);
         }
         if (j.size() != components.size()) {
@@ -316,7 +304,7 @@ private:
                     known = known || c.name == it.key();
                 }
                 if (!known) {
-                    Step step(*this, it.key());
+                    Step step(path_, it.key());
                     Error("unknown component \"" + it.key() + "\"");
                 }
             }
@@ -390,100 +378,128 @@ private:
         type.listResize(value, 0);
         type.listResize(value, j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            Step step(*this, std::to_string(i));
+            Step step(path_, i);
             Value(j[i], *type.element, type.listAt(value, i));
         }
     }
+
+    // Up to four components of a value, for comparing twins.
+    template <class T> struct Components4 {
+        std::array<T, 4> values{};
+        std::size_t count = 0;
+        void Add(T value) { values[count++] = value; }
+    };
 
     // Compares the components of a fixed-point field with those of its float twin.
     void CheckTwins(const RecordType& type, const void* record) {
         for (const auto& twin : type.twins) {
             const FieldInfo& fixedField = type.fields[twin.fixedField];
             const FieldInfo& floatField = type.fields[twin.floatField];
-            const std::vector<std::int64_t> raws = Raws(fixedField.type->kind, fixedField.access->Get(record));
-            const std::vector<double> floats = Floats(floatField.type->kind, floatField.access->Get(record));
+            const auto raws = Raws(fixedField.type->kind, fixedField.access->Get(record));
+            const auto floats = Floats(floatField.type->kind, floatField.access->Get(record));
             const bool isDouble = floatField.type->kind == ValueKind::Double;
-            for (std::size_t c = 0; c < raws.size() && c < floats.size(); ++c) {
-                const double raw = static_cast<double>(raws[c]) * kRawUnit;
+            for (std::size_t c = 0; c < raws.count && c < floats.count; ++c) {
+                const double raw = static_cast<double>(raws.values[c]) * kRawUnit;
                 const double tolerance =
-                    isDouble ? TwinTolerance(floats[c]) : TwinTolerance(static_cast<float>(floats[c]));
-                if (std::fabs(raw - floats[c]) > tolerance) {
-                    Step step(*this, fixedField.key);
-                    report_.Warning(file_, Path(), TwinMessage(fixedField.key, floatField.key, raws, floats, c));
+                    isDouble ? TwinTolerance(floats.values[c]) : TwinTolerance(static_cast<float>(floats.values[c]));
+                if (std::fabs(raw - floats.values[c]) > tolerance) {
+                    Step step(path_, fixedField.key);
+                    const std::string where =
+                        raws.count > 1 ? std::string(" in component ") + "xyzw"[c] : std::string();
+                    report_.Warning(file_, Path(),
+                                    "raw value " + std::to_string(raws.values[c]) + " (" +
+                                        ContentText::ShortestDouble(raw) + ") disagrees with \"" +
+                                        std::string(floatField.key) + "\" (" +
+                                        ContentText::ShortestDouble(floats.values[c]) + ")" + where +
+                                        "; the simulation reads \"" + std::string(fixedField.key) + "\"");
                     break;
                 }
             }
         }
     }
 
-    static std::string TwinMessage(std::string_view fixedKey, std::string_view floatKey,
-                                   const std::vector<std::int64_t>& raws, const std::vector<double>& floats,
-                                   std::size_t component) {
-        static constexpr std::string_view kNames[] = {"x", "y", "z", "w"};
-        const std::string where = raws.size() > 1 ? std::string(" in component ") + std::string(kNames[component]) : "";
-        return "raw value " + std::to_string(raws[component]) + " (" +
-               ContentText::ShortestDouble(static_cast<double>(raws[component]) * kRawUnit) + ") disagrees with \"" +
-               std::string(floatKey) + "\" (" + ContentText::ShortestDouble(floats[component]) + ")" + where +
-               "; the simulation reads \"" + std::string(fixedKey) + "\"";
-    }
-
-    static std::vector<std::int64_t> Raws(ValueKind kind, const void* v) {
+    static Components4<std::int64_t> Raws(ValueKind kind, const void* v) {
+        Components4<std::int64_t> c;
+        const auto add = [&c](std::initializer_list<FPLibrary::Fix64> values) {
+            for (const auto value : values) {
+                c.Add(value.RawValue());
+            }
+        };
         switch (kind) {
         case ValueKind::Fix64:
-            return {static_cast<const FPLibrary::Fix64*>(v)->RawValue()};
+            add({*static_cast<const FPLibrary::Fix64*>(v)});
+            break;
         case ValueKind::FPVector: {
             const auto& p = *static_cast<const FPLibrary::FPVector*>(v);
-            return {p.x.RawValue(), p.y.RawValue(), p.z.RawValue()};
+            add({p.x, p.y, p.z});
+            break;
         }
         case ValueKind::FPVector2: {
             const auto& p = *static_cast<const FPLibrary::FPVector2*>(v);
-            return {p.x.RawValue(), p.y.RawValue()};
+            add({p.x, p.y});
+            break;
         }
         case ValueKind::FPQuaternion: {
             const auto& q = *static_cast<const FPLibrary::FPQuaternion*>(v);
-            return {q.x.RawValue(), q.y.RawValue(), q.z.RawValue(), q.w.RawValue()};
+            add({q.x, q.y, q.z, q.w});
+            break;
         }
         case ValueKind::FPRect: {
             const auto& r = *static_cast<const FPLibrary::FPRect*>(v);
-            return {r.x.RawValue(), r.y.RawValue(), r.width.RawValue(), r.height.RawValue()};
+            add({r.x, r.y, r.width, r.height});
+            break;
         }
         default:
-            return {};
+            break;
         }
+        return c;
     }
 
-    static std::vector<double> Floats(ValueKind kind, const void* v) {
+    static Components4<double> Floats(ValueKind kind, const void* v) {
+        Components4<double> c;
+        const auto add = [&c](std::initializer_list<float> values) {
+            for (const float value : values) {
+                c.Add(value);
+            }
+        };
         switch (kind) {
         case ValueKind::Float:
-            return {*static_cast<const float*>(v)};
+            add({*static_cast<const float*>(v)});
+            break;
         case ValueKind::Double:
-            return {*static_cast<const double*>(v)};
+            c.Add(*static_cast<const double*>(v));
+            break;
         case ValueKind::Vector2: {
             const auto& p = *static_cast<const Vector2*>(v);
-            return {p.x, p.y};
+            add({p.x, p.y});
+            break;
         }
         case ValueKind::Vector3: {
             const auto& p = *static_cast<const Vector3*>(v);
-            return {p.x, p.y, p.z};
+            add({p.x, p.y, p.z});
+            break;
         }
         case ValueKind::Quaternion: {
             const auto& q = *static_cast<const Quaternion*>(v);
-            return {q.x, q.y, q.z, q.w};
+            add({q.x, q.y, q.z, q.w});
+            break;
         }
         case ValueKind::Rect: {
             const auto& r = *static_cast<const Rect*>(v);
-            return {r.x, r.y, r.width, r.height};
+            add({r.x, r.y, r.width, r.height});
+            break;
         }
         default:
-            return {};
+            break;
         }
+        return c;
     }
 
     const std::string& file_;
     const ReferenceResolver* resolver_;
     const ReadOptions& options_;
     ContentReport& report_;
-    std::string path_;
+    ContentText::JsonPath path_;
 };
 
 // nlohmann's messages begin with "[json.exception.parse_error.101] "; the rest is the useful part.

@@ -104,4 +104,16 @@ std::string EscapeInvalidUtf8(std::string_view text) {
     return out;
 }
 
+std::string JsonPath::Text() const {
+    std::string text;
+    for (const Token& step : steps_) {
+        if (step.indexPlusOne == 0) {
+            text += PointerStep(step.key);
+        } else {
+            text.append("/").append(std::to_string(step.indexPlusOne - 1));
+        }
+    }
+    return text.empty() ? "/" : text;
+}
+
 } // namespace Korvo3D::ContentText

@@ -2,8 +2,10 @@
 
 // Small text helpers shared by the content reader and writer.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Korvo3D::ContentText {
 
@@ -17,5 +19,33 @@ std::string PointerStep(std::string_view token);
 bool IsValidUtf8(std::string_view text);
 // The text with each byte that is not part of well-formed UTF-8 written as "\xNN".
 std::string EscapeInvalidUtf8(std::string_view text);
+
+// The JSON pointer of the value being read or written, kept as steps and turned into text only
+// for a message. Keys are viewed, not copied: they must outlive their step.
+class JsonPath {
+public:
+    // One step while it lives.
+    class Step {
+    public:
+        Step(JsonPath& path, std::string_view key) : path_(path) { path_.steps_.push_back({key, 0}); }
+        Step(JsonPath& path, std::size_t index) : path_(path) { path_.steps_.push_back({{}, index + 1}); }
+        ~Step() { path_.steps_.pop_back(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        JsonPath& path_;
+    };
+
+    // "/" for the whole document.
+    std::string Text() const;
+
+private:
+    struct Token {
+        std::string_view key;
+        std::size_t indexPlusOne; // 0 for a key
+    };
+    std::vector<Token> steps_;
+};
 
 } // namespace Korvo3D::ContentText

@@ -11,18 +11,6 @@ namespace Korvo3D {
 
 namespace {
 
-class EntryNamer final : public ReferenceNamer {
-public:
-    explicit EntryNamer(const ContentPack* pack) : pack_(pack) {}
-    std::optional<std::string> IdOf(const void* object) const override {
-        const ContentPack::Entry* entry = pack_ != nullptr ? pack_->EntryOf(object) : nullptr;
-        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
-    }
-
-private:
-    const ContentPack* pack_;
-};
-
 [[noreturn]] void ThrowFirst(const ContentReport& report) {
     const ContentMessage& first = report.errors.front();
     throw SerializationException(first.path + ": " + first.what);
@@ -31,7 +19,7 @@ private:
 } // namespace
 
 std::string DumpRecord(const RecordType& type, const void* record, const ContentPack* pack) {
-    const EntryNamer namer(pack);
+    const PackNamer namer(pack);
     const WriteOptions options{false, true, AssetReferences::Described};
     ContentReport ignored;
     return WriteRecordText(type, record, options, &namer, nullptr, type.name, ignored);
