@@ -137,6 +137,15 @@ struct RecordType {
     void Finish();
 };
 
+// The value types a record field may have besides enumerations, records, assets and lists.
+template <class T>
+concept PlainValue = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, std::int64_t> ||
+    std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, std::string> ||
+    std::same_as<T, FPLibrary::Fix64> || std::same_as<T, FPLibrary::FPVector> ||
+    std::same_as<T, FPLibrary::FPVector2> || std::same_as<T, FPLibrary::FPQuaternion> ||
+    std::same_as<T, FPLibrary::FPRect> || std::same_as<T, Vector2> || std::same_as<T, Vector3> ||
+    std::same_as<T, Quaternion> || std::same_as<T, Color> || std::same_as<T, Rect> || std::same_as<T, ResourceRef>;
+
 template <class T> const ValueType& ValueTypeOf();
 template <class T> const RecordType& RecordTypeOf();
 
