@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -502,6 +503,79 @@ private:
     ContentText::JsonPath path_;
 };
 
+// Finds keys given twice in one object while a text is parsed (the parsed object keeps only the
+// last one, so an authored value would silently be lost). Keys are compared by hash; the frames
+// of finished objects and arrays are reused, so a parse allocates little beyond the first file.
+class DuplicateKeys {
+public:
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start:
+            ElementStarts();
+            Push(event == Json::parse_event_t::object_start);
+            break;
+        case Json::parse_event_t::key:
+            Key(parsed.get_ref<const std::string&>());
+            break;
+        case Json::parse_event_t::value:
+            ElementStarts();
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            --depth_;
+            break;
+        }
+        return true;
+    }
+
+    // JSON pointers of the second and later copies of each key.
+    const std::vector<std::string>& Found() const { return found_; }
+
+private:
+    struct Frame {
+        bool isObject = false;
+        std::string key;                    // of an object: the current key
+        std::vector<std::size_t> keyHashes; // of an object: every key so far
+        std::size_t elements = 0;           // of an array: elements started so far
+    };
+
+    void Push(bool isObject) {
+        if (depth_ == frames_.size()) {
+            frames_.emplace_back();
+        }
+        Frame& frame = frames_[depth_++];
+        frame.isObject = isObject;
+        frame.keyHashes.clear();
+        frame.elements = 0;
+    }
+
+    void ElementStarts() {
+        if (depth_ > 0 && !frames_[depth_ - 1].isObject) {
+            ++frames_[depth_ - 1].elements;
+        }
+    }
+
+    void Key(const std::string& key) {
+        Frame& frame = frames_[depth_ - 1];
+        const std::size_t hash = std::hash<std::string>{}(key);
+        frame.key.assign(key);
+        if (std::find(frame.keyHashes.begin(), frame.keyHashes.end(), hash) != frame.keyHashes.end()) {
+            std::string path;
+            for (std::size_t i = 0; i < depth_; ++i) {
+                const Frame& f = frames_[i];
+                path += ContentText::PointerStep(f.isObject ? f.key : std::to_string(f.elements - 1));
+            }
+            found_.push_back(std::move(path));
+        }
+        frame.keyHashes.push_back(hash);
+    }
+
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+    std::vector<std::string> found_;
+};
+
 // nlohmann's messages begin with "[json.exception.parse_error.101] "; the rest is the useful part.
 std::string ParseErrorText(const char* what) {
     std::string text = what;
@@ -520,10 +594,20 @@ std::unique_ptr<ContentDocument> ContentDocument::Parse(std::string_view text, s
                                                         ContentReport& report) {
     auto impl = std::make_unique<Impl>();
     impl->file = std::move(file);
+    DuplicateKeys duplicates;
     try {
-        impl->root = Json::parse(text.begin(), text.end());
+        impl->root =
+            Json::parse(text.begin(), text.end(), [&duplicates](int depth, Json::parse_event_t event, Json& parsed) {
+                return duplicates(depth, event, parsed);
+            });
     } catch (const Json::exception& e) {
         report.Error(impl->file, "/", ParseErrorText(e.what()));
+        return nullptr;
+    }
+    for (const std::string& path : duplicates.Found()) {
+        report.Error(impl->file, path, "the key is given twice in one object");
+    }
+    if (!duplicates.Found().empty()) {
         return nullptr;
     }
     return std::unique_ptr<ContentDocument>(new ContentDocument(std::move(impl)));
