@@ -113,8 +113,9 @@ private:
     const ContentPack& pack_;
 };
 
-// A pack has exactly one global configuration.
-void CheckGlobal(const ContentPack& pack, const std::string& label, ContentReport& report) {
+// A pack has exactly one global configuration. Its absence is not reported while some file's
+// kind could not be read: that file may well be the configuration.
+void CheckGlobal(const ContentPack& pack, const std::string& label, bool everyKindKnown, ContentReport& report) {
     const ContentPack::Entry* first = nullptr;
     for (const ContentPack::Entry& entry : pack.Entries()) {
         if (entry.kind->name != TypeName<GlobalInfo>()) {
@@ -127,7 +128,7 @@ void CheckGlobal(const ContentPack& pack, const std::string& label, ContentRepor
                          "a second GlobalInfo (the first is " + label + "/" + first->file + "); a pack has one");
         }
     }
-    if (first == nullptr) {
+    if (first == nullptr && everyKindKnown) {
         report.Error(label, "/", "no GlobalInfo asset (the global configuration) in the pack");
     }
 }
@@ -177,17 +178,20 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
     auto pack = std::make_unique<ContentPack>();
     pack->label_ = label;
     std::vector<std::pair<std::unique_ptr<ContentDocument>, std::size_t>> documents;
+    bool everyKindKnown = true;
     for (const std::string& relative : ListFiles(directory, label, report)) {
         const std::string file = label + "/" + relative;
         std::string text;
         if (!ReadFile(directory / relative, text)) {
             report.Error(file, "/", "cannot read the file");
+            everyKindKnown = false;
             continue;
         }
         auto document = ContentDocument::Parse(text, file, report);
         std::string type;
         std::string id;
         if (!document || !document->ReadHeader(type, id, report)) {
+            everyKindKnown = false;
             continue;
         }
         const AssetKind* kind = FindAssetKind(type);
@@ -206,7 +210,7 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
         pack->Insert({id, relative, kind, kind->type().create()});
         documents.emplace_back(std::move(document), pack->entries_.size() - 1);
     }
-    CheckGlobal(*pack, label, report);
+    CheckGlobal(*pack, label, everyKindKnown, report);
 
     const PackResolver resolver(*pack);
     for (const auto& [document, index] : documents) {
