@@ -1,6 +1,7 @@
 #include "definitions/ContentPack.h"
 
 #include "definitions/ContentReader.h"
+#include "definitions/ContentText.h"
 #include "definitions/ContentWriter.h"
 #include "definitions/GlobalInfo.h"
 #include "util/Exceptions.h"
@@ -103,8 +104,8 @@ private:
         }
         if (entry->kind->name != typeName) {
             // Appended piece by piece: GCC 12 at -O3 warns falsely about `"literal" + string`.
-            error = std::string("\"").append(id).append("\" is a ").append(entry->kind->name);
-            error.append(", expected a ").append(typeName);
+            error = std::string("\"").append(id).append("\" is ").append(ContentText::WithArticle(entry->kind->name));
+            error.append(", expected ").append(ContentText::WithArticle(typeName));
             return nullptr;
         }
         return entry;

@@ -66,7 +66,7 @@ public:
 
     void Record(const Json& j, const RecordType& type, void* record, bool asAsset) {
         if (!j.is_object()) {
-            Error("expected an object (a " + std::string(type.name) + " record), got " + Describe(j));
+            Error("expected an object (" + ContentText::WithArticle(type.name) + " record), got " + Describe(j));
             return;
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -260,7 +260,8 @@ private:
         const bool listNames = type.enumValues.size() <= kMaxListedNames;
         const std::string names = listNames ? " (one of " + QuoteNames(type.enumValues) + ")" : "";
         if (!j.is_string()) {
-            Error("expected the name of a " + std::string(type.typeName) + " value" + names + ", got " + Describe(j));
+            Error("expected the name of " + ContentText::WithArticle(type.typeName) + " value" + names + ", got " +
+                  Describe(j));
             return;
         }
         const auto& name = j.get_ref<const std::string&>();
@@ -332,7 +333,7 @@ private:
         }
         if (recordType.isFileRecord && !options_.inlineFileRecords) {
             if (!j.is_string()) {
-                Error("expected the id of a " + std::string(recordType.name) + " (a string) or null, got " +
+                Error("expected the id of " + ContentText::WithArticle(recordType.name) + " (a string) or null, got " +
                       Describe(j));
                 return;
             }
@@ -347,7 +348,8 @@ private:
             return;
         }
         if (!j.is_object()) {
-            Error("expected an object (a " + std::string(recordType.name) + " record) or null, got " + Describe(j));
+            Error("expected an object (" + ContentText::WithArticle(recordType.name) + " record) or null, got " +
+                  Describe(j));
             return;
         }
         Record(j, recordType, type.recordMake(value), false);
@@ -359,7 +361,8 @@ private:
             return;
         }
         if (!j.is_string()) {
-            Error("expected the id of a " + std::string(type.typeName) + " (a string) or null, got " + Describe(j));
+            Error("expected the id of " + ContentText::WithArticle(type.typeName) + " (a string) or null, got " +
+                  Describe(j));
             return;
         }
         std::string error = "no pack to resolve ids in";

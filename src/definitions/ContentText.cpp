@@ -23,6 +23,11 @@ std::string ShortestDouble(double value) {
     return Shortest(value);
 }
 
+std::string WithArticle(std::string_view noun) {
+    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+    return std::string(vowel ? "an " : "a ").append(noun);
+}
+
 std::string PointerStep(std::string_view token) {
     std::string step = "/";
     step.reserve(token.size() + 1);

@@ -15,6 +15,8 @@ std::string ShortestFloat(float value);
 std::string ShortestDouble(double value);
 // One JSON pointer step for a key or index: "/" + the token with "~" and "/" escaped.
 std::string PointerStep(std::string_view token);
+// The noun with its indefinite article: "a MoveInfo", "an AIInfo".
+std::string WithArticle(std::string_view noun);
 // Whether the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 // The text with each byte that is not part of well-formed UTF-8 written as "\xNN".

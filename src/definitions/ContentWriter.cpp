@@ -33,7 +33,7 @@ public:
 
     OrderedJson Record(const RecordType& type, const void* record) {
         if (std::find(open_.begin(), open_.end(), record) != open_.end()) {
-            Error("a " + std::string(type.name) + " record that contains itself cannot be written");
+            Error(ContentText::WithArticle(type.name) + " record that contains itself cannot be written");
             return nullptr;
         }
         open_.push_back(record);
@@ -219,7 +219,7 @@ private:
     OrderedJson Reference(const void* object, std::string_view typeName) {
         const auto id = namer_ != nullptr ? namer_->IdOf(object) : std::nullopt;
         if (!id) {
-            Error("refers to a " + std::string(typeName) + " that is not in the pack");
+            Error("refers to " + ContentText::WithArticle(typeName) + " that is not in the pack");
             return nullptr;
         }
         return *id;
