@@ -164,7 +164,7 @@ bool WriteWhole(const fs::path& path, const std::string& text, std::string& erro
 ContentPack::ContentPack() = default;
 ContentPack::~ContentPack() = default;
 
-ContentLoadResult ContentPack::Load(const fs::path& directory) {
+ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits& limits) {
     ContentLoadResult result;
     ContentReport& report = result.report;
     const std::string label = PackLabel(directory);
@@ -180,9 +180,16 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
     pack->label_ = label;
     std::vector<std::pair<std::unique_ptr<ContentDocument>, std::size_t>> documents;
     bool everyKindKnown = true;
+    RecordBudget budget(limits.records);
     for (const std::string& relative : ListFiles(directory, label, report)) {
         const std::string file = label + "/" + relative;
         std::string text;
+        std::error_code sizeError;
+        if (fs::file_size(directory / relative, sizeError) > limits.fileBytes && !sizeError) {
+            report.Error(file, "/", "the file is larger than " + std::to_string(limits.fileBytes >> 20) + " MiB");
+            everyKindKnown = false;
+            continue;
+        }
         if (!ReadFile(directory / relative, text)) {
             report.Error(file, "/", "cannot read the file");
             everyKindKnown = false;
@@ -208,6 +215,9 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
             report.Error(file, "/$id", "duplicate id \"" + id + "\" (" + label + "/" + other->file + " has it too)");
             continue;
         }
+        if (!budget.Spend(kind->type().defaultRecords, file, "/", report)) {
+            continue;
+        }
         pack->Insert({id, relative, kind, kind->type().create()});
         documents.emplace_back(std::move(document), pack->entries_.size() - 1);
     }
@@ -216,7 +226,10 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
     const PackResolver resolver(*pack);
     for (const auto& [document, index] : documents) {
         const Entry& entry = pack->entries_[index];
-        document->ReadRecord(entry.kind->type(), entry.object.get(), &resolver, ReadOptions{}, true, report);
+        ReadOptions options;
+        options.budget = &budget;
+        options.limits = limits;
+        document->ReadRecord(entry.kind->type(), entry.object.get(), &resolver, options, true, report);
     }
     if (report.Ok()) {
         result.pack = std::move(pack);

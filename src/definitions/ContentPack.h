@@ -11,6 +11,7 @@
 //   MoveInfo* jab = loaded.pack->Find<MoveInfo>("boxer_a/jab");
 
 #include "definitions/ContentMessage.h"
+#include "definitions/ContentReader.h"
 #include "definitions/ContentTypes.h"
 #include "definitions/ContentWriter.h"
 #include "definitions/RecordType.h"
@@ -48,8 +49,9 @@ public:
     ContentPack& operator=(const ContentPack&) = delete;
 
     // Loads every "*.json" file under the directory (hidden files and folders are skipped).
-    // Messages name files as the directory's own name followed by the path inside it.
-    static ContentLoadResult Load(const std::filesystem::path& directory);
+    // Messages name files as the directory's own name followed by the path inside it. The
+    // limits bound what hostile content can make the loader allocate.
+    static ContentLoadResult Load(const std::filesystem::path& directory, const ReadLimits& limits = {});
 
     // The global configuration; a loaded pack always has exactly one.
     GlobalInfo* Global() const;

@@ -65,6 +65,9 @@ public:
         : file_(file), resolver_(resolver), options_(options), report_(report) {}
 
     void Record(const Json& j, const RecordType& type, void* record, bool asAsset) {
+        if (Stopped()) {
+            return;
+        }
         if (!j.is_object()) {
             Error("expected an object (" + ContentText::WithArticle(type.name) + " record), got " + Describe(j));
             return;
@@ -352,7 +355,21 @@ private:
                   Describe(j));
             return;
         }
+        if (TooDeep() || (options_.budget != nullptr &&
+                          !options_.budget->Spend(recordType.defaultRecords, file_, Path(), report_))) {
+            return;
+        }
         Record(j, recordType, type.recordMake(value), false);
+    }
+
+    bool Stopped() const { return options_.budget != nullptr && options_.budget->exhausted; }
+
+    bool TooDeep() {
+        if (path_.Depth() < options_.limits.nesting) {
+            return false;
+        }
+        Error("nested more than " + std::to_string(options_.limits.nesting) + " levels deep");
+        return true;
     }
 
     void AssetReference(const Json& j, const ValueType& type, void* value) {
@@ -379,9 +396,17 @@ private:
             Error("expected an array, got " + Describe(j));
             return;
         }
+        if (j.size() > options_.limits.listLength) {
+            Error("a list of " + std::to_string(j.size()) + " entries; a list holds at most " +
+                  std::to_string(options_.limits.listLength));
+            return;
+        }
+        if (TooDeep()) {
+            return;
+        }
         type.listResize(value, 0);
         type.listResize(value, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        for (std::size_t i = 0; i < j.size() && !Stopped(); ++i) {
             Step step(path_, i);
             Value(j[i], *type.element, type.listAt(value, i));
         }
@@ -589,6 +614,19 @@ std::string ParseErrorText(const char* what) {
 }
 
 } // namespace
+
+bool RecordBudget::Spend(std::size_t n, const std::string& file, const std::string& path, ContentReport& report) {
+    if (exhausted) {
+        return false;
+    }
+    if (n > left) {
+        exhausted = true;
+        report.Error(file, path, "the pack makes more than " + std::to_string(total) + " records; reading stopped");
+        return false;
+    }
+    left -= n;
+    return true;
+}
 
 ContentDocument::ContentDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ContentDocument::~ContentDocument() = default;

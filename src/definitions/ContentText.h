@@ -41,6 +41,7 @@ public:
 
     // "/" for the whole document.
     std::string Text() const;
+    std::size_t Depth() const { return steps_.size(); }
 
 private:
     struct Token {

@@ -5,6 +5,7 @@
 #include "definitions/ContentWriter.h"
 #include "util/Exceptions.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace Korvo3D {
@@ -34,7 +35,11 @@ void CopyBySerialization(const RecordType& type, const void* source, void* targe
     }
     const auto document = ContentDocument::Parse(stream, std::string(type.name), report);
     if (document) {
-        document->ReadRecord(type, target, nullptr, ReadOptions{true}, false, report);
+        // A copy of a record in memory is as large as the record: no limits but nesting.
+        ReadOptions options;
+        options.inlineFileRecords = true;
+        options.limits.listLength = SIZE_MAX;
+        document->ReadRecord(type, target, nullptr, options, false, report);
     }
     if (!report.Ok()) {
         ThrowFirst(report);

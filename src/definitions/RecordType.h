@@ -133,8 +133,11 @@ struct RecordType {
 
     // The index of the field with that key, or -1.
     int FindField(std::string_view key) const;
-    // Fills keyOrder and twins from the fields.
-    void Finish();
+    // Records in a default-constructed one, itself included (nested records made by construction).
+    std::size_t defaultRecords = 1;
+
+    // Fills keyOrder and twins from the fields, and defaultRecords from a default record.
+    void Finish(const void* defaultRecord);
 };
 
 // The value types a record field may have besides enumerations, records, assets and lists.
@@ -296,7 +299,7 @@ template <class R> RecordType MakeRecordDescription() {
     R probe;
     DescriptionBuilder<R> builder{type};
     VisitFields(probe, builder);
-    type.Finish();
+    type.Finish(&probe);
     return type;
 }
 

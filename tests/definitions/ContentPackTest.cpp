@@ -285,6 +285,42 @@ TEST(ContentPack, HostileInputIsReportedNotCrashedOn) {
                                        "string) or null, got an array"});
 }
 
+TEST(ContentPack, LimitsBoundWhatHostileContentCanMake) {
+    ReadLimits limits;
+    limits.records = 1000;
+    limits.listLength = 50;
+    limits.nesting = 3;
+    limits.fileBytes = 1 << 20;
+    const auto repeated = [](const std::string& entry, int count) {
+        std::string list = "[" + entry;
+        for (int i = 1; i < count; ++i) {
+            list += ", " + entry;
+        }
+        return list + "]";
+    };
+    const std::string manyMoveSets = R"({"$type": "CharacterInfo", "$id": "a", "moves": )" + repeated("{}", 40) + "}";
+    const std::vector<std::pair<std::map<std::string, std::string>, std::string>> cases = {
+        {{{"characters/a.json", manyMoveSets}},
+         "content/characters/a.json: /moves/9: the pack makes more than 1000 records; reading stopped"},
+        {{{"moves/jab.json", Jab(R"("hits": )" + repeated("{}", 51))}},
+         "content/moves/jab.json: /hits: a list of 51 entries; a list holds at most 50"},
+        {{{"moves/jab.json", Jab(R"("hits": [{"pullEnemyIn": {}}])")}},
+         "content/moves/jab.json: /hits/0/pullEnemyIn: nested more than 3 levels deep"},
+        {{{"moves/big.json", std::string((1 << 20) + 1, ' ')}},
+         "content/moves/big.json: /: the file is larger than 1 MiB"},
+    };
+    for (const auto& [changes, expected] : cases) {
+        const TempDirectory temp;
+        auto files = BasePack();
+        for (const auto& [name, text] : changes) {
+            files[name] = text;
+        }
+        const auto loaded = ContentPack::Load(temp.Write("content", files), limits);
+        EXPECT_FALSE(loaded.pack) << expected;
+        EXPECT_EQ(Texts(loaded.report.errors), std::vector<std::string>{expected});
+    }
+}
+
 TEST(ContentPack, ReferencesAreSharedAndCyclesResolved) {
     const auto loaded = ContentPack::Load(kPacks + "/small");
     ASSERT_TRUE(loaded.pack) << (loaded.report.errors.empty() ? "" : loaded.report.errors[0].ToString());
