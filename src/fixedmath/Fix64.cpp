@@ -62,18 +62,15 @@ std::span<const int64_t> Fix64::SinLut() { return Fix64Tables::Sin(); }
 std::span<const int64_t> Fix64::TanLut() { return Fix64Tables::Tan(); }
 std::span<const int64_t> Fix64::AcosLut() { return Fix64Tables::Acos(); }
 
-Fix64 Fix64::Sqrt(Fix64 x) {
-    const int64_t xl = x._serializedValue;
-    if (xl < 0) {
-        throw ArgumentOutOfRangeException("x", "Negative value passed to Sqrt");
-    }
-    uint64_t num = static_cast<uint64_t>(xl);
+// The bit-by-bit integer square root: two passes, the integer bits first, then the
+// fractional bits. Rounds to the nearest raw.
+int64_t Fix64::SqrtBitwise(int64_t raw) {
+    uint64_t num = static_cast<uint64_t>(raw);
     uint64_t result = 0;
     uint64_t bit = 1ULL << (NUM_BITS - 2);
     while (bit > num) {
         bit >>= 2;
     }
-    // Two passes: the integer bits first, then the fractional bits.
     for (int pass = 0; pass < 2; ++pass) {
         while (bit != 0) {
             if (num >= result + bit) {
@@ -98,7 +95,35 @@ Fix64 Fix64::Sqrt(Fix64 x) {
     if (num > result) {
         ++result;
     }
-    return FromRaw(static_cast<int64_t>(result));
+    return static_cast<int64_t>(result);
+}
+
+Fix64 Fix64::Sqrt(Fix64 x) {
+    const int64_t xl = x._serializedValue;
+    if (xl < 0) {
+        throw ArgumentOutOfRangeException("x", "Negative value passed to Sqrt");
+    }
+#if defined(__SIZEOF_INT128__)
+    // The result is the nearest integer to sqrt(raw * 2^32), a value fixed by integers alone.
+    // A hardware square root gives an estimate within one of it; exact 128-bit corrections then
+    // land on the same integer the bit-by-bit method yields, many times faster.
+    __extension__ using UInt128 = unsigned __int128;
+    const UInt128 n = static_cast<UInt128>(static_cast<uint64_t>(xl)) << 32;
+    uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (static_cast<UInt128>(s) * s > n) {
+        --s;
+    }
+    while (static_cast<UInt128>(s + 1) * (s + 1) <= n) {
+        ++s;
+    }
+    // Round up when n lies above (s + 1/2)^2 = s^2 + s + 1/4, i.e. n - s^2 > s.
+    if (n - static_cast<UInt128>(s) * s > s) {
+        ++s;
+    }
+    return FromRaw(static_cast<int64_t>(s));
+#else
+    return FromRaw(SqrtBitwise(xl));
+#endif
 }
 
 Fix64 Fix64::Sin(Fix64 x) {

@@ -98,6 +98,8 @@ struct Fix64 {
 
     // Trigonometry (radians) and square root. Defined in Fix64.cpp, over the lookup tables.
     static Fix64 Sqrt(Fix64 x);
+    // The reference bit-by-bit square root of a non-negative raw; Sqrt gives the same result.
+    static int64_t SqrtBitwise(int64_t raw);
     static Fix64 Sin(Fix64 x);
     static Fix64 FastSin(Fix64 x);
     static Fix64 Cos(Fix64 x);

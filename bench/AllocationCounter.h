@@ -1,0 +1,29 @@
+#pragma once
+
+// Counts every heap allocation of the benchmark program (global operator new is replaced), so a
+// benchmark can report the allocations of its timed loop as a counter.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace korvo_bench {
+
+uint64_t AllocationCount();
+
+// Reports the allocations made since construction, per iteration, as "allocs/iter".
+class AllocationScope {
+public:
+    explicit AllocationScope(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
+    ~AllocationScope() {
+        const double count = static_cast<double>(AllocationCount() - start_);
+        state_.counters["allocs/iter"] =
+            benchmark::Counter(count / static_cast<double>(state_.iterations() ? state_.iterations() : 1));
+    }
+
+private:
+    benchmark::State& state_;
+    uint64_t start_;
+};
+
+} // namespace korvo_bench
