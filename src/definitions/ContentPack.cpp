@@ -38,14 +38,23 @@ bool IsHidden(const fs::path& name) {
     return name.native().starts_with('.');
 }
 
-// The "*.json" files under the directory, relative, sorted, hidden entries skipped.
+// Folders at the top of a pack that hold animation documents (skeletons, clips and their
+// bakes): those files have formats of their own, read by the animation tools, not assets.
+bool IsAnimationFolder(const fs::recursive_directory_iterator& it) {
+    static constexpr std::string_view kFolders[] = {"animation", "skeletons", "bakes"};
+    const std::string name = it->path().filename().string();
+    return it.depth() == 0 && std::find(std::begin(kFolders), std::end(kFolders), name) != std::end(kFolders);
+}
+
+// The "*.json" files under the directory, relative, sorted; hidden entries and the animation
+// folders skipped.
 std::vector<std::string> ListFiles(const fs::path& directory, const std::string& label, ContentReport& report) {
     std::vector<std::string> files;
     std::error_code ec;
     fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec);
     for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (IsHidden(path.filename())) {
+        if (IsHidden(path.filename()) || IsAnimationFolder(it)) {
             it.disable_recursion_pending();
             continue;
         }
@@ -55,7 +64,7 @@ std::vector<std::string> ListFiles(const fs::path& directory, const std::string&
         }
     }
     if (ec) {
-        report.Error(label, "/", "cannot list the directory: " + ec.message());
+        report.Error(label, ContentText::kRoot, "cannot list the directory: " + ec.message());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -130,7 +139,7 @@ void CheckGlobal(const ContentPack& pack, const std::string& label, bool everyKi
         }
     }
     if (first == nullptr && everyKindKnown) {
-        report.Error(label, "/", "no GlobalInfo asset (the global configuration) in the pack");
+        report.Error(label, ContentText::kRoot, "no GlobalInfo asset (the global configuration) in the pack");
     }
 }
 
@@ -170,7 +179,7 @@ ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits&
     const std::string label = PackLabel(directory);
     std::error_code ec;
     if (!fs::is_directory(directory, ec)) {
-        report.Error(label, "/", "no such directory");
+        report.Error(label, ContentText::kRoot, "no such directory");
         return result;
     }
 
@@ -186,12 +195,13 @@ ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits&
         std::string text;
         std::error_code sizeError;
         if (fs::file_size(directory / relative, sizeError) > limits.fileBytes && !sizeError) {
-            report.Error(file, "/", "the file is larger than " + std::to_string(limits.fileBytes >> 20) + " MiB");
+            report.Error(file, ContentText::kRoot,
+                         "the file is larger than " + std::to_string(limits.fileBytes >> 20) + " MiB");
             everyKindKnown = false;
             continue;
         }
         if (!ReadFile(directory / relative, text)) {
-            report.Error(file, "/", "cannot read the file");
+            report.Error(file, ContentText::kRoot, "cannot read the file");
             everyKindKnown = false;
             continue;
         }
@@ -215,7 +225,7 @@ ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits&
             report.Error(file, "/$id", "duplicate id \"" + id + "\" (" + label + "/" + other->file + " has it too)");
             continue;
         }
-        if (!budget.Spend(kind->type().defaultRecords, file, "/", report)) {
+        if (!budget.Spend(kind->type().defaultRecords, file, ContentText::kRoot, report)) {
             continue;
         }
         pack->Insert({id, relative, kind, kind->type().create()});
@@ -305,7 +315,7 @@ ContentReport ContentPack::Write(const fs::path& directory) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         std::string error;
         if (!WriteWhole(directory / entries_[i].file, texts[i], error)) {
-            report.Error(label + "/" + entries_[i].file, "/", "cannot write the file: " + error);
+            report.Error(label + "/" + entries_[i].file, ContentText::kRoot, "cannot write the file: " + error);
         }
     }
     return report;

@@ -48,7 +48,8 @@ public:
     ContentPack(const ContentPack&) = delete;
     ContentPack& operator=(const ContentPack&) = delete;
 
-    // Loads every "*.json" file under the directory (hidden files and folders are skipped).
+    // Loads every "*.json" file under the directory, except hidden files and folders and the
+    // animation folders at the top ("animation", "skeletons", "bakes").
     // Messages name files as the directory's own name followed by the path inside it. The
     // limits bound what hostile content can make the loader allocate.
     static ContentLoadResult Load(const std::filesystem::path& directory, const ReadLimits& limits = {});

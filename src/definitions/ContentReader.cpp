@@ -604,13 +604,21 @@ private:
     std::vector<std::string> found_;
 };
 
-// nlohmann's messages begin with "[json.exception.parse_error.101] "; the rest is the useful part.
-std::string ParseErrorText(const char* what) {
-    std::string text = what;
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix, split into where
+// ("line 3, column 5" for a syntax error, the whole file otherwise) and what.
+std::pair<std::string, std::string> ParseFailure(const Json::exception& e) {
+    std::string text = e.what();
     if (const auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos) {
         text.erase(0, end + 2);
     }
-    return "invalid JSON: " + ContentText::EscapeInvalidUtf8(text);
+    std::string where = ContentText::kRoot;
+    const auto line = text.find("at line ");
+    const auto reason = line == std::string::npos ? std::string::npos : text.find(": ", line);
+    if (reason != std::string::npos) {
+        where = text.substr(line + 3, reason - line - 3);
+        text.erase(0, reason + 2);
+    }
+    return {where, "invalid JSON: " + ContentText::EscapeInvalidUtf8(text)};
 }
 
 } // namespace
@@ -642,7 +650,8 @@ std::unique_ptr<ContentDocument> ContentDocument::Parse(std::string_view text, s
                 return duplicates(depth, event, parsed);
             });
     } catch (const Json::exception& e) {
-        report.Error(impl->file, "/", ParseErrorText(e.what()));
+        auto [where, what] = ParseFailure(e);
+        report.Error(impl->file, std::move(where), std::move(what));
         return nullptr;
     }
     for (const std::string& path : duplicates.Found()) {
@@ -661,14 +670,14 @@ const std::string& ContentDocument::File() const {
 bool ContentDocument::ReadHeader(std::string& type, std::string& id, ContentReport& report) const {
     const Json& root = impl_->root;
     if (!root.is_object()) {
-        report.Error(impl_->file, "/", "expected an object (an asset), got " + Describe(root));
+        report.Error(impl_->file, ContentText::kRoot, "expected an object (an asset), got " + Describe(root));
         return false;
     }
     bool ok = true;
     const auto readKey = [&](const char* key, std::string& out, const char* meaning) {
         const auto it = root.find(key);
         if (it == root.end()) {
-            report.Error(impl_->file, "/", std::string("missing \"") + key + "\" (" + meaning + ")");
+            report.Error(impl_->file, ContentText::kRoot, std::string("missing \"") + key + "\" (" + meaning + ")");
             ok = false;
         } else if (!it->is_string()) {
             report.Error(impl_->file, ContentText::PointerStep(key), "expected a string, got " + Describe(*it));

@@ -118,7 +118,7 @@ std::string JsonPath::Text() const {
             text.append("/").append(std::to_string(step.indexPlusOne - 1));
         }
     }
-    return text.empty() ? "/" : text;
+    return text.empty() ? kRoot : text;
 }
 
 } // namespace Korvo3D::ContentText

@@ -9,6 +9,9 @@
 
 namespace Korvo3D::ContentText {
 
+// The path of a message about a whole file (or a whole pack), in place of a JSON pointer.
+inline constexpr const char* kRoot = "(root)";
+
 // The shortest decimal text that reads back as exactly this float ("0.37", "99").
 std::string ShortestFloat(float value);
 // The same for a double.
@@ -39,7 +42,7 @@ public:
         JsonPath& path_;
     };
 
-    // "/" for the whole document.
+    // kRoot for the whole document.
     std::string Text() const;
     std::size_t Depth() const { return steps_.size(); }
 

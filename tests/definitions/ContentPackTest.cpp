@@ -193,35 +193,41 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
          {},
          "content/weapon.json: /$type: unknown asset type \"Weapon\" (known: GlobalInfo, CharacterInfo, MoveInfo, "
          "StanceInfo, StageOptions, SimpleAIBehaviour)"},
-        {"no kind", {{"x.json", R"({"$id": "x"})"}}, {}, "content/x.json: /: missing \"$type\" (the kind of asset)"},
+        {"no kind",
+         {{"x.json", R"({"$id": "x"})"}},
+         {},
+         "content/x.json: (root): missing \"$type\" (the kind of asset)"},
         {"id as number",
          {{"x.json", R"({"$type": "MoveInfo", "$id": 7})"}},
          {},
          "content/x.json: /$id: expected a string, got 7"},
-        {"not an object", {{"x.json", "[]"}}, {}, "content/x.json: /: expected an object (an asset), got an array"},
+        {"not an object",
+         {{"x.json", "[]"}},
+         {},
+         "content/x.json: (root): expected an object (an asset), got an array"},
         {"syntax error",
          {{"x.json", "{\"$type\": }"}},
          {},
-         "content/x.json: /: invalid JSON: parse error at line 1, column 11: syntax error while parsing value - "
+         "content/x.json: line 1, column 11: invalid JSON: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},
         {"bytes that are not UTF-8",
          {{"x.json", "{\"$type\": \"Move\xff\"}"}},
          {},
-         "content/x.json: /: invalid JSON: parse error at line 1, column 16: syntax error while parsing value - "
+         "content/x.json: line 1, column 16: invalid JSON: syntax error while parsing value - "
          "invalid string: ill-formed UTF-8 byte; last read: '\"Move\\xFF'"},
         {"number beyond a double",
          {{"x.json", "{\"$type\": 1e400}"}},
          {},
-         "content/x.json: /: invalid JSON: number overflow parsing '1e400'"},
+         "content/x.json: (root): invalid JSON: number overflow parsing '1e400'"},
         {"empty file",
          {{"x.json", ""}},
          {},
-         "content/x.json: /: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
+         "content/x.json: line 1, column 1: invalid JSON: syntax error while parsing value - "
          "unexpected end of input; expected '[', '{', or a literal"},
         {"no global configuration",
          {},
          {"global.json"},
-         "content: /: no GlobalInfo asset (the global configuration) in the pack"},
+         "content: (root): no GlobalInfo asset (the global configuration) in the pack"},
         {"two global configurations",
          {{"global2.json", R"({"$type": "GlobalInfo", "$id": "global2"})"}},
          {},
@@ -267,10 +273,16 @@ TEST(ContentPack, NothingIsHalfLoadedAndEveryErrorIsListed) {
 TEST(ContentPack, MissingDirectoryAndHiddenOrForeignFiles) {
     const TempDirectory temp;
     const auto missing = ContentPack::Load(temp.Path() / "nowhere");
-    EXPECT_EQ(Texts(missing.report.errors), std::vector<std::string>{"nowhere: /: no such directory"});
+    EXPECT_EQ(Texts(missing.report.errors), std::vector<std::string>{"nowhere: (root): no such directory"});
 
-    const auto loaded = LoadWith(temp, {{".git/x.json", "not json"}, {".x.json", "[]"}, {"notes.txt", "{"}});
-    EXPECT_TRUE(loaded.pack) << "hidden entries and files that are not .json are not content";
+    const auto loaded = LoadWith(temp, {{".git/x.json", "not json"},
+                                        {".x.json", "[]"},
+                                        {"notes.txt", "{"},
+                                        {"animation/jab.json", R"({"name": "jab"})"},
+                                        {"skeletons/boxer.json", R"({"bones": []})"}});
+    EXPECT_TRUE(loaded.pack) << "hidden entries, animation documents and files that are not .json are not assets";
+    const auto nested = LoadWith(temp, {{"moves/animation/x.json", "[]"}});
+    EXPECT_FALSE(nested.pack) << "only the folders at the top of the pack are animation folders";
 }
 
 TEST(ContentPack, HostileInputIsReportedNotCrashedOn) {
@@ -307,7 +319,7 @@ TEST(ContentPack, LimitsBoundWhatHostileContentCanMake) {
         {{{"moves/jab.json", Jab(R"("hits": [{"pullEnemyIn": {}}])")}},
          "content/moves/jab.json: /hits/0/pullEnemyIn: nested more than 3 levels deep"},
         {{{"moves/big.json", std::string((1 << 20) + 1, ' ')}},
-         "content/moves/big.json: /: the file is larger than 1 MiB"},
+         "content/moves/big.json: (root): the file is larger than 1 MiB"},
     };
     for (const auto& [changes, expected] : cases) {
         const TempDirectory temp;
