@@ -11,7 +11,7 @@ namespace Korvo3D {
 
 struct ContentMessage {
     std::string file; // the pack directory's name followed by the path inside it
-    std::string path; // JSON pointer; "/" is the whole file
+    std::string path; // JSON pointer; "(root)" for the whole file, "line L, column C" for bad JSON
     std::string what;
 
     std::string ToString() const { return file + ": " + path + ": " + what; }

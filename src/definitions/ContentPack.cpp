@@ -1,6 +1,7 @@
 #include "definitions/ContentPack.h"
 
 #include "definitions/ContentReader.h"
+#include "definitions/ContentText.h"
 #include "definitions/ContentWriter.h"
 #include "definitions/GlobalInfo.h"
 #include "util/Exceptions.h"
@@ -37,14 +38,23 @@ bool IsHidden(const fs::path& name) {
     return name.native().starts_with('.');
 }
 
-// The "*.json" files under the directory, relative, sorted, hidden entries skipped.
+// Folders at the top of a pack that hold animation documents (skeletons, clips and their
+// bakes): those files have formats of their own, read by the animation tools, not assets.
+bool IsAnimationFolder(const fs::recursive_directory_iterator& it) {
+    static constexpr std::string_view kFolders[] = {"animation", "skeletons", "bakes"};
+    const std::string name = it->path().filename().string();
+    return it.depth() == 0 && std::find(std::begin(kFolders), std::end(kFolders), name) != std::end(kFolders);
+}
+
+// The "*.json" files under the directory, relative, sorted; hidden entries and the animation
+// folders skipped.
 std::vector<std::string> ListFiles(const fs::path& directory, const std::string& label, ContentReport& report) {
     std::vector<std::string> files;
     std::error_code ec;
     fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec);
     for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (IsHidden(path.filename())) {
+        if (IsHidden(path.filename()) || IsAnimationFolder(it)) {
             it.disable_recursion_pending();
             continue;
         }
@@ -54,7 +64,7 @@ std::vector<std::string> ListFiles(const fs::path& directory, const std::string&
         }
     }
     if (ec) {
-        report.Error(label, "/", "cannot list the directory: " + ec.message());
+        report.Error(label, ContentText::kRoot, "cannot list the directory: " + ec.message());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -102,8 +112,9 @@ private:
             return nullptr;
         }
         if (entry->kind->name != typeName) {
-            error = "\"" + std::string(id) + "\" is a " + std::string(entry->kind->name) + ", expected a " +
-                    std::string(typeName);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about `"literal" + string`.
+            error = std::string("\"").append(id).append("\" is ").append(ContentText::WithArticle(entry->kind->name));
+            error.append(", expected ").append(ContentText::WithArticle(typeName));
             return nullptr;
         }
         return entry;
@@ -112,20 +123,9 @@ private:
     const ContentPack& pack_;
 };
 
-class PackNamer final : public ReferenceNamer {
-public:
-    explicit PackNamer(const ContentPack& pack) : pack_(pack) {}
-    std::optional<std::string> IdOf(const void* object) const override {
-        const ContentPack::Entry* entry = pack_.EntryOf(object);
-        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
-    }
-
-private:
-    const ContentPack& pack_;
-};
-
-// A pack has exactly one global configuration.
-void CheckGlobal(const ContentPack& pack, const std::string& label, ContentReport& report) {
+// A pack has exactly one global configuration. Its absence is not reported while some file's
+// kind could not be read: that file may well be the configuration.
+void CheckGlobal(const ContentPack& pack, const std::string& label, bool everyKindKnown, ContentReport& report) {
     const ContentPack::Entry* first = nullptr;
     for (const ContentPack::Entry& entry : pack.Entries()) {
         if (entry.kind->name != TypeName<GlobalInfo>()) {
@@ -138,8 +138,8 @@ void CheckGlobal(const ContentPack& pack, const std::string& label, ContentRepor
                          "a second GlobalInfo (the first is " + label + "/" + first->file + "); a pack has one");
         }
     }
-    if (first == nullptr) {
-        report.Error(label, "/", "no GlobalInfo asset (the global configuration) in the pack");
+    if (first == nullptr && everyKindKnown) {
+        report.Error(label, ContentText::kRoot, "no GlobalInfo asset (the global configuration) in the pack");
     }
 }
 
@@ -173,13 +173,13 @@ bool WriteWhole(const fs::path& path, const std::string& text, std::string& erro
 ContentPack::ContentPack() = default;
 ContentPack::~ContentPack() = default;
 
-ContentLoadResult ContentPack::Load(const fs::path& directory) {
+ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits& limits) {
     ContentLoadResult result;
     ContentReport& report = result.report;
     const std::string label = PackLabel(directory);
     std::error_code ec;
     if (!fs::is_directory(directory, ec)) {
-        report.Error(label, "/", "no such directory");
+        report.Error(label, ContentText::kRoot, "no such directory");
         return result;
     }
 
@@ -188,17 +188,28 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
     auto pack = std::make_unique<ContentPack>();
     pack->label_ = label;
     std::vector<std::pair<std::unique_ptr<ContentDocument>, std::size_t>> documents;
+    bool everyKindKnown = true;
+    RecordBudget budget(limits.records);
     for (const std::string& relative : ListFiles(directory, label, report)) {
         const std::string file = label + "/" + relative;
         std::string text;
+        std::error_code sizeError;
+        if (fs::file_size(directory / relative, sizeError) > limits.fileBytes && !sizeError) {
+            report.Error(file, ContentText::kRoot,
+                         "the file is larger than " + std::to_string(limits.fileBytes >> 20) + " MiB");
+            everyKindKnown = false;
+            continue;
+        }
         if (!ReadFile(directory / relative, text)) {
-            report.Error(file, "/", "cannot read the file");
+            report.Error(file, ContentText::kRoot, "cannot read the file");
+            everyKindKnown = false;
             continue;
         }
         auto document = ContentDocument::Parse(text, file, report);
         std::string type;
         std::string id;
         if (!document || !document->ReadHeader(type, id, report)) {
+            everyKindKnown = false;
             continue;
         }
         const AssetKind* kind = FindAssetKind(type);
@@ -214,15 +225,21 @@ ContentLoadResult ContentPack::Load(const fs::path& directory) {
             report.Error(file, "/$id", "duplicate id \"" + id + "\" (" + label + "/" + other->file + " has it too)");
             continue;
         }
+        if (!budget.Spend(kind->type().defaultRecords, file, ContentText::kRoot, report)) {
+            continue;
+        }
         pack->Insert({id, relative, kind, kind->type().create()});
         documents.emplace_back(std::move(document), pack->entries_.size() - 1);
     }
-    CheckGlobal(*pack, label, report);
+    CheckGlobal(*pack, label, everyKindKnown, report);
 
     const PackResolver resolver(*pack);
     for (const auto& [document, index] : documents) {
         const Entry& entry = pack->entries_[index];
-        document->ReadRecord(entry.kind->type(), entry.object.get(), &resolver, ReadOptions{}, true, report);
+        ReadOptions options;
+        options.budget = &budget;
+        options.limits = limits;
+        document->ReadRecord(entry.kind->type(), entry.object.get(), &resolver, options, true, report);
     }
     if (report.Ok()) {
         result.pack = std::move(pack);
@@ -274,10 +291,10 @@ void ContentPack::Insert(Entry entry) {
     entries_.push_back(std::move(entry));
 }
 
-std::string ContentPack::Serialize(const Entry& entry, ContentReport& report) const {
-    const PackNamer namer(*this);
+std::string ContentPack::Serialize(const Entry& entry, ContentReport& report, const WriteOptions& options) const {
+    const PackNamer namer(this);
     const AssetHeader header{entry.kind->name, entry.id};
-    return WriteRecordText(entry.kind->type(), entry.object.get(), WriteOptions{}, &namer, &header, entry.file, report);
+    return WriteRecordText(entry.kind->type(), entry.object.get(), options, &namer, &header, entry.file, report);
 }
 
 ContentReport ContentPack::Write(const fs::path& directory) const {
@@ -298,7 +315,7 @@ ContentReport ContentPack::Write(const fs::path& directory) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         std::string error;
         if (!WriteWhole(directory / entries_[i].file, texts[i], error)) {
-            report.Error(label + "/" + entries_[i].file, "/", "cannot write the file: " + error);
+            report.Error(label + "/" + entries_[i].file, ContentText::kRoot, "cannot write the file: " + error);
         }
     }
     return report;

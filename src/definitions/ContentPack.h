@@ -11,11 +11,14 @@
 //   MoveInfo* jab = loaded.pack->Find<MoveInfo>("boxer_a/jab");
 
 #include "definitions/ContentMessage.h"
+#include "definitions/ContentReader.h"
 #include "definitions/ContentTypes.h"
+#include "definitions/ContentWriter.h"
 #include "definitions/RecordType.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,9 +48,11 @@ public:
     ContentPack(const ContentPack&) = delete;
     ContentPack& operator=(const ContentPack&) = delete;
 
-    // Loads every "*.json" file under the directory (hidden files and folders are skipped).
-    // Messages name files as the directory's own name followed by the path inside it.
-    static ContentLoadResult Load(const std::filesystem::path& directory);
+    // Loads every "*.json" file under the directory, except hidden files and folders and the
+    // animation folders at the top ("animation", "skeletons", "bakes").
+    // Messages name files as the directory's own name followed by the path inside it. The
+    // limits bound what hostile content can make the loader allocate.
+    static ContentLoadResult Load(const std::filesystem::path& directory, const ReadLimits& limits = {});
 
     // The global configuration; a loaded pack always has exactly one.
     GlobalInfo* Global() const;
@@ -89,8 +94,8 @@ public:
     // The same for an object of the named kind (AssetKind::name), made by its description.
     void AddAsset(std::string_view kindName, std::string id, std::shared_ptr<void> object, std::string file = {});
 
-    // The text of one asset's file.
-    std::string Serialize(const Entry& entry, ContentReport& report) const;
+    // The text of one asset's file (by default as Write writes it).
+    std::string Serialize(const Entry& entry, ContentReport& report, const WriteOptions& options = {}) const;
     // Writes every asset's file under the directory (each replaced whole). When any asset
     // cannot be written, nothing is written and the report says why. Other files are left alone.
     ContentReport Write(const std::filesystem::path& directory) const;
@@ -107,6 +112,19 @@ private:
     std::unordered_map<std::string, std::size_t> byId_;
     std::unordered_map<const void*, std::size_t> byObject_;
     std::string label_; // the directory's name when loaded
+};
+
+// Names objects by their id in a pack, for the writer; knows nothing without a pack.
+class PackNamer final : public ReferenceNamer {
+public:
+    explicit PackNamer(const ContentPack* pack) : pack_(pack) {}
+    std::optional<std::string> IdOf(const void* object) const override {
+        const ContentPack::Entry* entry = pack_ != nullptr ? pack_->EntryOf(object) : nullptr;
+        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
+    }
+
+private:
+    const ContentPack* pack_;
 };
 
 } // namespace Korvo3D

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -63,8 +65,11 @@ public:
         : file_(file), resolver_(resolver), options_(options), report_(report) {}
 
     void Record(const Json& j, const RecordType& type, void* record, bool asAsset) {
+        if (Stopped()) {
+            return;
+        }
         if (!j.is_object()) {
-            Error("expected an object (a " + std::string(type.name) + " record), got " + Describe(j));
+            Error("expected an object (" + ContentText::WithArticle(type.name) + " record), got " + Describe(j));
             return;
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -72,7 +77,7 @@ public:
             if (asAsset && (key == "$type" || key == "$id")) {
                 continue;
             }
-            Step step(*this, key);
+            Step step(path_, key);
             const int index = type.FindField(key);
             if (index < 0) {
                 report_.Warning(file_, Path(), "unknown key \"" + key + "\", ignored");
@@ -90,22 +95,9 @@ public:
     }
 
 private:
-    // Appends one step to the JSON path while it lives.
-    class Step {
-    public:
-        Step(Reader& reader, std::string_view token) : reader_(reader), size_(reader.path_.size()) {
-            reader_.path_ += ContentText::PointerStep(token);
-        }
-        ~Step() { reader_.path_.resize(size_); }
-        Step(const Step&) = delete;
-        Step& operator=(const Step&) = delete;
+    using Step = ContentText::JsonPath::Step;
 
-    private:
-        Reader& reader_;
-        std::size_t size_;
-    };
-
-    std::string Path() const { return path_.empty() ? "/" : path_; }
+    std::string Path() const { return path_.Text(); }
     void Error(std::string what) { report_.Error(file_, Path(), std::move(what)); }
 
     void Value(const Json& j, const ValueType& type, void* value) {
@@ -271,7 +263,8 @@ private:
         const bool listNames = type.enumValues.size() <= kMaxListedNames;
         const std::string names = listNames ? " (one of " + QuoteNames(type.enumValues) + ")" : "";
         if (!j.is_string()) {
-            Error("expected the name of a " + std::string(type.typeName) + " value" + names + ", got " + Describe(j));
+            Error("expected the name of " + ContentText::WithArticle(type.typeName) + " value" + names + ", got " +
+                  Describe(j));
             return;
         }
         const auto& name = j.get_ref<const std::string&>();
@@ -306,7 +299,7 @@ private:
                 Error("missing component \"" + std::string(c.name) + "\"");
                 continue;
             }
-            Step step(*this, c.name);
+            Step step(path_, c.name);
             readOne(*it, *c.target);
         }
         if (j.size() != components.size()) {
@@ -316,7 +309,7 @@ private:
                     known = known || c.name == it.key();
                 }
                 if (!known) {
-                    Step step(*this, it.key());
+                    Step step(path_, it.key());
                     Error("unknown component \"" + it.key() + "\"");
                 }
             }
@@ -343,7 +336,7 @@ private:
         }
         if (recordType.isFileRecord && !options_.inlineFileRecords) {
             if (!j.is_string()) {
-                Error("expected the id of a " + std::string(recordType.name) + " (a string) or null, got " +
+                Error("expected the id of " + ContentText::WithArticle(recordType.name) + " (a string) or null, got " +
                       Describe(j));
                 return;
             }
@@ -358,10 +351,25 @@ private:
             return;
         }
         if (!j.is_object()) {
-            Error("expected an object (a " + std::string(recordType.name) + " record) or null, got " + Describe(j));
+            Error("expected an object (" + ContentText::WithArticle(recordType.name) + " record) or null, got " +
+                  Describe(j));
+            return;
+        }
+        if (TooDeep() || (options_.budget != nullptr &&
+                          !options_.budget->Spend(recordType.defaultRecords, file_, Path(), report_))) {
             return;
         }
         Record(j, recordType, type.recordMake(value), false);
+    }
+
+    bool Stopped() const { return options_.budget != nullptr && options_.budget->exhausted; }
+
+    bool TooDeep() {
+        if (path_.Depth() < options_.limits.nesting) {
+            return false;
+        }
+        Error("nested more than " + std::to_string(options_.limits.nesting) + " levels deep");
+        return true;
     }
 
     void AssetReference(const Json& j, const ValueType& type, void* value) {
@@ -370,7 +378,8 @@ private:
             return;
         }
         if (!j.is_string()) {
-            Error("expected the id of a " + std::string(type.typeName) + " (a string) or null, got " + Describe(j));
+            Error("expected the id of " + ContentText::WithArticle(type.typeName) + " (a string) or null, got " +
+                  Describe(j));
             return;
         }
         std::string error = "no pack to resolve ids in";
@@ -387,115 +396,245 @@ private:
             Error("expected an array, got " + Describe(j));
             return;
         }
+        if (j.size() > options_.limits.listLength) {
+            Error("a list of " + std::to_string(j.size()) + " entries; a list holds at most " +
+                  std::to_string(options_.limits.listLength));
+            return;
+        }
+        if (TooDeep()) {
+            return;
+        }
         type.listResize(value, 0);
         type.listResize(value, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            Step step(*this, std::to_string(i));
+        for (std::size_t i = 0; i < j.size() && !Stopped(); ++i) {
+            Step step(path_, i);
             Value(j[i], *type.element, type.listAt(value, i));
         }
     }
+
+    // Up to four components of a value, for comparing twins.
+    template <class T> struct Components4 {
+        std::array<T, 4> values{};
+        std::size_t count = 0;
+        void Add(T value) { values[count++] = value; }
+    };
 
     // Compares the components of a fixed-point field with those of its float twin.
     void CheckTwins(const RecordType& type, const void* record) {
         for (const auto& twin : type.twins) {
             const FieldInfo& fixedField = type.fields[twin.fixedField];
             const FieldInfo& floatField = type.fields[twin.floatField];
-            const std::vector<std::int64_t> raws = Raws(fixedField.type->kind, fixedField.access->Get(record));
-            const std::vector<double> floats = Floats(floatField.type->kind, floatField.access->Get(record));
+            const auto raws = Raws(fixedField.type->kind, fixedField.access->Get(record));
+            const auto floats = Floats(floatField.type->kind, floatField.access->Get(record));
             const bool isDouble = floatField.type->kind == ValueKind::Double;
-            for (std::size_t c = 0; c < raws.size() && c < floats.size(); ++c) {
-                const double raw = static_cast<double>(raws[c]) * kRawUnit;
+            for (std::size_t c = 0; c < raws.count && c < floats.count; ++c) {
+                const double raw = static_cast<double>(raws.values[c]) * kRawUnit;
                 const double tolerance =
-                    isDouble ? TwinTolerance(floats[c]) : TwinTolerance(static_cast<float>(floats[c]));
-                if (std::fabs(raw - floats[c]) > tolerance) {
-                    Step step(*this, fixedField.key);
-                    report_.Warning(file_, Path(), TwinMessage(fixedField.key, floatField.key, raws, floats, c));
+                    isDouble ? TwinTolerance(floats.values[c]) : TwinTolerance(static_cast<float>(floats.values[c]));
+                if (std::fabs(raw - floats.values[c]) > tolerance) {
+                    Step step(path_, fixedField.key);
+                    const std::string where =
+                        raws.count > 1 ? std::string(" in component ") + "xyzw"[c] : std::string();
+                    report_.Warning(file_, Path(),
+                                    "raw value " + std::to_string(raws.values[c]) + " (" +
+                                        ContentText::ShortestDouble(raw) + ") disagrees with \"" +
+                                        std::string(floatField.key) + "\" (" +
+                                        ContentText::ShortestDouble(floats.values[c]) + ")" + where +
+                                        "; the simulation reads \"" + std::string(fixedField.key) + "\"");
                     break;
                 }
             }
         }
     }
 
-    static std::string TwinMessage(std::string_view fixedKey, std::string_view floatKey,
-                                   const std::vector<std::int64_t>& raws, const std::vector<double>& floats,
-                                   std::size_t component) {
-        static constexpr std::string_view kNames[] = {"x", "y", "z", "w"};
-        const std::string where = raws.size() > 1 ? std::string(" in component ") + std::string(kNames[component]) : "";
-        return "raw value " + std::to_string(raws[component]) + " (" +
-               ContentText::ShortestDouble(static_cast<double>(raws[component]) * kRawUnit) + ") disagrees with \"" +
-               std::string(floatKey) + "\" (" + ContentText::ShortestDouble(floats[component]) + ")" + where +
-               "; the simulation reads \"" + std::string(fixedKey) + "\"";
-    }
-
-    static std::vector<std::int64_t> Raws(ValueKind kind, const void* v) {
+    static Components4<std::int64_t> Raws(ValueKind kind, const void* v) {
+        Components4<std::int64_t> c;
+        const auto add = [&c](std::initializer_list<FPLibrary::Fix64> values) {
+            for (const auto value : values) {
+                c.Add(value.RawValue());
+            }
+        };
         switch (kind) {
         case ValueKind::Fix64:
-            return {static_cast<const FPLibrary::Fix64*>(v)->RawValue()};
+            add({*static_cast<const FPLibrary::Fix64*>(v)});
+            break;
         case ValueKind::FPVector: {
             const auto& p = *static_cast<const FPLibrary::FPVector*>(v);
-            return {p.x.RawValue(), p.y.RawValue(), p.z.RawValue()};
+            add({p.x, p.y, p.z});
+            break;
         }
         case ValueKind::FPVector2: {
             const auto& p = *static_cast<const FPLibrary::FPVector2*>(v);
-            return {p.x.RawValue(), p.y.RawValue()};
+            add({p.x, p.y});
+            break;
         }
         case ValueKind::FPQuaternion: {
             const auto& q = *static_cast<const FPLibrary::FPQuaternion*>(v);
-            return {q.x.RawValue(), q.y.RawValue(), q.z.RawValue(), q.w.RawValue()};
+            add({q.x, q.y, q.z, q.w});
+            break;
         }
         case ValueKind::FPRect: {
             const auto& r = *static_cast<const FPLibrary::FPRect*>(v);
-            return {r.x.RawValue(), r.y.RawValue(), r.width.RawValue(), r.height.RawValue()};
+            add({r.x, r.y, r.width, r.height});
+            break;
         }
         default:
-            return {};
+            break;
         }
+        return c;
     }
 
-    static std::vector<double> Floats(ValueKind kind, const void* v) {
+    static Components4<double> Floats(ValueKind kind, const void* v) {
+        Components4<double> c;
+        const auto add = [&c](std::initializer_list<float> values) {
+            for (const float value : values) {
+                c.Add(value);
+            }
+        };
         switch (kind) {
         case ValueKind::Float:
-            return {*static_cast<const float*>(v)};
+            add({*static_cast<const float*>(v)});
+            break;
         case ValueKind::Double:
-            return {*static_cast<const double*>(v)};
+            c.Add(*static_cast<const double*>(v));
+            break;
         case ValueKind::Vector2: {
             const auto& p = *static_cast<const Vector2*>(v);
-            return {p.x, p.y};
+            add({p.x, p.y});
+            break;
         }
         case ValueKind::Vector3: {
             const auto& p = *static_cast<const Vector3*>(v);
-            return {p.x, p.y, p.z};
+            add({p.x, p.y, p.z});
+            break;
         }
         case ValueKind::Quaternion: {
             const auto& q = *static_cast<const Quaternion*>(v);
-            return {q.x, q.y, q.z, q.w};
+            add({q.x, q.y, q.z, q.w});
+            break;
         }
         case ValueKind::Rect: {
             const auto& r = *static_cast<const Rect*>(v);
-            return {r.x, r.y, r.width, r.height};
+            add({r.x, r.y, r.width, r.height});
+            break;
         }
         default:
-            return {};
+            break;
         }
+        return c;
     }
 
     const std::string& file_;
     const ReferenceResolver* resolver_;
     const ReadOptions& options_;
     ContentReport& report_;
-    std::string path_;
+    ContentText::JsonPath path_;
 };
 
-// nlohmann's messages begin with "[json.exception.parse_error.101] "; the rest is the useful part.
-std::string ParseErrorText(const char* what) {
-    std::string text = what;
+// Finds keys given twice in one object while a text is parsed (the parsed object keeps only the
+// last one, so an authored value would silently be lost). Keys are compared by hash; the frames
+// of finished objects and arrays are reused, so a parse allocates little beyond the first file.
+class DuplicateKeys {
+public:
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start:
+            ElementStarts();
+            Push(event == Json::parse_event_t::object_start);
+            break;
+        case Json::parse_event_t::key:
+            Key(parsed.get_ref<const std::string&>());
+            break;
+        case Json::parse_event_t::value:
+            ElementStarts();
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            --depth_;
+            break;
+        }
+        return true;
+    }
+
+    // JSON pointers of the second and later copies of each key.
+    const std::vector<std::string>& Found() const { return found_; }
+
+private:
+    struct Frame {
+        bool isObject = false;
+        std::string key;                    // of an object: the current key
+        std::vector<std::size_t> keyHashes; // of an object: every key so far
+        std::size_t elements = 0;           // of an array: elements started so far
+    };
+
+    void Push(bool isObject) {
+        if (depth_ == frames_.size()) {
+            frames_.emplace_back();
+        }
+        Frame& frame = frames_[depth_++];
+        frame.isObject = isObject;
+        frame.keyHashes.clear();
+        frame.elements = 0;
+    }
+
+    void ElementStarts() {
+        if (depth_ > 0 && !frames_[depth_ - 1].isObject) {
+            ++frames_[depth_ - 1].elements;
+        }
+    }
+
+    void Key(const std::string& key) {
+        Frame& frame = frames_[depth_ - 1];
+        const std::size_t hash = std::hash<std::string>{}(key);
+        frame.key.assign(key);
+        if (std::find(frame.keyHashes.begin(), frame.keyHashes.end(), hash) != frame.keyHashes.end()) {
+            std::string path;
+            for (std::size_t i = 0; i < depth_; ++i) {
+                const Frame& f = frames_[i];
+                path += ContentText::PointerStep(f.isObject ? f.key : std::to_string(f.elements - 1));
+            }
+            found_.push_back(std::move(path));
+        }
+        frame.keyHashes.push_back(hash);
+    }
+
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+    std::vector<std::string> found_;
+};
+
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix, split into where
+// ("line 3, column 5" for a syntax error, the whole file otherwise) and what.
+std::pair<std::string, std::string> ParseFailure(const Json::exception& e) {
+    std::string text = e.what();
     if (const auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos) {
         text.erase(0, end + 2);
     }
-    return "invalid JSON: " + ContentText::EscapeInvalidUtf8(text);
+    std::string where = ContentText::kRoot;
+    const auto line = text.find("at line ");
+    const auto reason = line == std::string::npos ? std::string::npos : text.find(": ", line);
+    if (reason != std::string::npos) {
+        where = text.substr(line + 3, reason - line - 3);
+        text.erase(0, reason + 2);
+    }
+    return {where, "invalid JSON: " + ContentText::EscapeInvalidUtf8(text)};
 }
 
 } // namespace
+
+bool RecordBudget::Spend(std::size_t n, const std::string& file, const std::string& path, ContentReport& report) {
+    if (exhausted) {
+        return false;
+    }
+    if (n > left) {
+        exhausted = true;
+        report.Error(file, path, "the pack makes more than " + std::to_string(total) + " records; reading stopped");
+        return false;
+    }
+    left -= n;
+    return true;
+}
 
 ContentDocument::ContentDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ContentDocument::~ContentDocument() = default;
@@ -504,10 +643,21 @@ std::unique_ptr<ContentDocument> ContentDocument::Parse(std::string_view text, s
                                                         ContentReport& report) {
     auto impl = std::make_unique<Impl>();
     impl->file = std::move(file);
+    DuplicateKeys duplicates;
     try {
-        impl->root = Json::parse(text.begin(), text.end());
+        impl->root =
+            Json::parse(text.begin(), text.end(), [&duplicates](int depth, Json::parse_event_t event, Json& parsed) {
+                return duplicates(depth, event, parsed);
+            });
     } catch (const Json::exception& e) {
-        report.Error(impl->file, "/", ParseErrorText(e.what()));
+        auto [where, what] = ParseFailure(e);
+        report.Error(impl->file, std::move(where), std::move(what));
+        return nullptr;
+    }
+    for (const std::string& path : duplicates.Found()) {
+        report.Error(impl->file, path, "the key is given twice in one object");
+    }
+    if (!duplicates.Found().empty()) {
         return nullptr;
     }
     return std::unique_ptr<ContentDocument>(new ContentDocument(std::move(impl)));
@@ -520,14 +670,14 @@ const std::string& ContentDocument::File() const {
 bool ContentDocument::ReadHeader(std::string& type, std::string& id, ContentReport& report) const {
     const Json& root = impl_->root;
     if (!root.is_object()) {
-        report.Error(impl_->file, "/", "expected an object (an asset), got " + Describe(root));
+        report.Error(impl_->file, ContentText::kRoot, "expected an object (an asset), got " + Describe(root));
         return false;
     }
     bool ok = true;
     const auto readKey = [&](const char* key, std::string& out, const char* meaning) {
         const auto it = root.find(key);
         if (it == root.end()) {
-            report.Error(impl_->file, "/", std::string("missing \"") + key + "\" (" + meaning + ")");
+            report.Error(impl_->file, ContentText::kRoot, std::string("missing \"") + key + "\" (" + meaning + ")");
             ok = false;
         } else if (!it->is_string()) {
             report.Error(impl_->file, ContentText::PointerStep(key), "expected a string, got " + Describe(*it));

@@ -8,6 +8,7 @@
 #include "definitions/ContentMessage.h"
 #include "definitions/RecordType.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,31 @@ public:
                                                  std::string& error) const = 0;
 };
 
+// Limits that keep hostile content from exhausting memory or the stack.
+struct ReadLimits {
+    std::size_t records = 1'000'000; // records made by one load, defaults of nested records included
+    std::size_t listLength = 100'000;
+    std::size_t nesting = 200;
+    std::size_t fileBytes = 64 << 20;
+};
+
+// The records one load may still make, shared by its files.
+struct RecordBudget {
+    explicit RecordBudget(std::size_t total) : total(total), left(total) {}
+
+    std::size_t total;
+    std::size_t left;
+    bool exhausted = false;
+
+    // Takes n records, or reports (once) that the load makes too many.
+    bool Spend(std::size_t n, const std::string& file, const std::string& path, ContentReport& report);
+};
+
 struct ReadOptions {
     // Records stored in files of their own are read inline (in-memory copies), not by id.
     bool inlineFileRecords = false;
+    RecordBudget* budget = nullptr; // null: no limit on records
+    ReadLimits limits;
 };
 
 // One parsed JSON text.

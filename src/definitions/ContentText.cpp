@@ -23,6 +23,11 @@ std::string ShortestDouble(double value) {
     return Shortest(value);
 }
 
+std::string WithArticle(std::string_view noun) {
+    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+    return std::string(vowel ? "an " : "a ").append(noun);
+}
+
 std::string PointerStep(std::string_view token) {
     std::string step = "/";
     step.reserve(token.size() + 1);
@@ -102,6 +107,18 @@ std::string EscapeInvalidUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string JsonPath::Text() const {
+    std::string text;
+    for (const Token& step : steps_) {
+        if (step.indexPlusOne == 0) {
+            text += PointerStep(step.key);
+        } else {
+            text.append("/").append(std::to_string(step.indexPlusOne - 1));
+        }
+    }
+    return text.empty() ? kRoot : text;
 }
 
 } // namespace Korvo3D::ContentText

@@ -33,14 +33,14 @@ public:
 
     OrderedJson Record(const RecordType& type, const void* record) {
         if (std::find(open_.begin(), open_.end(), record) != open_.end()) {
-            Error("a " + std::string(type.name) + " record that contains itself cannot be written");
+            Error(ContentText::WithArticle(type.name) + " record that contains itself cannot be written");
             return nullptr;
         }
         open_.push_back(record);
         OrderedJson object = OrderedJson::object();
         for (std::size_t i = 0; i < type.fields.size(); ++i) {
             const FieldInfo& field = type.fields[i];
-            Step step(*this, field.key);
+            Step step(path_, field.key);
             OrderedJson value = Value(*field.type, field.access->Get(record));
             if (options_.onlyChangedFields && value == DefaultField(type, i)) {
                 continue;
@@ -52,21 +52,9 @@ public:
     }
 
 private:
-    class Step {
-    public:
-        Step(Writer& writer, std::string_view token) : writer_(writer), size_(writer.path_.size()) {
-            writer_.path_ += ContentText::PointerStep(token);
-        }
-        ~Step() { writer_.path_.resize(size_); }
-        Step(const Step&) = delete;
-        Step& operator=(const Step&) = delete;
+    using Step = ContentText::JsonPath::Step;
 
-    private:
-        Writer& writer_;
-        std::size_t size_;
-    };
-
-    void Error(std::string what) { report_.Error(std::string(file_), path_.empty() ? "/" : path_, std::move(what)); }
+    void Error(std::string what) { report_.Error(std::string(file_), path_.Text(), std::move(what)); }
 
     // The JSON of a field of a default-constructed record, written the same way as the values it
     // is compared with; computed once per record type and thread.
@@ -161,7 +149,7 @@ private:
             auto* list = const_cast<void*>(value);
             const std::size_t size = type.listSize(value);
             for (std::size_t i = 0; i < size; ++i) {
-                Step step(*this, std::to_string(i));
+                Step step(path_, i);
                 array.push_back(Value(*type.element, type.listAt(list, i)));
             }
             return array;
@@ -219,7 +207,7 @@ private:
             return Reference(asset, type.typeName);
         case AssetReferences::Described: {
             const auto id = namer_ != nullptr ? namer_->IdOf(asset) : std::nullopt;
-            return id ? *id : "<" + std::string(type.typeName) + ">";
+            return id ? *id : std::string("<").append(type.typeName).append(">");
         }
         case AssetReferences::Refused:
             Error("a reference to an authored asset (" + std::string(type.typeName) + ") cannot be serialised");
@@ -231,7 +219,7 @@ private:
     OrderedJson Reference(const void* object, std::string_view typeName) {
         const auto id = namer_ != nullptr ? namer_->IdOf(object) : std::nullopt;
         if (!id) {
-            Error("refers to a " + std::string(typeName) + " that is not in the pack");
+            Error("refers to " + ContentText::WithArticle(typeName) + " that is not in the pack");
             return nullptr;
         }
         return *id;
@@ -241,7 +229,7 @@ private:
     const ReferenceNamer* namer_;
     std::string_view file_;
     ContentReport& report_;
-    std::string path_;
+    ContentText::JsonPath path_;
     std::vector<const void*> open_; // records being written, to refuse cycles
 };
 

@@ -5,23 +5,12 @@
 #include "definitions/ContentWriter.h"
 #include "util/Exceptions.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace Korvo3D {
 
 namespace {
-
-class EntryNamer final : public ReferenceNamer {
-public:
-    explicit EntryNamer(const ContentPack* pack) : pack_(pack) {}
-    std::optional<std::string> IdOf(const void* object) const override {
-        const ContentPack::Entry* entry = pack_ != nullptr ? pack_->EntryOf(object) : nullptr;
-        return entry != nullptr ? std::optional<std::string>(entry->id) : std::nullopt;
-    }
-
-private:
-    const ContentPack* pack_;
-};
 
 [[noreturn]] void ThrowFirst(const ContentReport& report) {
     const ContentMessage& first = report.errors.front();
@@ -31,7 +20,7 @@ private:
 } // namespace
 
 std::string DumpRecord(const RecordType& type, const void* record, const ContentPack* pack) {
-    const EntryNamer namer(pack);
+    const PackNamer namer(pack);
     const WriteOptions options{false, true, AssetReferences::Described};
     ContentReport ignored;
     return WriteRecordText(type, record, options, &namer, nullptr, type.name, ignored);
@@ -46,7 +35,11 @@ void CopyBySerialization(const RecordType& type, const void* source, void* targe
     }
     const auto document = ContentDocument::Parse(stream, std::string(type.name), report);
     if (document) {
-        document->ReadRecord(type, target, nullptr, ReadOptions{true}, false, report);
+        // A copy of a record in memory is as large as the record: no limits but nesting.
+        ReadOptions options;
+        options.inlineFileRecords = true;
+        options.limits.listLength = SIZE_MAX;
+        document->ReadRecord(type, target, nullptr, options, false, report);
     }
     if (!report.Ok()) {
         ThrowFirst(report);

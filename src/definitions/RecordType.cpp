@@ -36,7 +36,39 @@ int RecordType::FindField(std::string_view key) const {
     return static_cast<int>(*it);
 }
 
-void RecordType::Finish() {
+namespace {
+
+std::size_t CountValue(const ValueType& type, const void* value);
+
+std::size_t CountFields(const RecordType& type, const void* record) {
+    std::size_t count = 1;
+    for (const FieldInfo& field : type.fields) {
+        count += CountValue(*field.type, field.access->Get(record));
+    }
+    return count;
+}
+
+// Records held by a value; references to assets and to records of their own file not counted.
+std::size_t CountValue(const ValueType& type, const void* value) {
+    if (type.kind == ValueKind::Record) {
+        const void* record = type.recordGet(value);
+        return record == nullptr || type.record().isFileRecord ? 0 : type.record().defaultRecords;
+    }
+    if (type.kind != ValueKind::List ||
+        (type.element->kind != ValueKind::Record && type.element->kind != ValueKind::List)) {
+        return 0;
+    }
+    std::size_t count = 0;
+    auto* list = const_cast<void*>(value);
+    for (std::size_t i = 0, n = type.listSize(value); i < n; ++i) {
+        count += CountValue(*type.element, type.listAt(list, i));
+    }
+    return count;
+}
+
+} // namespace
+
+void RecordType::Finish(const void* defaultRecord) {
     keyOrder.resize(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         keyOrder[i] = i;
@@ -58,6 +90,7 @@ void RecordType::Finish() {
             twins.push_back({i, static_cast<std::size_t>(floatField)});
         }
     }
+    defaultRecords = CountFields(*this, defaultRecord);
 }
 
 } // namespace Korvo3D

@@ -133,9 +133,21 @@ struct RecordType {
 
     // The index of the field with that key, or -1.
     int FindField(std::string_view key) const;
-    // Fills keyOrder and twins from the fields.
-    void Finish();
+    // Records in a default-constructed one, itself included (nested records made by construction).
+    std::size_t defaultRecords = 1;
+
+    // Fills keyOrder and twins from the fields, and defaultRecords from a default record.
+    void Finish(const void* defaultRecord);
 };
+
+// The value types a record field may have besides enumerations, records, assets and lists.
+template <class T>
+concept PlainValue = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, std::int64_t> ||
+    std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, std::string> ||
+    std::same_as<T, FPLibrary::Fix64> || std::same_as<T, FPLibrary::FPVector> ||
+    std::same_as<T, FPLibrary::FPVector2> || std::same_as<T, FPLibrary::FPQuaternion> ||
+    std::same_as<T, FPLibrary::FPRect> || std::same_as<T, Vector2> || std::same_as<T, Vector3> ||
+    std::same_as<T, Quaternion> || std::same_as<T, Color> || std::same_as<T, Rect> || std::same_as<T, ResourceRef>;
 
 template <class T> const ValueType& ValueTypeOf();
 template <class T> const RecordType& RecordTypeOf();
@@ -287,7 +299,7 @@ template <class R> RecordType MakeRecordDescription() {
     R probe;
     DescriptionBuilder<R> builder{type};
     VisitFields(probe, builder);
-    type.Finish();
+    type.Finish(&probe);
     return type;
 }
 

@@ -5,6 +5,7 @@
 // loading, with no rebuilding step. Lookups are binary searches; inserts keep both lists sorted.
 
 #include "definitions/FieldList.h"
+#include "definitions/RecordType.h"
 #include "util/Exceptions.h"
 
 #include <algorithm>
@@ -47,15 +48,16 @@ public:
     std::vector<TKey> _keys;
     std::vector<TValue> _values;
 
-    // Whether a key or value type may be held: numbers and enumerations, records with a field
-    // list (the stored records), text, and authored assets (objects of the host).
+    // Whether a key or value type may be held: numbers, enumerations and the other plain values
+    // of the records (fixed-point numbers, vectors, colours), records with a field list (the
+    // stored records), text, and authored assets (objects of the host).
     // A shared record or string stands for the object it holds.
     template <class T> static constexpr bool CanBeSerialized() {
         if constexpr (detail::IsSharedPointer<T>::value) {
             return CanBeSerialized<typename T::element_type>();
         } else {
-            return std::is_arithmetic_v<T> || std::is_enum_v<T> || HasFieldList<T> || std::is_same_v<T, std::string> ||
-                   detail::IsHostObject<T>();
+            return std::is_arithmetic_v<T> || std::is_enum_v<T> || PlainValue<T> || HasFieldList<T> ||
+                   std::is_same_v<T, std::string> || detail::IsHostObject<T>();
         }
     }
 

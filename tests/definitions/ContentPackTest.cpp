@@ -145,6 +145,10 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
          {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "characters": ["ring"]})"}},
          {},
          "content/global.json: /characters/0: \"ring\" is a StageOptions, expected a CharacterInfo"},
+        {"a personality, whose kind is not built yet",
+         {{"characters/a.json", R"({"$type": "CharacterInfo", "$id": "a", "aiInstructionsSet": [{"aiInfo": "a"}]})"}},
+         {},
+         "content/characters/a.json: /aiInstructionsSet/0/aiInfo: \"a\" is a CharacterInfo, expected an AIInfo"},
         {"stage written inline",
          {{"global.json", R"({"$type": "GlobalInfo", "$id": "global", "stages": [{}]})"}},
          {},
@@ -167,6 +171,14 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
          {},
          "content/global.json: /storyMode/characterStories: _keys are not in ascending order without repeats (at "
          "index 1)"},
+        {"a key given twice",
+         {{"global.json", Global(R"("roundOptions": {"timer": 60, "hasTimer": true, "timer": 70})")}},
+         {},
+         "content/global.json: /roundOptions/timer: the key is given twice in one object"},
+        {"a key given twice inside a list",
+         {{"global.json", Global(R"("languages": [{}, [], {"start": "Go", "start": "Go!"}])")}},
+         {},
+         "content/global.json: /languages/2/start: the key is given twice in one object"},
         {"duplicate id",
          {{"moves/jab2.json", R"({"$type": "MoveInfo", "$id": "jab"})"}},
          {},
@@ -181,35 +193,41 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
          {},
          "content/weapon.json: /$type: unknown asset type \"Weapon\" (known: GlobalInfo, CharacterInfo, MoveInfo, "
          "StanceInfo, StageOptions, SimpleAIBehaviour)"},
-        {"no kind", {{"x.json", R"({"$id": "x"})"}}, {}, "content/x.json: /: missing \"$type\" (the kind of asset)"},
+        {"no kind",
+         {{"x.json", R"({"$id": "x"})"}},
+         {},
+         "content/x.json: (root): missing \"$type\" (the kind of asset)"},
         {"id as number",
          {{"x.json", R"({"$type": "MoveInfo", "$id": 7})"}},
          {},
          "content/x.json: /$id: expected a string, got 7"},
-        {"not an object", {{"x.json", "[]"}}, {}, "content/x.json: /: expected an object (an asset), got an array"},
+        {"not an object",
+         {{"x.json", "[]"}},
+         {},
+         "content/x.json: (root): expected an object (an asset), got an array"},
         {"syntax error",
          {{"x.json", "{\"$type\": }"}},
          {},
-         "content/x.json: /: invalid JSON: parse error at line 1, column 11: syntax error while parsing value - "
+         "content/x.json: line 1, column 11: invalid JSON: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},
         {"bytes that are not UTF-8",
          {{"x.json", "{\"$type\": \"Move\xff\"}"}},
          {},
-         "content/x.json: /: invalid JSON: parse error at line 1, column 16: syntax error while parsing value - "
+         "content/x.json: line 1, column 16: invalid JSON: syntax error while parsing value - "
          "invalid string: ill-formed UTF-8 byte; last read: '\"Move\\xFF'"},
         {"number beyond a double",
          {{"x.json", "{\"$type\": 1e400}"}},
          {},
-         "content/x.json: /: invalid JSON: number overflow parsing '1e400'"},
+         "content/x.json: (root): invalid JSON: number overflow parsing '1e400'"},
         {"empty file",
          {{"x.json", ""}},
          {},
-         "content/x.json: /: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
+         "content/x.json: line 1, column 1: invalid JSON: syntax error while parsing value - "
          "unexpected end of input; expected '[', '{', or a literal"},
         {"no global configuration",
          {},
          {"global.json"},
-         "content: /: no GlobalInfo asset (the global configuration) in the pack"},
+         "content: (root): no GlobalInfo asset (the global configuration) in the pack"},
         {"two global configurations",
          {{"global2.json", R"({"$type": "GlobalInfo", "$id": "global2"})"}},
          {},
@@ -255,10 +273,16 @@ TEST(ContentPack, NothingIsHalfLoadedAndEveryErrorIsListed) {
 TEST(ContentPack, MissingDirectoryAndHiddenOrForeignFiles) {
     const TempDirectory temp;
     const auto missing = ContentPack::Load(temp.Path() / "nowhere");
-    EXPECT_EQ(Texts(missing.report.errors), std::vector<std::string>{"nowhere: /: no such directory"});
+    EXPECT_EQ(Texts(missing.report.errors), std::vector<std::string>{"nowhere: (root): no such directory"});
 
-    const auto loaded = LoadWith(temp, {{".git/x.json", "not json"}, {".x.json", "[]"}, {"notes.txt", "{"}});
-    EXPECT_TRUE(loaded.pack) << "hidden entries and files that are not .json are not content";
+    const auto loaded = LoadWith(temp, {{".git/x.json", "not json"},
+                                        {".x.json", "[]"},
+                                        {"notes.txt", "{"},
+                                        {"animation/jab.json", R"({"name": "jab"})"},
+                                        {"skeletons/boxer.json", R"({"bones": []})"}});
+    EXPECT_TRUE(loaded.pack) << "hidden entries, animation documents and files that are not .json are not assets";
+    const auto nested = LoadWith(temp, {{"moves/animation/x.json", "[]"}});
+    EXPECT_FALSE(nested.pack) << "only the folders at the top of the pack are animation folders";
 }
 
 TEST(ContentPack, HostileInputIsReportedNotCrashedOn) {
@@ -271,6 +295,42 @@ TEST(ContentPack, HostileInputIsReportedNotCrashedOn) {
     EXPECT_EQ(Texts(loaded.report.errors),
               std::vector<std::string>{"content/global.json: /characters/0: expected the id of a CharacterInfo (a "
                                        "string) or null, got an array"});
+}
+
+TEST(ContentPack, LimitsBoundWhatHostileContentCanMake) {
+    ReadLimits limits;
+    limits.records = 1000;
+    limits.listLength = 50;
+    limits.nesting = 3;
+    limits.fileBytes = 1 << 20;
+    const auto repeated = [](const std::string& entry, int count) {
+        std::string list = "[" + entry;
+        for (int i = 1; i < count; ++i) {
+            list += ", " + entry;
+        }
+        return list + "]";
+    };
+    const std::string manyMoveSets = R"({"$type": "CharacterInfo", "$id": "a", "moves": )" + repeated("{}", 40) + "}";
+    const std::vector<std::pair<std::map<std::string, std::string>, std::string>> cases = {
+        {{{"characters/a.json", manyMoveSets}},
+         "content/characters/a.json: /moves/9: the pack makes more than 1000 records; reading stopped"},
+        {{{"moves/jab.json", Jab(R"("hits": )" + repeated("{}", 51))}},
+         "content/moves/jab.json: /hits: a list of 51 entries; a list holds at most 50"},
+        {{{"moves/jab.json", Jab(R"("hits": [{"pullEnemyIn": {}}])")}},
+         "content/moves/jab.json: /hits/0/pullEnemyIn: nested more than 3 levels deep"},
+        {{{"moves/big.json", std::string((1 << 20) + 1, ' ')}},
+         "content/moves/big.json: (root): the file is larger than 1 MiB"},
+    };
+    for (const auto& [changes, expected] : cases) {
+        const TempDirectory temp;
+        auto files = BasePack();
+        for (const auto& [name, text] : changes) {
+            files[name] = text;
+        }
+        const auto loaded = ContentPack::Load(temp.Write("content", files), limits);
+        EXPECT_FALSE(loaded.pack) << expected;
+        EXPECT_EQ(Texts(loaded.report.errors), std::vector<std::string>{expected});
+    }
 }
 
 TEST(ContentPack, ReferencesAreSharedAndCyclesResolved) {

@@ -1,4 +1,5 @@
 #include "definitions/GlobalInfo.h"
+#include "definitions/CharacterInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,8 @@ TEST(GlobalInfo, StoryValidationRepairsBattlesAndTheirStages) {
 TEST(GlobalInfo, CloneCopiesCloneableRecordsAndSharesEverythingElse) {
     ChallengeModeOptions challenge;
     challenge.challengeName = "Jab";
-    auto* character = reinterpret_cast<CharacterInfo*>(&challenge); // any address: never dereferenced
+    CharacterInfo boxer;
+    CharacterInfo* character = &boxer;
     challenge.character = character;
     challenge.actionSequence = {std::make_shared<ActionSequence>()};
 

@@ -126,6 +126,7 @@ TEST(SerializableDictionary, RefusesTypesThatCannotBeStoredAndNullKeys) {
         EXPECT_STREQ(e.what(), "TValue can't be serialized.");
     }
     EXPECT_THROW((SerializableDictionary<Unstorable, int>{}), InvalidOperationException);
+    EXPECT_NO_THROW((SerializableDictionary<int, FPLibrary::Fix64>{})) << "the plain values of the records are stored";
 
     SerializableDictionary<std::shared_ptr<std::string>, int> byPointer;
     EXPECT_THROW(byPointer.Add(nullptr, 1), ArgumentNullException);
