@@ -202,7 +202,7 @@ public:
     static thread_local Event<CharacterInfo*> OnStoryModeCompleted;
     static thread_local Event<FPLibrary::Fix64> OnTimer;
     static thread_local Event<> OnTimeOver;
-    static thread_local Event<std::span<const InputReferences* const>, int> OnInput;
+    static thread_local Event<std::span<const std::shared_ptr<InputReferences>>, int> OnInput;
 
     // ---- Match clock, pause and timer ----
     // The time-scaled step length: 0 while paused.
@@ -217,7 +217,7 @@ public:
     static void PauseTimer() { pauseTimer = true; }
     static bool IsTimerPaused() { return pauseTimer; }
     static void SetLifePoints(FPLibrary::Fix64 value, CharacterInfo* player);
-    static void CastInput(std::span<const InputReferences* const> references, int player);
+    static void CastInput(std::span<const std::shared_ptr<InputReferences>> references, int player);
 
     // ---- Events raised ----
     static void FireAlert(const std::string& message, CharacterInfo* player);
@@ -270,8 +270,8 @@ public:
     static bool GetCPU(int player);
     // The device name of the first reference standing for the button (or of the type); empty
     // when none does.
-    static std::string GetInputReference(ButtonPress button, std::span<const InputReferences* const> references);
-    static std::string GetInputReference(InputType inputType, std::span<const InputReferences* const> references);
+    static std::string GetInputReference(ButtonPress button, std::span<const std::shared_ptr<InputReferences>> references);
+    static std::string GetInputReference(InputType inputType, std::span<const std::shared_ptr<InputReferences>> references);
 
     // ---- Computer opponents ----
     static void SetAIEngine(AIEngine engine);

@@ -45,7 +45,7 @@ void Korvo::SetLifePoints(Fix64 value, CharacterInfo* player) {
     RaiseIfHeard(OnLifePointsChange, value.AsFloat(), player);
 }
 
-void Korvo::CastInput(std::span<const InputReferences* const> references, int player) {
+void Korvo::CastInput(std::span<const std::shared_ptr<InputReferences>> references, int player) {
     RaiseIfHeard(OnInput, references, player);
 }
 
