@@ -10,7 +10,7 @@
 #include "fighter/PhysicsScript.h"
 #include "fighter/ProjectileMoveScript.h"
 #include "host/Log.h"
-#include "input/AbstractInputController.h"
+#include "input/KorvoController.h"
 #include "screens/KorvoScreen.h"
 
 #include <algorithm>
@@ -140,6 +140,7 @@ void FluxCapacitor::SubscribeToHub() {
     Korvo::OnRoundBegins.Replace(Delegate<void(int)>::Of<&FluxCapacitor::OnRoundBegin>(this));
     _subscribedService = Korvo::multiplayerAPI();
     if (_subscribedService != nullptr) {
+        _subscribedServiceObject = _subscribedService->sceneObject().handle();
         _subscribedService->OnMessageReceived.Replace(
             Delegate<void(MultiplayerAPI::Bytes)>::Of<&FluxCapacitor::OnMessageReceived>(this));
     }
@@ -148,11 +149,12 @@ void FluxCapacitor::SubscribeToHub() {
 void FluxCapacitor::UnsubscribeFromHub() {
     Korvo::OnRoundEnds.Remove(Delegate<void(CharacterInfo*, CharacterInfo*)>::Of<&FluxCapacitor::OnRoundEnds>(this));
     Korvo::OnRoundBegins.Remove(Delegate<void(int)>::Of<&FluxCapacitor::OnRoundBegin>(this));
-    if (_subscribedService != nullptr) {
+    if (_subscribedService != nullptr && _subscribedServiceObject) {
         _subscribedService->OnMessageReceived.Remove(
             Delegate<void(MultiplayerAPI::Bytes)>::Of<&FluxCapacitor::OnMessageReceived>(this));
-        _subscribedService = nullptr;
     }
+    _subscribedService = nullptr;
+    _subscribedServiceObject = SceneObjectHandle();
 }
 
 // ---- One step ----

@@ -3,6 +3,7 @@
 #include "engine/core/FrameHistory.h"
 #include "engine/history/FluxPlayerManager.h"
 #include "fixedmath/Fix64.h"
+#include "host/SceneObject.h"
 #include "input/InputEventsMap.h"
 #include "network/MultiplayerAPI.h"
 
@@ -148,7 +149,10 @@ private:
     std::int64_t _maxCurrentFrameValue;
     std::array<std::optional<std::int8_t>, 2> _selectedOptions;
     std::array<PlayerFrame, 2> _frames;
+    // The service OnMessageReceived listens to, with its object: once that is gone (the hub's
+    // object is being destroyed) there is nothing left to unsubscribe from.
     MultiplayerAPI* _subscribedService = nullptr;
+    SceneObjectHandle _subscribedServiceObject;
 };
 
 } // namespace Korvo3D

@@ -13,6 +13,8 @@
 #include "host/Log.h"
 #include "host/Scene.h"
 #include "input/InputController.h"
+#include "input/InputMappingController.h"
+#include "input/InputTouchController.h"
 #include "input/KorvoController.h"
 #include "network/NullMultiplayerAPI.h"
 #include "screens/KorvoScreen.h"
@@ -241,6 +243,9 @@ void Korvo::ResetState() {
 // ---- Initialisation and host callbacks ----
 
 void Korvo::OnCreated() {
+    if (Scene::Current() == nullptr) {
+        Scene::SetCurrent(&sceneObject().scene());
+    }
     config = Korvo_Config.get();
     KorvoInstance = this;
     preferences = &_services.preferences;
@@ -261,7 +266,7 @@ void Korvo::InitializeFromConfiguration() {
     // opponents' module provides it.
     isAiAddonInstalled = opponents != nullptr && opponents->HasRuleBasedAI();
 
-    SceneObject& hubObject = sceneObject();
+    SceneObject& hubObject = KorvoInstance->sceneObject();
     SceneObject& canvasGroup = Scene::Current()->Create("CanvasGroup");
     canvas = &Scene::Current()->Create("Canvas", &canvasGroup);
     CreateSessionServices(hubObject);
@@ -292,9 +297,37 @@ void Korvo::CreateSessionServices(SceneObject& hubObject) {
     bluetoothMultiplayerAPI = addNullService();
 }
 
+namespace {
+
+// What the controllers ask of the hub.
+ControllerHooks HubControllerHooks() {
+    return ControllerHooks{
+        [] { return Korvo::gameRunning; },
+        [] { return Korvo::isPaused(); },
+        [] { return Korvo::battleGUI != nullptr; },
+    };
+}
+
+// Player 1's device controller follows the configured input source; player 2 always reads the
+// standard device.
+AbstractInputController& AddHumanController(SceneObject& hubObject, int player) {
+    const InputOptions& options = *Korvo::config->inputOptions;
+    if (player == 1 && options.inputManagerType == InputManagerType::TouchControls) {
+        return hubObject.AddComponent<InputTouchController>(Korvo::inputDevice, nullptr, options.touchControlsDeadZone);
+    }
+    if (player == 1 && options.inputManagerType == InputManagerType::InputMapping) {
+        auto& controller = hubObject.AddComponent<InputMappingController>(Korvo::inputDevice, HubControllerHooks());
+        controller.mappingPlayerId = 0;
+        return controller;
+    }
+    return hubObject.AddComponent<InputController>(Korvo::inputDevice);
+}
+
+} // namespace
+
 KorvoController* Korvo::CreatePlayerController(SceneObject& hubObject, int player, bool cpu) {
-    auto& controller = hubObject.AddComponent<KorvoController>();
-    controller.humanController = &hubObject.AddComponent<InputController>(inputDevice);
+    auto& controller = hubObject.AddComponent<KorvoController>(HubControllerHooks());
+    controller.SetHumanController(&AddHumanController(hubObject, player));
     AbstractInputController*& simpleAI = player == 1 ? p1SimpleAI : p2SimpleAI;
     AbstractInputController*& randomAI = player == 1 ? p1RandomAI : p2RandomAI;
     AbstractInputController*& fuzzyAI = player == 1 ? p1FuzzyAI : p2FuzzyAI;
@@ -305,7 +338,7 @@ KorvoController* Korvo::CreatePlayerController(SceneObject& hubObject, int playe
             fuzzyAI = opponents->AddRuleBasedAI(hubObject, player);
         }
     }
-    controller.cpuController = fuzzyAI != nullptr ? fuzzyAI : randomAI;
+    controller.SetCpuController(fuzzyAI != nullptr ? fuzzyAI : randomAI);
     controller.isCPU = cpu;
     controller.SetPlayer(player);
     return &controller;
@@ -461,7 +494,7 @@ AbstractInputController* Korvo::FuzzyAIOf(int player) { return player == 1 ? p1F
 
 void Korvo::SetCpuController(int player, AbstractInputController* controller) {
     if (KorvoController* korvoController = GetController(player)) {
-        korvoController->cpuController = controller;
+        korvoController->SetCpuController(controller);
     }
 }
 
@@ -501,10 +534,10 @@ void Korvo::SetAI(int player, CharacterInfo* character) {
 
 void Korvo::HandOverAIInformation(int player, AIInfo* info) {
     KorvoController* controller = GetController(player);
-    if (controller == nullptr || !controller->isCPU || controller->cpuController == nullptr || opponents == nullptr) {
+    if (controller == nullptr || !controller->isCPU || controller->cpuController() == nullptr || opponents == nullptr) {
         return;
     }
-    opponents->SetAIInformation(*controller->cpuController, info);
+    opponents->SetAIInformation(*controller->cpuController(), info);
 }
 
 ChallengeModeOptions& Korvo::GetChallenge(int n) {

@@ -54,8 +54,10 @@ struct SceneTemplate;
 struct SimpleAIBehaviour;
 struct StageOptions;
 
-// What the host hands the hub when it creates it.
+// What the host hands the hub when it creates it. Only the preferences are required.
 struct KorvoServices {
+    explicit KorvoServices(Preferences& preferences) : preferences(preferences) {}
+
     // The player's settings and progress (audio, difficulty, unlocked characters).
     Preferences& preferences;
     // Music and sound effects; none makes the hub silent.
@@ -245,6 +247,7 @@ public:
     static void CastNewRound();
     static void ResetRoundCast() { newRoundCasted = false; }
     // End of the round introduction: the fight announcement, inputs, movement and timer freed.
+    // Any other StartFight still scheduled is dropped, so the fight starts once per round.
     static void StartFight();
     // A fighter has finished its start-up: its own StartFight is scheduled five seconds of
     // steps later (a synchronized delayed action, so replays and rollbacks see it at the same

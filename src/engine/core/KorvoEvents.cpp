@@ -104,6 +104,11 @@ void Korvo::CastNewRound() {
 }
 
 void Korvo::StartFight() {
+    // The round's fight starts once: a later StartFight still waiting (the other one of the
+    // round start and the fighters' own) would free a round that may be decided by then.
+    while (FindDelaySynchronizedAction(Action::Of<&Korvo::StartFight>())) {
+        FindAndRemoveDelaySynchronizedAction(Action::Of<&Korvo::StartFight>());
+    }
     if (gameMode != GameMode::ChallengeMode) {
         FireAlert(Language().fight, nullptr);
     }
