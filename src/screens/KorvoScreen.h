@@ -12,8 +12,10 @@ public:
     bool hasFadeIn = true;
     bool hasFadeOut = true;
 
-    virtual void DoFixedUpdate(const InputEventsMap& /*player1PreviousInputs*/, const InputEventsMap& /*player1CurrentInputs*/,
-                               const InputEventsMap& /*player2PreviousInputs*/, const InputEventsMap& /*player2CurrentInputs*/) {}
+    virtual void DoFixedUpdate(const InputEventsMap& /*player1PreviousInputs*/,
+                               const InputEventsMap& /*player1CurrentInputs*/,
+                               const InputEventsMap& /*player2PreviousInputs*/,
+                               const InputEventsMap& /*player2CurrentInputs*/) {}
     virtual void OnHide() {}
     virtual void OnShow() {}
     virtual void SelectOption(int /*option*/, int /*player*/) {}

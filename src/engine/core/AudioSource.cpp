@@ -40,7 +40,9 @@ void AudioSource::Stop() {
     }
 }
 
-bool AudioSource::isPlaying() const { return _role == Role::Music && _output.IsPlayingMusic(); }
+bool AudioSource::isPlaying() const {
+    return _role == Role::Music && _output.IsPlayingMusic();
+}
 
 void AudioSource::PlayOneShot(const ResourceRef& clip, float volume) {
     if (!clip.empty()) {

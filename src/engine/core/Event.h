@@ -42,7 +42,9 @@ public:
         }
         Add(handler);
     }
-    bool Contains(Handler handler) const { return std::find(_handlers.begin(), _handlers.end(), handler) != _handlers.end(); }
+    bool Contains(Handler handler) const {
+        return std::find(_handlers.begin(), _handlers.end(), handler) != _handlers.end();
+    }
     bool HasListeners() const {
         return std::any_of(_handlers.begin(), _handlers.end(), [](const Handler& h) { return bool(h); });
     }

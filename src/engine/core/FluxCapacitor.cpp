@@ -39,7 +39,9 @@ Fix64 LifeRatio(const ControlsScript& fighter) {
     return character.currentLifePoints / Fix64(character.lifePoints);
 }
 
-bool IsKnockedOut(const ControlsScript& fighter) { return fighter.myInfo->currentLifePoints == Fix64(0); }
+bool IsKnockedOut(const ControlsScript& fighter) {
+    return fighter.myInfo->currentLifePoints == Fix64(0);
+}
 
 bool IsGrounded(const ControlsScript& fighter) {
     return fighter.myPhysicsScript == nullptr || fighter.myPhysicsScript->IsGrounded();
@@ -64,7 +66,7 @@ void LockInputsAndMovements() {
     Korvo::config->lockInputs = true;
 }
 
-void StepScreen(KorvoScreen* (&screen), const std::array<std::optional<std::int8_t>, 2>& options,
+void StepScreen(KorvoScreen*(&screen), const std::array<std::optional<std::int8_t>, 2>& options,
                 const InputEventsMap& p1Previous, const InputEventsMap& p1Current, const InputEventsMap& p2Previous,
                 const InputEventsMap& p2Current) {
     for (int player = 1; player <= 2; ++player) {
@@ -91,7 +93,9 @@ FluxCapacitor::FluxCapacitor(std::int64_t currentFrame, int maxHistoryLength)
     Initialize(currentFrame, maxHistoryLength);
 }
 
-FluxCapacitor::~FluxCapacitor() { UnsubscribeFromHub(); }
+FluxCapacitor::~FluxCapacitor() {
+    UnsubscribeFromHub();
+}
 
 void FluxCapacitor::SetHistory(std::unique_ptr<FrameHistory> history) {
     _history = history ? std::move(history) : std::make_unique<FrameHistory>();
@@ -336,8 +340,12 @@ void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSync
     Korvo::currentFrame = currentFrame + 1;
 }
 
-void FluxCapacitor::ExecuteLocalDelayedActions() { CountDownDelayedActions(Korvo::delayedLocalActions); }
-void FluxCapacitor::ExecuteSynchronizedDelayedActions() { CountDownDelayedActions(Korvo::delayedSynchronizedActions); }
+void FluxCapacitor::ExecuteLocalDelayedActions() {
+    CountDownDelayedActions(Korvo::delayedLocalActions);
+}
+void FluxCapacitor::ExecuteSynchronizedDelayedActions() {
+    CountDownDelayedActions(Korvo::delayedSynchronizedActions);
+}
 
 void FluxCapacitor::UpdatePlayer(int player, std::int64_t /*currentFrame*/, std::int64_t /*lastSynchronizedFrame*/,
                                  const InputEventsMap& previousInputs, const InputEventsMap& currentInputs) {
@@ -380,7 +388,9 @@ void FluxCapacitor::UpdateGUI(const InputEventsMap& player1PreviousInputs, const
                player2CurrentInputs);
 }
 
-void FluxCapacitor::OnRoundBegin(int /*round*/) { _desynchronizations = 0; }
+void FluxCapacitor::OnRoundBegin(int /*round*/) {
+    _desynchronizations = 0;
+}
 
 void FluxCapacitor::OnRoundEnds(CharacterInfo* /*winner*/, CharacterInfo* /*loser*/) {
     if (Korvo::config->debugOptions->desyncErrorLog && _desynchronizations > 0 && !_debugInfo.empty()) {
@@ -389,7 +399,9 @@ void FluxCapacitor::OnRoundEnds(CharacterInfo* /*winner*/, CharacterInfo* /*lose
     _desynchronizations = 0;
 }
 
-void FluxCapacitor::ForceDisconnection(std::string_view cause) { Log::Error(std::string(cause)); }
+void FluxCapacitor::ForceDisconnection(std::string_view cause) {
+    Log::Error(std::string(cause));
+}
 
 // ---- Round flow ----
 
@@ -462,7 +474,9 @@ void FluxCapacitor::CheckEndRoundConditions() {
     Schedule<&FluxCapacitor::EndRound>(Fix64(1) / rounds._slowMoSpeed);
 }
 
-void FluxCapacitor::ReturnTimeScale() { Korvo::timeScale = Korvo::config->_gameSpeed; }
+void FluxCapacitor::ReturnTimeScale() {
+    Korvo::timeScale = Korvo::config->_gameSpeed;
+}
 
 void FluxCapacitor::EndRound() {
     ControlsScript* p1 = Korvo::p1ControlsScript;

@@ -417,7 +417,9 @@ void Korvo::SetPlayer(int player, CharacterInfo* character) {
     }
 }
 
-ControlsScript*& Korvo::ControlsScriptOf(int player) { return player == 1 ? p1ControlsScript : p2ControlsScript; }
+ControlsScript*& Korvo::ControlsScriptOf(int player) {
+    return player == 1 ? p1ControlsScript : p2ControlsScript;
+}
 
 ControlsScript* Korvo::GetControlsScript(int player) {
     return player == 1 || player == 2 ? ControlsScriptOf(player) : nullptr;
@@ -458,8 +460,12 @@ int PlayerRoutedTo(const KorvoController* controller) {
 
 } // namespace
 
-int Korvo::GetLocalPlayer() { return PlayerRoutedTo(localPlayerController); }
-int Korvo::GetRemotePlayer() { return PlayerRoutedTo(remotePlayerController); }
+int Korvo::GetLocalPlayer() {
+    return PlayerRoutedTo(localPlayerController);
+}
+int Korvo::GetRemotePlayer() {
+    return PlayerRoutedTo(remotePlayerController);
+}
 
 void Korvo::SetCPU(int player, bool cpu) {
     if (KorvoController* controller = GetController(player)) {
@@ -473,24 +479,36 @@ bool Korvo::GetCPU(int player) {
 }
 
 std::string Korvo::GetInputReference(ButtonPress button, std::span<const std::shared_ptr<InputReferences>> references) {
-    const auto found = FindFirst(references, [button](const InputReferences& r) { return r.engineRelatedButton == button; });
+    const auto found =
+        FindFirst(references, [button](const InputReferences& r) { return r.engineRelatedButton == button; });
     return found != references.end() ? (*found)->inputButtonName : std::string();
 }
 
 std::string Korvo::GetInputReference(InputType inputType,
                                      std::span<const std::shared_ptr<InputReferences>> references) {
-    const auto found = FindFirst(references, [inputType](const InputReferences& r) { return r.inputType == inputType; });
+    const auto found =
+        FindFirst(references, [inputType](const InputReferences& r) { return r.inputType == inputType; });
     return found != references.end() ? (*found)->inputButtonName : std::string();
 }
 
 // ---- Computer opponents ----
 
-void Korvo::SetAIEngine(AIEngine engine) { config->aiOptions->engine = engine; }
-AIEngine Korvo::GetAIEngine() { return config->aiOptions->engine; }
+void Korvo::SetAIEngine(AIEngine engine) {
+    config->aiOptions->engine = engine;
+}
+AIEngine Korvo::GetAIEngine() {
+    return config->aiOptions->engine;
+}
 
-AbstractInputController* Korvo::SimpleAIOf(int player) { return player == 1 ? p1SimpleAI : p2SimpleAI; }
-AbstractInputController* Korvo::RandomAIOf(int player) { return player == 1 ? p1RandomAI : p2RandomAI; }
-AbstractInputController* Korvo::FuzzyAIOf(int player) { return player == 1 ? p1FuzzyAI : p2FuzzyAI; }
+AbstractInputController* Korvo::SimpleAIOf(int player) {
+    return player == 1 ? p1SimpleAI : p2SimpleAI;
+}
+AbstractInputController* Korvo::RandomAIOf(int player) {
+    return player == 1 ? p1RandomAI : p2RandomAI;
+}
+AbstractInputController* Korvo::FuzzyAIOf(int player) {
+    return player == 1 ? p1FuzzyAI : p2FuzzyAI;
+}
 
 void Korvo::SetCpuController(int player, AbstractInputController* controller) {
     if (KorvoController* korvoController = GetController(player)) {
@@ -542,7 +560,8 @@ void Korvo::HandOverAIInformation(int player, AIInfo* info) {
 
 ChallengeModeOptions& Korvo::GetChallenge(int n) {
     auto& challenges = config->challengeModeOptions;
-    if (n < 0 || static_cast<std::size_t>(n) >= challenges.size() || challenges[static_cast<std::size_t>(n)] == nullptr) {
+    if (n < 0 || static_cast<std::size_t>(n) >= challenges.size() ||
+        challenges[static_cast<std::size_t>(n)] == nullptr) {
         throw std::out_of_range("There is no challenge " + std::to_string(n) + ".");
     }
     return *challenges[static_cast<std::size_t>(n)];
@@ -550,7 +569,9 @@ ChallengeModeOptions& Korvo::GetChallenge(int n) {
 
 // ---- Stage and language ----
 
-void Korvo::SetStage(const std::shared_ptr<StageOptions>& stage) { config->selectedStage = stage; }
+void Korvo::SetStage(const std::shared_ptr<StageOptions>& stage) {
+    config->selectedStage = stage;
+}
 
 void Korvo::SetStage(std::string_view name) {
     const auto found = FindFirst(config->stages, [name](const StageOptions& stage) { return stage.stageName == name; });
@@ -559,10 +580,13 @@ void Korvo::SetStage(std::string_view name) {
     }
 }
 
-std::shared_ptr<StageOptions> Korvo::GetStage() { return config->selectedStage; }
+std::shared_ptr<StageOptions> Korvo::GetStage() {
+    return config->selectedStage;
+}
 
 void Korvo::SetLanguage() {
-    const auto found = FindFirst(config->languages, [](const LanguageOptions& language) { return language.defaultSelection; });
+    const auto found =
+        FindFirst(config->languages, [](const LanguageOptions& language) { return language.defaultSelection; });
     if (found != config->languages.end()) {
         config->selectedLanguage = *found;
     }
@@ -581,7 +605,9 @@ const LanguageOptions& Korvo::Language() {
     return config != nullptr && config->selectedLanguage ? *config->selectedLanguage : defaults;
 }
 
-void Korvo::SetDebugMode(bool flag) { config->debugOptions->debugMode = flag; }
+void Korvo::SetDebugMode(bool flag) {
+    config->debugOptions->debugMode = flag;
+}
 
 // ---- Session ----
 

@@ -273,8 +273,10 @@ public:
     static bool GetCPU(int player);
     // The device name of the first reference standing for the button (or of the type); empty
     // when none does.
-    static std::string GetInputReference(ButtonPress button, std::span<const std::shared_ptr<InputReferences>> references);
-    static std::string GetInputReference(InputType inputType, std::span<const std::shared_ptr<InputReferences>> references);
+    static std::string GetInputReference(ButtonPress button,
+                                         std::span<const std::shared_ptr<InputReferences>> references);
+    static std::string GetInputReference(InputType inputType,
+                                         std::span<const std::shared_ptr<InputReferences>> references);
 
     // ---- Computer opponents ----
     static void SetAIEngine(AIEngine engine);

@@ -31,10 +31,18 @@ void Korvo::InitializeAudioSystem() {
     soundsAudioSource = std::make_unique<AudioSource>(*audio, AudioSource::Role::Sounds, false, 1.0f);
 }
 
-bool Korvo::GetMusic() { return config->music; }
-bool Korvo::GetSoundFX() { return config->soundfx; }
-float Korvo::GetMusicVolume() { return config != nullptr ? config->musicVolume : 1.0f; }
-float Korvo::GetSoundFXVolume() { return config != nullptr ? config->soundfxVolume : 1.0f; }
+bool Korvo::GetMusic() {
+    return config->music;
+}
+bool Korvo::GetSoundFX() {
+    return config->soundfx;
+}
+float Korvo::GetMusicVolume() {
+    return config != nullptr ? config->musicVolume : 1.0f;
+}
+float Korvo::GetSoundFXVolume() {
+    return config != nullptr ? config->soundfxVolume : 1.0f;
+}
 
 void Korvo::SetMusic(bool on) {
     const bool wasPlaying = IsPlayingMusic();
@@ -92,7 +100,9 @@ bool Korvo::IsPlayingMusic() {
     return musicAudioSource && !musicAudioSource->clip().empty() && musicAudioSource->isPlaying();
 }
 
-ResourceRef Korvo::GetMusicClip() { return musicAudioSource ? musicAudioSource->clip() : ResourceRef{}; }
+ResourceRef Korvo::GetMusicClip() {
+    return musicAudioSource ? musicAudioSource->clip() : ResourceRef{};
+}
 
 void Korvo::LoopMusic(bool loop) {
     if (musicAudioSource) {
@@ -100,9 +110,13 @@ void Korvo::LoopMusic(bool loop) {
     }
 }
 
-bool Korvo::IsMusicLooped() { return musicAudioSource && musicAudioSource->loop(); }
+bool Korvo::IsMusicLooped() {
+    return musicAudioSource && musicAudioSource->loop();
+}
 
-void Korvo::PlaySound(const ResourceRef& clip) { PlaySound(clip, GetSoundFXVolume()); }
+void Korvo::PlaySound(const ResourceRef& clip) {
+    PlaySound(clip, GetSoundFXVolume());
+}
 
 void Korvo::PlaySound(const ResourceRef& clip, float volume) {
     if (config->soundfx && !clip.empty() && soundsAudioSource) {

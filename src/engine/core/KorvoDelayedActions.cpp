@@ -53,14 +53,22 @@ int Korvo::SecondsToSteps(Fix64 seconds) {
     return Fix64::Floor(seconds * Fix64(fps)).AsInt();
 }
 
-void Korvo::DelayLocalAction(Action action, Fix64 seconds) { DelayLocalAction(action, SecondsToSteps(seconds)); }
-void Korvo::DelayLocalAction(Action action, int steps) { DelayLocalAction(DelayedAction(action, steps)); }
-void Korvo::DelayLocalAction(const DelayedAction& delayedAction) { delayedLocalActions.push_back(delayedAction); }
+void Korvo::DelayLocalAction(Action action, Fix64 seconds) {
+    DelayLocalAction(action, SecondsToSteps(seconds));
+}
+void Korvo::DelayLocalAction(Action action, int steps) {
+    DelayLocalAction(DelayedAction(action, steps));
+}
+void Korvo::DelayLocalAction(const DelayedAction& delayedAction) {
+    delayedLocalActions.push_back(delayedAction);
+}
 
 void Korvo::DelaySynchronizedAction(Action action, Fix64 seconds) {
     DelaySynchronizedAction(action, SecondsToSteps(seconds));
 }
-void Korvo::DelaySynchronizedAction(Action action, int steps) { DelaySynchronizedAction(DelayedAction(action, steps)); }
+void Korvo::DelaySynchronizedAction(Action action, int steps) {
+    DelaySynchronizedAction(DelayedAction(action, steps));
+}
 void Korvo::DelaySynchronizedAction(const DelayedAction& delayedAction) {
     delayedSynchronizedActions.push_back(delayedAction);
 }
@@ -78,8 +86,12 @@ bool Korvo::FindAndUpdateDelaySynchronizedAction(Action action, Fix64 seconds) {
     return true;
 }
 
-void Korvo::FindAndRemoveDelaySynchronizedAction(Action action) { RemoveFirst(delayedSynchronizedActions, action); }
-void Korvo::FindAndRemoveDelayLocalAction(Action action) { RemoveFirst(delayedLocalActions, action); }
+void Korvo::FindAndRemoveDelaySynchronizedAction(Action action) {
+    RemoveFirst(delayedSynchronizedActions, action);
+}
+void Korvo::FindAndRemoveDelayLocalAction(Action action) {
+    RemoveFirst(delayedLocalActions, action);
+}
 
 SceneObject* Korvo::SpawnSceneObject(const SceneTemplate* sceneTemplate, const Vector3& position,
                                      const Quaternion& rotation, std::optional<std::int64_t> destroyTimer) {

@@ -17,7 +17,9 @@ template <class E, class... Args> void RaiseIfHeard(E& event, Args&&... args) {
     }
 }
 
-int RoundToInt(Fix64 value) { return Fix64::Round(value).AsInt(); }
+int RoundToInt(Fix64 value) {
+    return Fix64::Round(value).AsInt();
+}
 
 } // namespace
 
@@ -39,7 +41,9 @@ void Korvo::SetTimer(Fix64 time) {
     RaiseIfHeard(OnTimer, timer);
 }
 
-void Korvo::ResetTimer() { SetTimer(config->roundOptions->_timer); }
+void Korvo::ResetTimer() {
+    SetTimer(config->roundOptions->_timer);
+}
 
 void Korvo::SetLifePoints(Fix64 value, CharacterInfo* player) {
     RaiseIfHeard(OnLifePointsChange, value.AsFloat(), player);
@@ -49,7 +53,9 @@ void Korvo::CastInput(std::span<const std::shared_ptr<InputReferences>> referenc
     RaiseIfHeard(OnInput, references, player);
 }
 
-void Korvo::FireAlert(const std::string& message, CharacterInfo* player) { RaiseIfHeard(OnNewAlert, message, player); }
+void Korvo::FireAlert(const std::string& message, CharacterInfo* player) {
+    RaiseIfHeard(OnNewAlert, message, player);
+}
 void Korvo::FireHit(HitBox* strikingHitBox, MoveInfo* move, CharacterInfo* player) {
     RaiseIfHeard(OnHit, strikingHitBox, move, player);
 }
@@ -59,8 +65,12 @@ void Korvo::FireBlock(HitBox* strikingHitBox, MoveInfo* move, CharacterInfo* pla
 void Korvo::FireParry(HitBox* strikingHitBox, MoveInfo* move, CharacterInfo* player) {
     RaiseIfHeard(OnParry, strikingHitBox, move, player);
 }
-void Korvo::FireMove(MoveInfo* move, CharacterInfo* player) { RaiseIfHeard(OnMove, move, player); }
-void Korvo::FireButton(ButtonPress button, CharacterInfo* player) { RaiseIfHeard(OnButton, button, player); }
+void Korvo::FireMove(MoveInfo* move, CharacterInfo* player) {
+    RaiseIfHeard(OnMove, move, player);
+}
+void Korvo::FireButton(ButtonPress button, CharacterInfo* player) {
+    RaiseIfHeard(OnButton, button, player);
+}
 void Korvo::FireBasicMove(BasicMoveReference basicMove, CharacterInfo* player) {
     RaiseIfHeard(OnBasicMove, basicMove, player);
 }
@@ -71,11 +81,21 @@ void Korvo::FireBodyVisibilityChange(MoveInfo* move, CharacterInfo* player, Body
 void Korvo::FireParticleEffects(MoveInfo* move, CharacterInfo* player, MoveParticleEffect* effect) {
     RaiseIfHeard(OnParticleEffects, move, player, effect);
 }
-void Korvo::FireSideSwitch(int side, CharacterInfo* player) { RaiseIfHeard(OnSideSwitch, side, player); }
-void Korvo::FireRoundBegins(int round) { RaiseIfHeard(OnRoundBegins, round); }
-void Korvo::FireRoundEnds(CharacterInfo* winner, CharacterInfo* loser) { RaiseIfHeard(OnRoundEnds, winner, loser); }
-void Korvo::FireTimer(Fix64 time) { RaiseIfHeard(OnTimer, time); }
-void Korvo::FireTimeOver() { RaiseIfHeard(OnTimeOver); }
+void Korvo::FireSideSwitch(int side, CharacterInfo* player) {
+    RaiseIfHeard(OnSideSwitch, side, player);
+}
+void Korvo::FireRoundBegins(int round) {
+    RaiseIfHeard(OnRoundBegins, round);
+}
+void Korvo::FireRoundEnds(CharacterInfo* winner, CharacterInfo* loser) {
+    RaiseIfHeard(OnRoundEnds, winner, loser);
+}
+void Korvo::FireTimer(Fix64 time) {
+    RaiseIfHeard(OnTimer, time);
+}
+void Korvo::FireTimeOver() {
+    RaiseIfHeard(OnTimeOver);
+}
 
 void Korvo::FireGameBegins() {
     if (!OnGameBegin.HasListeners()) {

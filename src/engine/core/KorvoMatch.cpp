@@ -73,12 +73,18 @@ void Korvo::StartVersusSelection(GameMode mode, bool player1Cpu, bool player2Cpu
     StartCharacterSelectionScreen(fadeTime);
 }
 
-void Korvo::StartPlayerVersusCpu(Fix64 fadeTime) { StartVersusSelection(GameMode::VersusMode, false, true, fadeTime); }
+void Korvo::StartPlayerVersusCpu(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::VersusMode, false, true, fadeTime);
+}
 void Korvo::StartPlayerVersusPlayer(Fix64 fadeTime) {
     StartVersusSelection(GameMode::VersusMode, false, false, fadeTime);
 }
-void Korvo::StartCpuVersusCpu(Fix64 fadeTime) { StartVersusSelection(GameMode::VersusMode, true, true, fadeTime); }
-void Korvo::StartTrainingMode(Fix64 fadeTime) { StartVersusSelection(GameMode::TrainingRoom, false, false, fadeTime); }
+void Korvo::StartCpuVersusCpu(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::VersusMode, true, true, fadeTime);
+}
+void Korvo::StartTrainingMode(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::TrainingRoom, false, false, fadeTime);
+}
 
 void Korvo::StartStoryMode(Fix64 fadeTime) {
     player1WonLastBattle = true;
@@ -89,11 +95,21 @@ void Korvo::StartStoryMode(Fix64 fadeTime) {
     StartVersusSelection(GameMode::StoryMode, false, true, fadeTime);
 }
 
-void Korvo::StartPlayerVersusCpu() { StartPlayerVersusCpu(config->gameGUI->screenFadeDuration); }
-void Korvo::StartPlayerVersusPlayer() { StartPlayerVersusPlayer(config->gameGUI->screenFadeDuration); }
-void Korvo::StartCpuVersusCpu() { StartCpuVersusCpu(config->gameGUI->screenFadeDuration); }
-void Korvo::StartTrainingMode() { StartTrainingMode(config->gameGUI->screenFadeDuration); }
-void Korvo::StartStoryMode() { StartStoryMode(config->gameGUI->screenFadeDuration); }
+void Korvo::StartPlayerVersusCpu() {
+    StartPlayerVersusCpu(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartPlayerVersusPlayer() {
+    StartPlayerVersusPlayer(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartCpuVersusCpu() {
+    StartCpuVersusCpu(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartTrainingMode() {
+    StartTrainingMode(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartStoryMode() {
+    StartStoryMode(config->gameGUI->screenFadeDuration);
+}
 
 // ---- Building and ending a match ----
 
@@ -107,7 +123,9 @@ void Korvo::StartGame(Fix64 fadeTime) {
     _StartGame(fadeTime);
 }
 
-void Korvo::StartGameAfterFade() { _StartGame(_pendingStartGameFadeTime); }
+void Korvo::StartGameAfterFade() {
+    _StartGame(_pendingStartGameFadeTime);
+}
 
 bool Korvo::BuildBattleGUI(Fix64 /*fadeTime*/) {
     constexpr std::string_view missing =
@@ -213,7 +231,9 @@ void Korvo::EndGame() {
     }
 }
 
-void Korvo::PreloadBattle() { PreloadBattle(config->_preloadingTime); }
+void Korvo::PreloadBattle() {
+    PreloadBattle(config->_preloadingTime);
+}
 
 void Korvo::PreloadBattle(Fix64 /*warmTime*/) {
     // Warming assets up is the renderer's business; here the steps keep their order and logs.

@@ -53,8 +53,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 void Unlock(std::vector<std::string>& names, const CharacterInfo* character) {
-    if (character != nullptr &&
-        std::find(names.begin(), names.end(), character->characterName) == names.end()) {
+    if (character != nullptr && std::find(names.begin(), names.end(), character->characterName) == names.end()) {
         names.push_back(character->characterName);
     }
     Korvo::SaveUnlockedCharacters();
@@ -142,11 +141,16 @@ void Korvo::RemoveUnlockedCharactersInVersusMode() {
     SaveUnlockedCharacters();
 }
 
-std::vector<CharacterInfo*> Korvo::GetStoryModeSelectableCharacters() { return SelectableCharacters(InStoryMode); }
-std::vector<CharacterInfo*> Korvo::GetVersusModeSelectableCharacters() { return SelectableCharacters(InVersusMode); }
+std::vector<CharacterInfo*> Korvo::GetStoryModeSelectableCharacters() {
+    return SelectableCharacters(InStoryMode);
+}
+std::vector<CharacterInfo*> Korvo::GetVersusModeSelectableCharacters() {
+    return SelectableCharacters(InVersusMode);
+}
 std::vector<CharacterInfo*> Korvo::GetTrainingRoomSelectableCharacters() {
-    return SelectableCharacters(
-        [](int index, const CharacterInfo& character) { return InStoryMode(index, character) || InVersusMode(index, character); });
+    return SelectableCharacters([](int index, const CharacterInfo& character) {
+        return InStoryMode(index, character) || InVersusMode(index, character);
+    });
 }
 
 void Korvo::SetAIDifficulty(AIDifficultyLevel level) {
@@ -172,7 +176,9 @@ void Korvo::SetAIDifficulty(const std::shared_ptr<AIDifficultySettings>& setting
     }
 }
 
-std::shared_ptr<AIDifficultySettings> Korvo::GetAIDifficulty() { return config->aiOptions->selectedDifficulty; }
+std::shared_ptr<AIDifficultySettings> Korvo::GetAIDifficulty() {
+    return config->aiOptions->selectedDifficulty;
+}
 
 void Korvo::ApplyStoredDifficulty() {
     const auto& settings = config->aiOptions->difficultySettings;

@@ -24,7 +24,7 @@ TEST(DelegateTest, EqualWhenTargetAndFunctionAreTheSame) {
     EXPECT_EQ(Handler::Of<&Listener::Heard>(&a), Handler::Of<&Listener::Heard>(&a));
     EXPECT_NE(Handler::Of<&Listener::Heard>(&a), Handler::Of<&Listener::Heard>(&b));
     EXPECT_FALSE(Handler());
-    Handler::Of<&Listener::Heard>(&b)(7);
+    Handler::Of<&Listener::Heard> (&b)(7);
     EXPECT_EQ(calls, std::vector<std::string>{"b7"});
 }
 

@@ -88,10 +88,8 @@ protected:
     std::vector<std::string> alerts;
     std::vector<std::string> roundWinners; // "" for a draw
     std::vector<std::string> gameWinners;
-    std::function<void(const std::string&, CharacterInfo*)> recordAlert = [this](const std::string& text,
-                                                                                 CharacterInfo*) {
-        alerts.push_back(text);
-    };
+    std::function<void(const std::string&, CharacterInfo*)> recordAlert =
+        [this](const std::string& text, CharacterInfo*) { alerts.push_back(text); };
     std::function<void(CharacterInfo*, CharacterInfo*)> recordRoundEnd = [this](CharacterInfo* winner, CharacterInfo*) {
         roundWinners.push_back(winner != nullptr ? winner->characterName : "");
     };
@@ -101,6 +99,7 @@ protected:
 };
 
 TEST_F(FluxCapacitorTest, ALocalGameReadsAndAppliesOneFramePerStep) {
+    world.device.axes["P1Horizontal"] = -0.3f;
     HoldButton1();
     for (std::int64_t frame = 0; frame < 5; ++frame) {
         EXPECT_EQ(Korvo::currentFrame, frame);
@@ -115,7 +114,8 @@ TEST_F(FluxCapacitorTest, ALocalGameReadsAndAppliesOneFramePerStep) {
     EXPECT_EQ(history_->FirstStoredFrame(), 3);
     std::optional<FrameInput> input;
     ASSERT_TRUE(buffer(1).TryGetInput(4, input) && input);
-    EXPECT_EQ(input->buttons(), NetworkButtonPress::Button1);
+    EXPECT_EQ(input->buttons(), NetworkButtonPress::Back | NetworkButtonPress::Button1);
+    EXPECT_EQ(input->horizontalAxisRaw(), Fix64(-1)) << "axes are stored as digital input, as configured";
 }
 
 TEST_F(FluxCapacitorTest, AFrameWithoutAPlayersInputIsRetriedAndTheCounterWaits) {
@@ -264,8 +264,8 @@ TEST_F(FluxCapacitorTest, TimeOverGivesTheRoundToTheHigherShareOfLife) {
         EXPECT_EQ(timeOvers, 1);
         EXPECT_TRUE(Korvo::IsTimerPaused());
         EXPECT_TRUE(round.config->lockInputs && round.config->lockMovements);
-        EXPECT_EQ(winners, std::string(c.winner).empty() ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{c.winner})
+        EXPECT_EQ(winners,
+                  std::string(c.winner).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.winner})
             << c.life1 << "/" << c.full1 << " against " << c.life2 << "/" << c.full2;
         if (std::string(c.winner).empty()) {
             EXPECT_EQ(round.config->currentRound, 1);

@@ -184,7 +184,9 @@ public:
         return fighter;
     }
 
-    static StandInFighter& fighter(int player) { return static_cast<StandInFighter&>(*Korvo::GetControlsScript(player)); }
+    static StandInFighter& fighter(int player) {
+        return static_cast<StandInFighter&>(*Korvo::GetControlsScript(player));
+    }
 
     // Builds a match of Ann against Bob in the ring and lets it begin as the fighters would:
     // both start (player 2 last, which begins the game), both finish their introductions.

@@ -121,6 +121,7 @@ TEST_F(KorvoMatchTest, EndingAMatchDestroysItAndForgetsWhatLivedInIt) {
 TEST_F(KorvoMatchTest, AScreenThatFadesOutDelaysTheBuildByHalfTheFade) {
     auto& screenObject = world.scene.Create("Menu", Korvo::canvas);
     auto& menu = screenObject.AddComponent<testing::RecordingScreen>();
+    const std::shared_ptr<testing::ScreenCalls> menuCalls = menu.calls; // the menu itself goes
     Korvo::currentScreen = &menu;
     Korvo::StartGame(Fix64(1));
     EXPECT_EQ(Korvo::gameEngine, nullptr);
@@ -128,7 +129,7 @@ TEST_F(KorvoMatchTest, AScreenThatFadesOutDelaysTheBuildByHalfTheFade) {
     EXPECT_EQ(Korvo::gameEngine, nullptr);
     world.Step();
     EXPECT_NE(Korvo::gameEngine, nullptr) << "built at the 30th step: half a second";
-    EXPECT_EQ(menu.calls->hidden, 1);
+    EXPECT_EQ(menuCalls->hidden, 1);
     EXPECT_EQ(Korvo::currentScreen, nullptr) << "the hidden screen is gone";
 }
 

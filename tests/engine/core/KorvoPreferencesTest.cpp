@@ -11,7 +11,8 @@ class KorvoPreferencesTest : public ::testing::Test {
 public:
     // Difficulties configured in the order Easy, Hard, Impossible.
     static void ConfigureDifficulties(GlobalInfo& config) {
-        for (AIDifficultyLevel level : {AIDifficultyLevel::Easy, AIDifficultyLevel::Hard, AIDifficultyLevel::Impossible}) {
+        for (AIDifficultyLevel level :
+             {AIDifficultyLevel::Easy, AIDifficultyLevel::Hard, AIDifficultyLevel::Impossible}) {
             auto settings = std::make_shared<AIDifficultySettings>();
             settings->difficultyLevel = level;
             config.aiOptions->difficultySettings.push_back(settings);

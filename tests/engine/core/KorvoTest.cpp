@@ -43,6 +43,15 @@ TEST_F(KorvoTest, InitialisationSetsTheClockControllersAndServices) {
     EXPECT_EQ(Korvo::GetLocalPlayer(), -1);
     EXPECT_TRUE(Korvo::config->selectedLanguage == nullptr) << "no language is marked as the default";
     EXPECT_EQ(Korvo::Language().fight, "Fight!");
+
+    // The controllers ask the hub whether a game runs, is paused, and shows its HUD.
+    const ControllerHooks& hooks = Korvo::p1Controller->hooks();
+    EXPECT_FALSE(hooks.GameRunning());
+    Korvo::gameRunning = true;
+    Korvo::PauseGame(true);
+    EXPECT_TRUE(hooks.GameRunning());
+    EXPECT_TRUE(hooks.IsPaused());
+    EXPECT_FALSE(hooks.BattleGUIShown());
 }
 
 TEST_F(KorvoTest, PauseRaisesItsEventOncePerChange) {
