@@ -5,12 +5,14 @@
 namespace Korvo3D {
 
 void AbstractInputController::Initialize(std::span<const std::shared_ptr<InputReferences>> references) {
+    // A copy first: the span may view this controller's own list, which is rebuilt below.
+    const References given(references.begin(), references.end());
     SetInputs(InputEventsMap());
     _inputReferences.clear();
     _buttons.clear();
     _horizontalAxis = nullptr;
     _verticalAxis = nullptr;
-    for (const std::shared_ptr<InputReferences>& reference : references) {
+    for (const std::shared_ptr<InputReferences>& reference : given) {
         if (!reference) {
             continue;
         }

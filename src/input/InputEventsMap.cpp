@@ -5,23 +5,18 @@
 
 namespace Korvo3D {
 
-void InputEventsMap::Set(const InputReferences* reference, InputEvents value) {
+void InputEventsMap::Append(const InputReferences* reference, InputEvents value) {
     assert(reference != nullptr && "an input value needs its reference");
-    if (InputEvents* stored = FindValue(reference)) {
-        *stored = value;
-    } else {
-        _entries.emplace_back(reference, value);
-    }
+    _entries.emplace_back(reference, value);
+    _next = _entries.size();
 }
 
-const InputEvents* InputEventsMap::Find(const InputReferences* reference) const {
-    return const_cast<InputEventsMap*>(this)->FindValue(reference);
-}
-
-InputEvents* InputEventsMap::FindValue(const InputReferences* reference) {
+std::size_t InputEventsMap::Search(const InputReferences* reference) const {
     const auto found = std::find_if(_entries.begin(), _entries.end(),
                                     [reference](const Entry& entry) { return entry.first == reference; });
-    return found != _entries.end() ? &found->second : nullptr;
+    const auto index = static_cast<std::size_t>(found - _entries.begin());
+    _next = index + 1;
+    return index;
 }
 
 } // namespace Korvo3D

@@ -41,6 +41,9 @@ TEST_F(InputControllerTest, InitializeValuesEveryReferenceDefaultAndSortsThem) {
     EXPECT_EQ(controller.GetInputReference(ButtonPress::Forward), refs.horizontal.get());
     EXPECT_EQ(controller.GetInputReference(ButtonPress::Start), refs.start.get());
     EXPECT_EQ(controller.GetInputReference(ButtonPress::Button9), nullptr);
+
+    controller.Initialize(controller.inputReferences());
+    EXPECT_EQ(controller.inputReferences(), refs.all) << "re-initialised from its own list";
 }
 
 TEST_F(InputControllerTest, TwoHorizontalAxesAreBothSampledTheLaterIsTheAxis) {

@@ -25,11 +25,29 @@ Fix64 Digital(Fix64 axis) {
     return Fix64(Fix64::Sign(axis));
 }
 
+// Whether the map holds exactly these references, in this order: then refilling it rewrites
+// each value in place.
+bool HoldsInOrder(const InputEventsMap& events, std::span<const std::shared_ptr<InputReferences>> references) {
+    auto entry = events.begin();
+    for (const std::shared_ptr<InputReferences>& reference : references) {
+        if (!reference) {
+            continue;
+        }
+        if (entry == events.end() || entry->first != reference.get()) {
+            return false;
+        }
+        ++entry;
+    }
+    return entry == events.end();
+}
+
 } // namespace
 
 std::optional<int8_t> FluxExtensions::GetInputEvents(std::span<const std::shared_ptr<InputReferences>> references,
                                                      const FrameInput& frameInput, InputEventsMap& events) {
-    events.clear();
+    if (!HoldsInOrder(events, references)) {
+        events.clear();
+    }
     for (const std::shared_ptr<InputReferences>& reference : references) {
         if (reference) {
             events.Set(reference.get(), EventsOf(*reference, frameInput));

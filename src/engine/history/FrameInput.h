@@ -21,7 +21,8 @@ public:
     static constexpr int8_t NullSelectedOption = -128;
 
     // Axes centred, nothing held: the neutral input when the option is NullSelectedOption.
-    constexpr explicit FrameInput(int8_t selectedOption = NullSelectedOption) : _selectedOption(selectedOption) {}
+    constexpr FrameInput() = default;
+    constexpr explicit FrameInput(int8_t selectedOption) : _selectedOption(selectedOption) {}
     // The axes come from the direction bits: Forward with Back (or Up with Down) cancel out.
     FrameInput(NetworkButtonPress buttons, int8_t selectedOption);
     FrameInput(FPLibrary::Fix64 horizontal, FPLibrary::Fix64 vertical, NetworkButtonPress buttons,
