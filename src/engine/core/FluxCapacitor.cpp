@@ -114,8 +114,7 @@ int FluxCapacitor::NetworkFrameDelay() {
 }
 
 bool FluxCapacitor::IsNetworkGame() {
-    // Network play is not part of this build: a game with a remote player cannot be told apart
-    // from a local one until it is, so every game is simulated as local.
+    // Until network play exists there is no remote player to wait for: every game is local.
     return false;
 }
 

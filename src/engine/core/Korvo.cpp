@@ -124,8 +124,8 @@ namespace {
 // The service identifier when the configuration names no game.
 constexpr std::string_view DefaultServiceIdentifier = "Korvo";
 
-// Per-thread defaults of the records the hub cannot run without, for a configuration that
-// does not author them (the hub warns once at initialisation).
+// Gives a configuration that lacks a record the hub cannot run without the default record,
+// with a warning, so that nothing later meets a missing record.
 template <class T> void EnsureRecord(std::shared_ptr<T>& record, std::string_view what) {
     if (record == nullptr) {
         Log::Warning("The configuration has no " + std::string(what) + "; the defaults are used.");
@@ -259,6 +259,11 @@ void Korvo::OnCreated() {
 void Korvo::InitializeFromConfiguration() {
     EnsureRecord(config->roundOptions, "round options");
     EnsureRecord(config->gameGUI, "screen options");
+    EnsureRecord(config->inputOptions, "input options");
+    EnsureRecord(config->aiOptions, "computer-opponent options");
+    EnsureRecord(config->networkOptions, "network options");
+    EnsureRecord(config->debugOptions, "debug options");
+    EnsureRecord(config->trainingModeOptions, "training-room options");
     _fixedDeltaTime = Fix64(1) / Fix64(fps);
     FPLibrary::FPRandom::Init();
     LoadUnlockedCharacters();

@@ -54,6 +54,18 @@ TEST_F(KorvoTest, InitialisationSetsTheClockControllersAndServices) {
     EXPECT_FALSE(hooks.BattleGUIShown());
 }
 
+TEST_F(KorvoTest, AConfigurationWithoutTheRecordsTheHubNeedsRunsOnTheirDefaults) {
+    world.config->roundOptions = nullptr;
+    world.config->networkOptions = nullptr;
+    Korvo& hub = world.CreateHub();
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "The configuration has no round options"));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "The configuration has no network options"));
+    Korvo::ResetTimer();
+    EXPECT_EQ(Korvo::GetTimer(), Fix64(99));
+    hub.OnFixedStep();
+    EXPECT_EQ(Korvo::currentFrame, 1);
+}
+
 TEST_F(KorvoTest, PauseRaisesItsEventOncePerChange) {
     world.CreateHub();
     std::vector<bool> heard;
