@@ -1,0 +1,431 @@
+#pragma once
+
+#include "definitions/AIEnums.h"
+#include "definitions/CharacterEnums.h"
+#include "definitions/GameEnums.h"
+#include "definitions/StoryMode.h"
+#include "engine/core/DelayedAction.h"
+#include "engine/core/Event.h"
+#include "engine/core/InstantiatedSceneObject.h"
+#include "fixedmath/FPRandom.h"
+#include "fixedmath/Fix64.h"
+#include "host/Component.h"
+#include "host/Quaternion.h"
+#include "host/ResourceRef.h"
+#include "host/Vector3.h"
+#include "input/InputEnums.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korvo3D {
+
+class AbstractInputController;
+class Audio;
+class AudioSource;
+class CameraScript;
+class ControlsScript;
+class FluxCapacitor;
+class InputDevice;
+class KorvoController;
+class KorvoScreen;
+class MultiplayerAPI;
+class OpponentProvider;
+class Preferences;
+class SceneObject;
+struct AIDifficultySettings;
+struct AIInfo;
+struct BodyPartVisibilityChange;
+struct CharacterInfo;
+struct ChallengeModeOptions;
+struct GlobalInfo;
+struct HitBox;
+struct InputReferences;
+struct LanguageOptions;
+struct MoveInfo;
+struct MoveParticleEffect;
+struct SceneTemplate;
+struct SimpleAIBehaviour;
+struct StageOptions;
+
+// What the host hands the hub when it creates it. Only the preferences are required.
+struct KorvoServices {
+    explicit KorvoServices(Preferences& preferences) : preferences(preferences) {}
+
+    // The player's settings and progress (audio, difficulty, unlocked characters).
+    Preferences& preferences;
+    // Music and sound effects; none makes the hub silent.
+    Audio* audio = nullptr;
+    // The device the human controllers read; none leaves them reading nothing.
+    InputDevice* inputDevice = nullptr;
+    // The computer opponents; none leaves the players without them.
+    OpponentProvider* opponents = nullptr;
+    // Adds a fighter to its object ("Player1", "Player2") when a match is built; none adds the
+    // plain ControlsScript and PhysicsScript.
+    std::function<ControlsScript&(SceneObject& playerObject, int player)> addFighter;
+};
+
+// The engine hub: one component, created once when the game scene loads, whose state is
+// static so that every part of the engine reaches the current match through it. It owns the
+// configuration, the match clock, the controllers, the frame loop, the delayed actions and
+// spawned objects, the events, audio and preferences.
+//
+// Every mutable static is thread_local: two hubs on two threads are two independent engines.
+// The statics return to their defaults when the current hub is destroyed, since the objects
+// they refer to die with it.
+class Korvo : public Component {
+public:
+    enum class MultiplayerMode : int { Lan = 0, Online = 1, Bluetooth = 2 };
+
+    Korvo(std::shared_ptr<GlobalInfo> configuration, KorvoServices services);
+    ~Korvo() override;
+
+    // The authored configuration given to this hub; it becomes `config` at initialisation.
+    std::shared_ptr<GlobalInfo> Korvo_Config;
+
+    // Host callbacks: creation, each rendered frame, each fixed step, quit, and the network
+    // server's start.
+    void OnCreated();
+    void OnRenderedFrame();
+    void OnFixedStep();
+    void OnQuit();
+    void OnServerInitialized();
+
+    // Preference keys.
+    static constexpr std::string_view MusicEnabledKey = "MusicEnabled";
+    static constexpr std::string_view MusicVolumeKey = "MusicVolume";
+    static constexpr std::string_view SoundsEnabledKey = "SoundsEnabled";
+    static constexpr std::string_view SoundsVolumeKey = "SoundsVolume";
+    static constexpr std::string_view DifficultyLevelKey = "DifficultyLevel";
+    static constexpr std::string_view UnlockedInStoryModeKey = "UCSM";
+    static constexpr std::string_view UnlockedInVersusModeKey = "UCVM";
+
+    // ---- State ----
+    static thread_local GlobalInfo* config;
+    static thread_local Korvo* KorvoInstance;
+    static thread_local std::unique_ptr<FluxCapacitor> fluxCapacitor;
+    static thread_local GameMode gameMode;
+    static thread_local MultiplayerMode _multiplayerMode;
+    static thread_local std::int64_t currentFrame;
+    static thread_local bool gameRunning;
+    static thread_local int fps;
+    static thread_local FPLibrary::Fix64 _fixedDeltaTime;
+    static thread_local FPLibrary::Fix64 timeScale;
+    static thread_local FPLibrary::Fix64 timer;
+    static thread_local int intTimer;
+    static thread_local bool pauseTimer;
+    static thread_local bool freeCamera;
+    static thread_local bool freezePhysics;
+    static thread_local bool newRoundCasted;
+    static thread_local bool normalizedCam;
+    static thread_local ControlsScript* p1ControlsScript;
+    static thread_local ControlsScript* p2ControlsScript;
+    static thread_local KorvoController* p1Controller;
+    static thread_local KorvoController* p2Controller;
+    static thread_local KorvoController* localPlayerController;
+    static thread_local KorvoController* remotePlayerController;
+    static thread_local AbstractInputController* p1SimpleAI;
+    static thread_local AbstractInputController* p2SimpleAI;
+    static thread_local AbstractInputController* p1RandomAI;
+    static thread_local AbstractInputController* p2RandomAI;
+    static thread_local AbstractInputController* p1FuzzyAI;
+    static thread_local AbstractInputController* p2FuzzyAI;
+    static thread_local std::vector<DelayedAction> delayedLocalActions;
+    static thread_local std::vector<DelayedAction> delayedSynchronizedActions;
+    static thread_local std::vector<InstantiatedSceneObject> instantiatedObjects;
+    static thread_local StoryModeInfo storyMode;
+    static thread_local std::vector<std::string> unlockedCharactersInStoryMode;
+    static thread_local std::vector<std::string> unlockedCharactersInVersusMode;
+    static thread_local bool player1WonLastBattle;
+    static thread_local int lastStageIndex;
+    static thread_local bool debug;
+    static thread_local KorvoScreen* currentScreen;
+    static thread_local KorvoScreen* battleGUI;
+    static thread_local SceneObject* gameEngine;
+    static thread_local CameraScript* cameraScript;
+    static thread_local SceneObject* canvas;
+    static thread_local std::unique_ptr<AudioSource> musicAudioSource;
+    static thread_local std::unique_ptr<AudioSource> soundsAudioSource;
+    static thread_local MultiplayerAPI* lanMultiplayerAPI;
+    static thread_local MultiplayerAPI* onlineMultiplayerAPI;
+    static thread_local MultiplayerAPI* bluetoothMultiplayerAPI;
+    static thread_local bool closing;
+    static thread_local bool disconnecting;
+    // Set by Quit(); the host ends the application when it sees it.
+    static thread_local bool quitRequested;
+
+    // The general random source outside the fixed-point simulation generator: sound choices,
+    // the simple opponents. The frame loop seeds it with the frame number before every frame,
+    // so every use inside a frame repeats identically on every device and after a rollback.
+    static thread_local FPLibrary::FPRandom hostRandom;
+
+    // Optional parts of this build, set at initialisation.
+    static thread_local bool isAiAddonInstalled;
+    static thread_local bool isInputManagerAddonInstalled;
+    static thread_local bool isTouchControlsInstalled;
+    static thread_local bool isTouchControls1Installed;
+    static thread_local bool isTouchControls2Installed;
+    static thread_local bool isInputMappingInstalled;
+    static thread_local bool isNetworkAddonInstalled;
+    static thread_local bool isRelayNetworkInstalled;
+    static thread_local bool isBluetoothAddonInstalled;
+
+    // The host services of the current hub.
+    static thread_local Preferences* preferences;
+    static thread_local Audio* audio;
+    static thread_local InputDevice* inputDevice;
+    static thread_local OpponentProvider* opponents;
+
+    // ---- Events ----
+    static thread_local Event<float, CharacterInfo*> OnLifePointsChange;
+    static thread_local Event<int> OnRoundBegins;
+    static thread_local Event<const std::string&, CharacterInfo*> OnNewAlert;
+    static thread_local Event<HitBox*, MoveInfo*, CharacterInfo*> OnHit;
+    static thread_local Event<HitBox*, MoveInfo*, CharacterInfo*> OnBlock;
+    static thread_local Event<HitBox*, MoveInfo*, CharacterInfo*> OnParry;
+    static thread_local Event<MoveInfo*, CharacterInfo*> OnMove;
+    static thread_local Event<ButtonPress, CharacterInfo*> OnButton;
+    static thread_local Event<BasicMoveReference, CharacterInfo*> OnBasicMove;
+    static thread_local Event<MoveInfo*, CharacterInfo*, BodyPartVisibilityChange*, HitBox*> OnBodyVisibilityChange;
+    static thread_local Event<MoveInfo*, CharacterInfo*, MoveParticleEffect*> OnParticleEffects;
+    static thread_local Event<int, CharacterInfo*> OnSideSwitch;
+    static thread_local Event<CharacterInfo*, CharacterInfo*, StageOptions*> OnGameBegin;
+    static thread_local Event<CharacterInfo*, CharacterInfo*> OnGameEnds;
+    static thread_local Event<CharacterInfo*, CharacterInfo*> OnRoundEnds;
+    static thread_local Event<bool> OnGamePaused;
+    static thread_local Event<KorvoScreen*, KorvoScreen*> OnScreenChanged;
+    static thread_local Event<CharacterInfo*> OnStoryModeStarted;
+    static thread_local Event<CharacterInfo*> OnStoryModeCompleted;
+    static thread_local Event<FPLibrary::Fix64> OnTimer;
+    static thread_local Event<> OnTimeOver;
+    static thread_local Event<std::span<const std::shared_ptr<InputReferences>>, int> OnInput;
+
+    // ---- Match clock, pause and timer ----
+    // The time-scaled step length: 0 while paused.
+    static FPLibrary::Fix64 fixedDeltaTime() { return _fixedDeltaTime * timeScale; }
+    static void SetFixedDeltaTime(FPLibrary::Fix64 value) { _fixedDeltaTime = value; }
+    static void PauseGame(bool pause);
+    static bool isPaused() { return timeScale <= FPLibrary::Fix64(0); }
+    static void SetTimer(FPLibrary::Fix64 time);
+    static void ResetTimer();
+    static FPLibrary::Fix64 GetTimer() { return timer; }
+    static void PlayTimer() { pauseTimer = false; }
+    static void PauseTimer() { pauseTimer = true; }
+    static bool IsTimerPaused() { return pauseTimer; }
+    static void SetLifePoints(FPLibrary::Fix64 value, CharacterInfo* player);
+    static void CastInput(std::span<const std::shared_ptr<InputReferences>> references, int player);
+
+    // ---- Events raised ----
+    static void FireAlert(const std::string& message, CharacterInfo* player);
+    static void FireHit(HitBox* strikingHitBox, MoveInfo* move, CharacterInfo* player);
+    static void FireBlock(HitBox* strikingHitBox, MoveInfo* move, CharacterInfo* player);
+    static void FireParry(HitBox* strikingHitBox, MoveInfo* move, CharacterInfo* player);
+    static void FireMove(MoveInfo* move, CharacterInfo* player);
+    static void FireButton(ButtonPress button, CharacterInfo* player);
+    static void FireBasicMove(BasicMoveReference basicMove, CharacterInfo* player);
+    static void FireBodyVisibilityChange(MoveInfo* move, CharacterInfo* player, BodyPartVisibilityChange* change,
+                                         HitBox* hitBox);
+    static void FireParticleEffects(MoveInfo* move, CharacterInfo* player, MoveParticleEffect* effect);
+    static void FireSideSwitch(int side, CharacterInfo* player);
+    static void FireRoundBegins(int round);
+    static void FireRoundEnds(CharacterInfo* winner, CharacterInfo* loser);
+    // Sets gameRunning only when someone listens (the battle HUD subscribes first).
+    static void FireGameBegins();
+    static void FireGameEnds(CharacterInfo* winner, CharacterInfo* loser);
+    static void FireTimer(FPLibrary::Fix64 time);
+    static void FireTimeOver();
+
+    // ---- Round start ----
+    // Starts the round-begins sequence once per round, when both fighters' introductions have
+    // been played: OnRoundBegins, then StartFight two seconds of steps later.
+    static void CastNewRound();
+    static void ResetRoundCast() { newRoundCasted = false; }
+    // End of the round introduction: the fight announcement, inputs, movement and timer freed.
+    // Any other StartFight still scheduled is dropped, so the fight starts once per round.
+    static void StartFight();
+    // A fighter has finished its start-up: its own StartFight is scheduled five seconds of
+    // steps later (a synchronized delayed action, so replays and rollbacks see it at the same
+    // frame), and player 2's start raises FireGameBegins.
+    static void OnFighterStarted(int player);
+
+    // ---- Players, controllers and fighters ----
+    static CharacterInfo* GetPlayer(int player);
+    static CharacterInfo* GetPlayer1() { return GetPlayer(1); }
+    static CharacterInfo* GetPlayer2() { return GetPlayer(2); }
+    static void SetPlayer(int player, CharacterInfo* character);
+    static void SetPlayer1(CharacterInfo* character) { SetPlayer(1, character); }
+    static void SetPlayer2(CharacterInfo* character) { SetPlayer(2, character); }
+    static ControlsScript* GetControlsScript(int player);
+    static ControlsScript* GetPlayer1ControlsScript() { return GetControlsScript(1); }
+    static ControlsScript* GetPlayer2ControlsScript() { return GetControlsScript(2); }
+    static KorvoController* GetController(int player);
+    static KorvoController* GetPlayer1Controller();
+    static KorvoController* GetPlayer2Controller();
+    static int GetLocalPlayer();
+    static int GetRemotePlayer();
+    static void SetCPU(int player, bool cpu);
+    static bool GetCPU(int player);
+    // The device name of the first reference standing for the button (or of the type); empty
+    // when none does.
+    static std::string GetInputReference(ButtonPress button,
+                                         std::span<const std::shared_ptr<InputReferences>> references);
+    static std::string GetInputReference(InputType inputType,
+                                         std::span<const std::shared_ptr<InputReferences>> references);
+
+    // ---- Computer opponents ----
+    static void SetAIEngine(AIEngine engine);
+    static AIEngine GetAIEngine();
+    static void SetAIDifficulty(AIDifficultyLevel level);
+    static void SetAIDifficulty(const std::shared_ptr<AIDifficultySettings>& settings);
+    static std::shared_ptr<AIDifficultySettings> GetAIDifficulty();
+    static void SetSimpleAI(int player, SimpleAIBehaviour* behaviour);
+    static void SetRandomAI(int player);
+    static void SetFuzzyAI(int player, CharacterInfo* character);
+    static void SetFuzzyAI(int player, CharacterInfo* character, const AIDifficultySettings* difficulty);
+    static void SetAI(int player, CharacterInfo* character);
+    // An index outside the challenges throws std::out_of_range.
+    static ChallengeModeOptions& GetChallenge(int n);
+
+    // ---- Stage and language ----
+    static void SetStage(const std::shared_ptr<StageOptions>& stage);
+    static void SetStage(std::string_view name);
+    static std::shared_ptr<StageOptions> GetStage();
+    static void SetLanguage();
+    static void SetLanguage(std::string_view name);
+    // The selected language, or the default texts when none is selected.
+    static const LanguageOptions& Language();
+
+    // ---- Match flow ----
+    static void StartPlayerVersusCpu(FPLibrary::Fix64 fadeTime);
+    static void StartPlayerVersusPlayer(FPLibrary::Fix64 fadeTime);
+    static void StartCpuVersusCpu(FPLibrary::Fix64 fadeTime);
+    static void StartTrainingMode(FPLibrary::Fix64 fadeTime);
+    static void StartStoryMode(FPLibrary::Fix64 fadeTime);
+    static void StartPlayerVersusCpu();
+    static void StartPlayerVersusPlayer();
+    static void StartCpuVersusCpu();
+    static void StartTrainingMode();
+    static void StartStoryMode();
+    static void StartGame(FPLibrary::Fix64 fadeTime);
+    static void EndGame();
+    static void PreloadBattle();
+    static void PreloadBattle(FPLibrary::Fix64 warmTime);
+    static void SetDebugMode(bool flag);
+    static void Quit() { quitRequested = true; }
+
+    // ---- Screens (the screen framework plugs in here) ----
+    static void HideScreen(KorvoScreen* screen);
+    static void StartIntroScreen(FPLibrary::Fix64 fadeTime);
+    static void StartCharacterSelectionScreen(FPLibrary::Fix64 fadeTime);
+    static void _StartLoadingBattleScreen(FPLibrary::Fix64 fadeTime);
+
+    // ---- Session (the network play plugs in here) ----
+    static MultiplayerMode multiplayerMode() { return _multiplayerMode; }
+    static void SetMultiplayerMode(MultiplayerMode mode) { _multiplayerMode = mode; }
+    static MultiplayerAPI* multiplayerAPI();
+    static bool isConnected();
+    static void EnsureNetworkDisconnection();
+
+    // ---- Audio ----
+    static void InitializeAudioSystem();
+    static bool GetMusic();
+    static bool GetSoundFX();
+    static float GetMusicVolume();
+    static float GetSoundFXVolume();
+    static void SetMusic(bool on);
+    static void SetSoundFX(bool on);
+    static void SetMusicVolume(float volume);
+    static void SetSoundFXVolume(float volume);
+    static void PlayMusic();
+    static void PlayMusic(const ResourceRef& clip);
+    static void StopMusic();
+    static bool IsPlayingMusic();
+    static ResourceRef GetMusicClip();
+    static void LoopMusic(bool loop);
+    static bool IsMusicLooped();
+    static void PlaySound(const ResourceRef& clip);
+    static void PlaySound(const ResourceRef& clip, float volume);
+    // One clip drawn from hostRandom; the draw is made even with sound effects off, so the
+    // generator advances the same way on every device.
+    static void PlaySound(std::span<const ResourceRef> sounds);
+    static void StopSounds();
+    static bool IsPlayingSoundFX() { return false; }
+
+    // ---- Unlocked and selectable characters ----
+    static void LoadUnlockedCharacters();
+    static void SaveUnlockedCharacters();
+    static void UnlockCharacterInStoryMode(const CharacterInfo* character);
+    static void UnlockCharacterInVersusMode(const CharacterInfo* character);
+    static void RemoveUnlockedCharacterInStoryMode(const CharacterInfo* character);
+    static void RemoveUnlockedCharacterInVersusMode(const CharacterInfo* character);
+    static void RemoveUnlockedCharactersInStoryMode();
+    static void RemoveUnlockedCharactersInVersusMode();
+    static std::vector<CharacterInfo*> GetStoryModeSelectableCharacters();
+    static std::vector<CharacterInfo*> GetVersusModeSelectableCharacters();
+    static std::vector<CharacterInfo*> GetTrainingRoomSelectableCharacters();
+
+    // ---- Delayed actions ----
+    // Seconds become floor(seconds x fps) steps whatever the game speed; while paused, 1 step.
+    static void DelayLocalAction(Action action, FPLibrary::Fix64 seconds);
+    static void DelayLocalAction(Action action, int steps);
+    static void DelayLocalAction(const DelayedAction& delayedAction);
+    static void DelaySynchronizedAction(Action action, FPLibrary::Fix64 seconds);
+    static void DelaySynchronizedAction(Action action, int steps);
+    static void DelaySynchronizedAction(const DelayedAction& delayedAction);
+    static bool FindDelaySynchronizedAction(Action action);
+    static bool FindAndUpdateDelaySynchronizedAction(Action action, FPLibrary::Fix64 seconds);
+    static void FindAndRemoveDelaySynchronizedAction(Action action);
+    static void FindAndRemoveDelayLocalAction(Action action);
+    static int SecondsToSteps(FPLibrary::Fix64 seconds);
+
+    // ---- Spawned objects ----
+    // A copy of the template under the match root, recorded with the current frame as its
+    // creation frame and, with a timer, currentFrame + timer as its destruction frame. Null
+    // for no template.
+    static SceneObject* SpawnSceneObject(const SceneTemplate* sceneTemplate, const Vector3& position,
+                                         const Quaternion& rotation, std::optional<std::int64_t> destroyTimer);
+    static SceneObject* SpawnSceneObject(const ResourceRef& sceneTemplate, const Vector3& position,
+                                         const Quaternion& rotation, std::optional<std::int64_t> destroyTimer);
+    // The spawned object's destruction frame becomes currentFrame (+ timer); nothing for an
+    // object that was not spawned through the hub.
+    static void DestroySceneObject(SceneObject* sceneObject, std::optional<std::int64_t> destroyTimer);
+
+    // Puts every static back to its default, as in a process that never had a hub.
+    static void ResetState();
+
+private:
+    static void InitializeFromConfiguration();
+    static void CreateSessionServices(SceneObject& hubObject);
+    static void CreatePlayerControllers(SceneObject& hubObject);
+    static KorvoController* CreatePlayerController(SceneObject& hubObject, int player, bool cpu);
+    static void ApplyStoredSettings();
+    static void ApplyStoredDifficulty();
+    static void StartFirstScreen();
+    static void _StartGame(FPLibrary::Fix64 fadeTime);
+    static void StartGameAfterFade();
+    static bool BuildBattleGUI(FPLibrary::Fix64 fadeTime);
+    static bool BuildStage();
+    static void BuildFighter(int player);
+    static ControlsScript*& ControlsScriptOf(int player);
+    static AbstractInputController* SimpleAIOf(int player);
+    static AbstractInputController* RandomAIOf(int player);
+    static AbstractInputController* FuzzyAIOf(int player);
+    static void HandOverAIInformation(int player, AIInfo* info);
+    static void SetCpuController(int player, AbstractInputController* controller);
+    static void StartVersusSelection(GameMode mode, bool player1Cpu, bool player2Cpu, FPLibrary::Fix64 fadeTime);
+
+    static thread_local std::function<ControlsScript&(SceneObject&, int)> _addFighter;
+    static thread_local std::shared_ptr<CharacterInfo> _player1Copy;
+    static thread_local std::shared_ptr<CharacterInfo> _player2Copy;
+    static thread_local FPLibrary::Fix64 _pendingStartGameFadeTime;
+
+    KorvoServices _services;
+};
+
+} // namespace Korvo3D

@@ -1,0 +1,274 @@
+// The match lifecycle: the mode starters, building a match, ending it, and the points where the
+// screen framework takes over.
+
+#include "definitions/CharacterInfo.h"
+#include "definitions/GlobalInfo.h"
+#include "engine/core/FluxCapacitor.h"
+#include "engine/core/Korvo.h"
+#include "fighter/CameraScript.h"
+#include "fighter/ControlsScript.h"
+#include "fighter/PhysicsScript.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+#include "screens/KorvoScreen.h"
+
+namespace Korvo3D {
+
+using FPLibrary::Fix64;
+
+namespace {
+
+// The match's own copy of a selected character: the authored record copied by the shared
+// copier, with the run-time values the hub has set on it.
+std::shared_ptr<CharacterInfo> CopyForMatch(const CharacterInfo& selected) {
+    auto copy = std::make_shared<CharacterInfo>(CloneObject(selected));
+    copy->playerNum = selected.playerNum;
+    copy->isAlt = selected.isAlt;
+    copy->selectedCostume = selected.selectedCostume;
+    copy->loadedMoves = selected.loadedMoves;
+    copy->currentCombatStance = selected.currentCombatStance;
+    copy->currentLifePoints = selected.currentLifePoints;
+    copy->currentGaugePoints = selected.currentGaugePoints;
+    return copy;
+}
+
+// Player 2 of a mirror match wears the first alternative costume.
+void DressMirrorOpponent(CharacterInfo& player2, const CharacterInfo& player1) {
+    if (player2.characterName != player1.characterName || player2.alternativeCostumes.empty() ||
+        player2.alternativeCostumes.front() == nullptr) {
+        return;
+    }
+    const AltCostume& costume = *player2.alternativeCostumes.front();
+    player2.isAlt = true;
+    player2.selectedCostume = 0;
+    player2.characterTemplateStorage = costume.characterTemplateStorage;
+    if (costume.characterTemplateStorage == StorageMode::Legacy) {
+        player2.characterTemplate = costume.template_;
+    } else {
+        player2.templateResourcePath = costume.templateResourcePath;
+    }
+}
+
+ControlsScript& AddPlainFighter(SceneObject& playerObject) {
+    auto& fighter = playerObject.AddComponent<ControlsScript>();
+    fighter.myPhysicsScript = &playerObject.AddComponent<PhysicsScript>();
+    return fighter;
+}
+
+bool LogMissing(bool missing, std::string_view message) {
+    if (missing) {
+        Log::Error(std::string(message));
+    }
+    return missing;
+}
+
+} // namespace
+
+// ---- Mode starters ----
+
+void Korvo::StartVersusSelection(GameMode mode, bool player1Cpu, bool player2Cpu, Fix64 fadeTime) {
+    gameMode = mode;
+    SetCPU(1, player1Cpu);
+    SetCPU(2, player2Cpu);
+    StartCharacterSelectionScreen(fadeTime);
+}
+
+void Korvo::StartPlayerVersusCpu(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::VersusMode, false, true, fadeTime);
+}
+void Korvo::StartPlayerVersusPlayer(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::VersusMode, false, false, fadeTime);
+}
+void Korvo::StartCpuVersusCpu(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::VersusMode, true, true, fadeTime);
+}
+void Korvo::StartTrainingMode(Fix64 fadeTime) {
+    StartVersusSelection(GameMode::TrainingRoom, false, false, fadeTime);
+}
+
+void Korvo::StartStoryMode(Fix64 fadeTime) {
+    player1WonLastBattle = true;
+    storyMode = StoryModeInfo();
+    storyMode.canFightAgainstHimself = config->storyMode && config->storyMode->canCharactersFightAgainstThemselves;
+    storyMode.currentGroup = -1;
+    storyMode.currentBattle = -1;
+    StartVersusSelection(GameMode::StoryMode, false, true, fadeTime);
+}
+
+void Korvo::StartPlayerVersusCpu() {
+    StartPlayerVersusCpu(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartPlayerVersusPlayer() {
+    StartPlayerVersusPlayer(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartCpuVersusCpu() {
+    StartCpuVersusCpu(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartTrainingMode() {
+    StartTrainingMode(config->gameGUI->screenFadeDuration);
+}
+void Korvo::StartStoryMode() {
+    StartStoryMode(config->gameGUI->screenFadeDuration);
+}
+
+// ---- Building and ending a match ----
+
+void Korvo::StartGame(Fix64 fadeTime) {
+    if (currentScreen != nullptr && currentScreen->hasFadeOut) {
+        // The screen fades out over the first half; the build runs once it has.
+        _pendingStartGameFadeTime = fadeTime / Fix64(2);
+        DelayLocalAction(Action::Of<&Korvo::StartGameAfterFade>(), _pendingStartGameFadeTime);
+        return;
+    }
+    _StartGame(fadeTime);
+}
+
+void Korvo::StartGameAfterFade() {
+    _StartGame(_pendingStartGameFadeTime);
+}
+
+bool Korvo::BuildBattleGUI(Fix64 /*fadeTime*/) {
+    constexpr std::string_view missing =
+        "Battle GUI not found! Make sure you have set the prefab correctly in the Global Editor";
+    if (LogMissing(config->gameGUI->battleGUI.empty(), missing)) {
+        return false;
+    }
+    const auto hud = Scene::Current()->Instantiate(config->gameGUI->battleGUI, canvas);
+    KorvoScreen* screen = hud ? hud.value->GetComponent<KorvoScreen>() : nullptr;
+    if (LogMissing(screen == nullptr, missing)) {
+        if (hud) {
+            Scene::Current()->Destroy(hud.value);
+        }
+        return false;
+    }
+    battleGUI = screen;
+    battleGUI->OnShow();
+    return true;
+}
+
+bool Korvo::BuildStage() {
+    const StageOptions& stage = *config->selectedStage;
+    if (config->stageTemplateStorage == StorageMode::Legacy) {
+        constexpr std::string_view missing =
+            "Stage prefab not found! Make sure you have set the prefab correctly in the Global Editor.";
+        return !LogMissing(stage.template_.empty() || !Scene::Current()->Instantiate(stage.template_, gameEngine),
+                           missing);
+    }
+    constexpr std::string_view missing = "Stage prefab not found! Make sure the prefab is correctly located under the "
+                                         "Resources folder and the path is written correctly.";
+    return !LogMissing(stage.stageResourcePath.empty() ||
+                           !Scene::Current()->Instantiate(ResourceRef{stage.stageResourcePath}, gameEngine),
+                       missing);
+}
+
+void Korvo::BuildFighter(int player) {
+    SceneObject& playerObject = Scene::Current()->Create(player == 1 ? "Player1" : "Player2", gameEngine);
+    ControlsScript& fighter = _addFighter ? _addFighter(playerObject, player) : AddPlainFighter(playerObject);
+    std::shared_ptr<CharacterInfo>& copy = player == 1 ? _player1Copy : _player2Copy;
+    copy = CopyForMatch(*GetPlayer(player));
+    copy->playerNum = player;
+    if (player == 2) {
+        DressMirrorOpponent(*copy, *GetPlayer1());
+    }
+    SetPlayer(player, copy.get());
+    fighter.myInfo = copy.get();
+    fighter.playerNum = player;
+    ControlsScriptOf(player) = &fighter;
+}
+
+void Korvo::_StartGame(Fix64 fadeTime) {
+    HideScreen(currentScreen);
+    if (!BuildBattleGUI(fadeTime)) {
+        return;
+    }
+    gameEngine = &Scene::Current()->Create("Game");
+    cameraScript = &gameEngine->AddComponent<CameraScript>();
+
+    if (LogMissing(GetPlayer1() == nullptr, "No character selected for player 1.") ||
+        LogMissing(GetPlayer2() == nullptr, "No character selected for player 2.") ||
+        LogMissing(config->selectedStage == nullptr, "No stage selected.")) {
+        return;
+    }
+    if (config->aiOptions->engine == AIEngine::FuzzyAI) {
+        SetFuzzyAI(1, GetPlayer1());
+        SetFuzzyAI(2, GetPlayer2());
+    } else {
+        SetRandomAI(1);
+        SetRandomAI(2);
+    }
+    for (CharacterInfo* character : {GetPlayer1(), GetPlayer2()}) {
+        character->currentLifePoints = character->lifePoints;
+        character->currentGaugePoints = 0;
+    }
+    if (!BuildStage()) {
+        return;
+    }
+    config->currentRound = 1;
+    SetTimer(config->roundOptions->_timer);
+    PauseTimer();
+
+    BuildFighter(1);
+    BuildFighter(2);
+    p1ControlsScript->opInfo = p2ControlsScript->myInfo;
+    p2ControlsScript->opInfo = p1ControlsScript->myInfo;
+
+    fluxCapacitor->savedState.reset();
+    PauseGame(false);
+}
+
+void Korvo::EndGame() {
+    if (battleGUI != nullptr) {
+        battleGUI->OnHide();
+        Scene::Current()->Destroy(&battleGUI->sceneObject());
+        battleGUI = nullptr;
+    }
+    if (gameEngine != nullptr) {
+        Scene::Current()->Destroy(gameEngine);
+        gameEngine = nullptr;
+        // They lived under the match root.
+        p1ControlsScript = p2ControlsScript = nullptr;
+        cameraScript = nullptr;
+    }
+}
+
+void Korvo::PreloadBattle() {
+    PreloadBattle(config->_preloadingTime);
+}
+
+void Korvo::PreloadBattle(Fix64 /*warmTime*/) {
+    // Warming assets up is the renderer's business; here the steps keep their order and logs.
+    const bool logged = config->debugOptions->preloadedObjects;
+    auto step = [logged](bool enabled, std::string_view message) {
+        if (enabled && logged) {
+            Log::Information(std::string(message));
+        }
+    };
+    step(config->preloadHitEffects, "Hit Effects Loaded");
+    step(config->preloadStage, "Stage Loaded");
+    step(config->preloadCharacter1, "Character 1 Loaded");
+    step(config->preloadCharacter2, "Character 2 Loaded");
+}
+
+// ---- Screens ----
+
+void Korvo::HideScreen(KorvoScreen* screen) {
+    if (screen == nullptr) {
+        return;
+    }
+    screen->OnHide();
+    Scene::Current()->Destroy(&screen->sceneObject());
+    // Nothing may go on stepping a screen that is gone.
+    if (screen == currentScreen) {
+        currentScreen = nullptr;
+    }
+    if (screen == battleGUI) {
+        battleGUI = nullptr;
+    }
+}
+
+// The screen framework starts its screens here; until it exists there is no screen to start.
+void Korvo::StartIntroScreen(Fix64 /*fadeTime*/) {}
+void Korvo::StartCharacterSelectionScreen(Fix64 /*fadeTime*/) {}
+void Korvo::_StartLoadingBattleScreen(Fix64 /*fadeTime*/) {}
+
+} // namespace Korvo3D

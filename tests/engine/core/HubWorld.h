@@ -1,0 +1,219 @@
+#pragma once
+
+// A hub with everything it stands on, for tests: a scene and resources, preferences, audio, a
+// device, and a small configuration with two characters, a stage and a battle HUD. Fighters
+// are stand-ins that record what the frame loop asks of them.
+
+#include "definitions/CharacterInfo.h"
+#include "definitions/GlobalInfo.h"
+#include "engine/core/FluxCapacitor.h"
+#include "engine/core/Korvo.h"
+#include "fighter/CameraScript.h"
+#include "fighter/ControlsScript.h"
+#include "fighter/PhysicsScript.h"
+#include "host/InputDevice.h"
+#include "host/LogCapture.h"
+#include "host/ResourceRegistry.h"
+#include "host/Scene.h"
+#include "host/headless/HeadlessAudio.h"
+#include "host/headless/MemoryPreferences.h"
+#include "input/KorvoController.h"
+#include "screens/KorvoScreen.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Korvo3D::testing {
+
+// A device whose axes and buttons the test sets by name.
+class TestDevice final : public InputDevice {
+public:
+    std::map<std::string, float, std::less<>> axes;
+    std::set<std::string, std::less<>> held;
+
+    float GetAxisRaw(std::string_view name) const override {
+        const auto found = axes.find(name);
+        return found != axes.end() ? found->second : 0.0f;
+    }
+    bool GetButton(std::string_view name) const override { return held.find(name) != held.end(); }
+};
+
+class StandInPhysics final : public PhysicsScript {
+public:
+    bool grounded = true;
+    bool IsGrounded() const override { return grounded; }
+};
+
+// What a stand-in fighter was asked to do.
+struct FighterCalls {
+    int steps = 0;
+    int animationSteps = 0;
+    int movesKilled = 0;
+    int drainResets = 0;
+    int outros = 0;
+    std::vector<bool> resets;
+    int challengeRestarts = 0;
+    std::vector<InputEventsMap> currentInputs;
+};
+
+class StandInFighter final : public ControlsScript {
+public:
+    FighterCalls calls;
+    bool runningChallenge = false;
+    std::function<void()> onStep;
+
+    void DoFixedUpdate(const InputEventsMap&, const InputEventsMap& currentInputs) override {
+        ++calls.steps;
+        calls.currentInputs.push_back(currentInputs);
+        if (onStep) {
+            onStep();
+        }
+    }
+    void StepAnimationControls() override { ++calls.animationSteps; }
+    void KillCurrentMove() override { ++calls.movesKilled; }
+    void ResetDrainStatus(bool) override { ++calls.drainResets; }
+    void SetMoveToOutro() override { ++calls.outros; }
+    // A new round with full life, as a fighter starts every round.
+    void ResetData(bool resetLife) override {
+        calls.resets.push_back(resetLife);
+        myInfo->currentLifePoints = myInfo->lifePoints;
+    }
+    bool IsRunningChallenge() const override { return runningChallenge; }
+    void RestartChallenge() override { ++calls.challengeRestarts; }
+
+    StandInPhysics& physics() const { return static_cast<StandInPhysics&>(*myPhysicsScript); }
+};
+
+// What a stand-in screen was told.
+struct ScreenCalls {
+    int shown = 0;
+    int hidden = 0;
+    int steps = 0;
+    std::vector<std::pair<int, int>> options; // (option, player)
+};
+
+class RecordingScreen final : public KorvoScreen {
+public:
+    std::shared_ptr<ScreenCalls> calls = std::make_shared<ScreenCalls>();
+
+    void DoFixedUpdate(const InputEventsMap&, const InputEventsMap&, const InputEventsMap&,
+                       const InputEventsMap&) override {
+        ++calls->steps;
+    }
+    void OnHide() override { ++calls->hidden; }
+    void OnShow() override { ++calls->shown; }
+    void SelectOption(int option, int player) override { calls->options.emplace_back(option, player); }
+};
+
+inline std::shared_ptr<InputReferences> Reference(InputType type, std::string name, ButtonPress button) {
+    auto reference = std::make_shared<InputReferences>();
+    reference->inputType = type;
+    reference->inputButtonName = std::move(name);
+    reference->engineRelatedButton = button;
+    return reference;
+}
+
+inline std::vector<std::shared_ptr<InputReferences>> PlayerInputs(const std::string& prefix) {
+    return {Reference(InputType::HorizontalAxis, prefix + "Horizontal", ButtonPress::Forward),
+            Reference(InputType::VerticalAxis, prefix + "Vertical", ButtonPress::Up),
+            Reference(InputType::Button, prefix + "Button1", ButtonPress::Button1),
+            Reference(InputType::Button, prefix + "Start", ButtonPress::Start)};
+}
+
+class HubWorld {
+public:
+    static constexpr const char* BattleHud = "screens/Battle";
+    static constexpr const char* Ring = "stages/Ring";
+
+    LogCapture log;
+    MemoryPreferences preferences;
+    HeadlessAudio audio;
+    TestDevice device;
+    std::shared_ptr<GlobalInfo> config = std::make_shared<GlobalInfo>();
+    CharacterInfo ann;
+    CharacterInfo bob;
+    std::shared_ptr<RecordingScreen> hudPrototype = std::make_shared<RecordingScreen>();
+    ResourceRegistry registry;
+    Scene scene;
+    Korvo* hub = nullptr;
+
+    HubWorld() {
+        Scene::SetCurrent(&scene);
+        ResourceRegistry::SetCurrent(&registry);
+        ann.characterName = "Ann";
+        bob.characterName = "Bob";
+        config->roundOptions = std::make_shared<RoundOptions>();
+        config->gameGUI = std::make_shared<GameGUI>();
+        config->gameGUI->battleGUI = ResourceRef{BattleHud};
+        config->player1_Inputs = PlayerInputs("P1");
+        config->player2_Inputs = PlayerInputs("P2");
+        config->characters = {&ann, &bob};
+        auto ring = std::make_shared<StageOptions>();
+        ring->stageName = "Ring";
+        ring->template_ = ResourceRef{Ring};
+        config->stages = {ring};
+
+        auto hud = std::make_shared<SceneTemplate>();
+        hud->name = "Battle";
+        hud->AddComponent(*hudPrototype);
+        registry.Register<SceneTemplate>(BattleHud, hud);
+        auto stage = std::make_shared<SceneTemplate>();
+        stage->name = "Ring";
+        registry.Register<SceneTemplate>(Ring, stage);
+    }
+
+    ScreenCalls& hudCalls() { return *hudPrototype->calls; }
+
+    Korvo& CreateHub(OpponentProvider* opponents = nullptr) {
+        KorvoServices services(preferences);
+        services.audio = &audio;
+        services.inputDevice = &device;
+        services.opponents = opponents;
+        services.addFighter = AddStandInFighter;
+        hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
+        hub->OnCreated();
+        return *hub;
+    }
+
+    static ControlsScript& AddStandInFighter(SceneObject& playerObject, int) {
+        auto& fighter = playerObject.AddComponent<StandInFighter>();
+        fighter.myPhysicsScript = &playerObject.AddComponent<StandInPhysics>();
+        return fighter;
+    }
+
+    static StandInFighter& fighter(int player) {
+        return static_cast<StandInFighter&>(*Korvo::GetControlsScript(player));
+    }
+
+    // Builds a match of Ann against Bob in the ring and lets it begin as the fighters would:
+    // both start (player 2 last, which begins the game), both finish their introductions.
+    void StartMatch() {
+        config->player1Character = &ann;
+        config->player2Character = &bob;
+        config->selectedStage = config->stages.front();
+        Korvo::StartGame(0);
+        Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(_onGameBegin));
+        Korvo::OnFighterStarted(1);
+        Korvo::OnFighterStarted(2);
+        fighter(1).introPlayed = true;
+        fighter(2).introPlayed = true;
+        Korvo::CastNewRound();
+    }
+
+    // One host frame: a rendered frame, a fixed step, and the collection the host does after.
+    void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) {
+            hub->OnRenderedFrame();
+            hub->OnFixedStep();
+            scene.CollectDestroyed();
+        }
+    }
+
+private:
+    std::function<void(CharacterInfo*, CharacterInfo*, StageOptions*)> _onGameBegin = [](auto*, auto*, auto*) {};
+};
+
+} // namespace Korvo3D::testing
