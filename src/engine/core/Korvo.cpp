@@ -76,7 +76,7 @@ thread_local MultiplayerAPI* Korvo::bluetoothMultiplayerAPI = nullptr;
 thread_local bool Korvo::closing = false;
 thread_local bool Korvo::disconnecting = false;
 thread_local bool Korvo::quitRequested = false;
-thread_local FPLibrary::FPRandom Korvo::hostRandom{1};
+thread_local HostRandom Korvo::hostRandom{1};
 thread_local bool Korvo::isAiAddonInstalled = false;
 thread_local bool Korvo::isInputManagerAddonInstalled = false;
 thread_local bool Korvo::isTouchControlsInstalled = false;
@@ -204,7 +204,7 @@ void Korvo::ResetState() {
     soundsAudioSource.reset();
     lanMultiplayerAPI = onlineMultiplayerAPI = bluetoothMultiplayerAPI = nullptr;
     closing = disconnecting = quitRequested = false;
-    hostRandom = FPLibrary::FPRandom(1);
+    hostRandom = HostRandom(1);
     isAiAddonInstalled = isInputManagerAddonInstalled = isTouchControlsInstalled = false;
     isTouchControls1Installed = isTouchControls2Installed = isInputMappingInstalled = false;
     isNetworkAddonInstalled = isRelayNetworkInstalled = isBluetoothAddonInstalled = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/InstantiatedSceneObject.h"
 #include "fixedmath/FPRandom.h"
+#include "host/HostRandom.h"
 #include "fixedmath/Fix64.h"
 #include "host/Component.h"
 #include "host/Quaternion.h"
@@ -163,7 +164,7 @@ public:
     // The general random source outside the fixed-point simulation generator: sound choices,
     // the simple opponents. The frame loop seeds it with the frame number before every frame,
     // so every use inside a frame repeats identically on every device and after a rollback.
-    static thread_local FPLibrary::FPRandom hostRandom;
+    static thread_local HostRandom hostRandom;
 
     // Optional parts of this build, set at initialisation.
     static thread_local bool isAiAddonInstalled;

@@ -74,19 +74,19 @@ TEST_F(KorvoAudioTest, AListOfSoundsDrawsOneNumberEvenWhenSilent) {
     Korvo::SetSoundFX(false);
     Korvo::hostRandom.Initialize(7);
     Korvo::PlaySound(three);
-    FPLibrary::FPRandom expected(7);
+    HostRandom expected(7);
     expected.Next();
     EXPECT_EQ(Korvo::hostRandom.Next(), expected.Next());
     EXPECT_TRUE(world.audio.Plays(Kind::Sound).empty());
 
     Korvo::hostRandom.Initialize(7);
     Korvo::PlaySound(std::span<const ResourceRef>{});
-    EXPECT_EQ(Korvo::hostRandom.Next(), FPLibrary::FPRandom(7).Next()) << "an empty list draws nothing";
+    EXPECT_EQ(Korvo::hostRandom.Next(), HostRandom(7).Next()) << "an empty list draws nothing";
 
     Korvo::SetSoundFX(true);
     Korvo::hostRandom.Initialize(7);
     Korvo::PlaySound(three);
-    FPLibrary::FPRandom same(7);
+    HostRandom same(7);
     const std::string chosen = three[static_cast<std::size_t>(same.Next(0, 3))].path;
     ASSERT_EQ(world.audio.Plays(Kind::Sound).size(), 1u);
     EXPECT_EQ(world.audio.Plays(Kind::Sound)[0].clip, chosen);
