@@ -25,8 +25,7 @@ const Fix64 StartFallingSpeed = -Fix64::FromDouble(0.1);
 
 } // namespace
 
-void PhysicsScript::Initialize(const CharacterInfo& character, PhysicsController& controller,
-                               PhysicsMoveSet& moveSet) {
+void PhysicsScript::Initialize(const CharacterInfo& character, PhysicsController& controller, PhysicsMoveSet& moveSet) {
     controlScript = &controller;
     moveSetScript = &moveSet;
     if (character.physics == nullptr) {

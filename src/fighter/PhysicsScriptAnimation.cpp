@@ -262,7 +262,8 @@ void PhysicsScript::PlayAirAnimation(const BasicMoveInfo& chosen, bool doubleAir
         moveSetScript->PlayBasicMove(chosen);
     }
     if (chosen.autoSpeed) {
-        moveSetScript->SetAnimationNormalizedSpeed(chosen.name, moveSetScript->GetAnimationLength(chosen.name) / airTime);
+        moveSetScript->SetAnimationNormalizedSpeed(chosen.name,
+                                                   moveSetScript->GetAnimationLength(chosen.name) / airTime);
     }
 }
 

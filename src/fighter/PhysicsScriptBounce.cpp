@@ -66,8 +66,9 @@ void PhysicsScript::TryWallBounce() {
     const Hit* hit = controlScript->CurrentHit();
     const BounceOptions& options = PhysicsRecords::WallBounce();
     if (hit == nullptr || !hit->wallBounce || isWallBouncing || !BelowMaximum(wallBounceTimes, options) ||
-        controlScript->CurrentSubState() != SubStates::Stunned || controlScript->CurrentState() == PossibleStates::Down ||
-        options.bounceForce == Sizes::None || Fix64::Abs(horizontalForce) < options._minimumBounceForce) {
+        controlScript->CurrentSubState() != SubStates::Stunned ||
+        controlScript->CurrentState() == PossibleStates::Down || options.bounceForce == Sizes::None ||
+        Fix64::Abs(horizontalForce) < options._minimumBounceForce) {
         return;
     }
     const StageOptions& stage = PhysicsRecords::Stage();
@@ -144,8 +145,8 @@ void PhysicsScript::PlayBounceEffects(const BounceOptions& options) {
         // A missing template is logged by the registry; the bounce goes on without its effect.
         if (const auto effect = registry->Load<SceneTemplate>(options.bounceTemplate)) {
             const auto lifetime = std::lround(options.bounceKillTime * static_cast<float>(Korvo::fps));
-            SceneObject* spawned = Korvo::SpawnSceneObject(effect.value.get(), sceneObject().position,
-                                                           effect.value->rotation, lifetime);
+            SceneObject* spawned =
+                Korvo::SpawnSceneObject(effect.value.get(), sceneObject().position, effect.value->rotation, lifetime);
             if (spawned != nullptr && options.sticky) {
                 spawned->SetParent(&sceneObject());
             }
