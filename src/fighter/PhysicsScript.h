@@ -95,6 +95,9 @@ private:
     void ChooseAirAnimation(const MoveInfo* move);
     const BasicMoveInfo& RisingAnimation(bool& knockBack) const;
     const BasicMoveInfo& FallingAnimation() const;
+    // The rise or fall of a fighter that is not stunned.
+    const BasicMoveInfo& FlightAnimation(const BasicMoveInfo& forward, const BasicMoveInfo& back,
+                                         const BasicMoveInfo& straight, const char* missing) const;
     bool KnockBackApplies() const;
     void PlayAirAnimation(const BasicMoveInfo& chosen, bool doubleAirTime);
 

@@ -202,18 +202,7 @@ const BasicMoveInfo& PhysicsScript::RisingAnimation(bool& knockBack) const {
         }
         return *chosen;
     }
-    if (controlScript->IsAirRecovering() && HasClip(*basicMoves.airRecovery)) {
-        return *basicMoves.airRecovery;
-    }
-    const PossibleStates state = controlScript->CurrentState();
-    if (HasClip(*basicMoves.jumpForward) && state == PossibleStates::ForwardJump) {
-        return *basicMoves.jumpForward;
-    }
-    if (HasClip(*basicMoves.jumpBack) && state == PossibleStates::BackJump) {
-        return *basicMoves.jumpBack;
-    }
-    WarnIfMissing(*basicMoves.jumpStraight, MissingJump);
-    return *basicMoves.jumpStraight;
+    return FlightAnimation(*basicMoves.jumpForward, *basicMoves.jumpBack, *basicMoves.jumpStraight, MissingJump);
 }
 
 const BasicMoveInfo& PhysicsScript::FallingAnimation() const {
@@ -235,18 +224,24 @@ const BasicMoveInfo& PhysicsScript::FallingAnimation() const {
         }
         return overrideStunAnimation != nullptr ? *overrideStunAnimation : *chosen;
     }
-    if (controlScript->IsAirRecovering() && HasClip(*basicMoves.airRecovery)) {
-        return *basicMoves.airRecovery;
+    return FlightAnimation(*basicMoves.fallForward, *basicMoves.fallBack, *basicMoves.fallStraight, MissingFall);
+}
+
+const BasicMoveInfo& PhysicsScript::FlightAnimation(const BasicMoveInfo& forward, const BasicMoveInfo& back,
+                                                    const BasicMoveInfo& straight, const char* missing) const {
+    const BasicMoveInfo& airRecovery = *moveSetScript->GetBasicMoves().airRecovery;
+    if (controlScript->IsAirRecovering() && HasClip(airRecovery)) {
+        return airRecovery;
     }
     const PossibleStates state = controlScript->CurrentState();
-    if (HasClip(*basicMoves.fallForward) && state == PossibleStates::ForwardJump) {
-        return *basicMoves.fallForward;
+    if (HasClip(forward) && state == PossibleStates::ForwardJump) {
+        return forward;
     }
-    if (HasClip(*basicMoves.fallBack) && state == PossibleStates::BackJump) {
-        return *basicMoves.fallBack;
+    if (HasClip(back) && state == PossibleStates::BackJump) {
+        return back;
     }
-    WarnIfMissing(*basicMoves.fallStraight, MissingFall);
-    return *basicMoves.fallStraight;
+    WarnIfMissing(straight, missing);
+    return straight;
 }
 
 void PhysicsScript::PlayAirAnimation(const BasicMoveInfo& chosen, bool doubleAirTime) {

@@ -22,6 +22,11 @@ protected:
     PhysicsScript& physics = *world.left().physics;
 
     Fix64 gravity() const { return physics.appliedGravity; }
+    void SetWeightAndGravity(Fix64 weight, Fix64 gravity) {
+        fighter.character.physics->_weight = weight;
+        world.config._gravity = gravity;
+        physics.ResetWeight();
+    }
     void StepUntilGrounded(int maxFrames, int& frames) {
         frames = 0;
         do {
@@ -49,9 +54,7 @@ class GravityTest : public PhysicsScriptTest, public ::testing::WithParamInterfa
 
 TEST_P(GravityTest, AJumpRisesBySpeedMinusWeightTimesGravityEachFrame) {
     const GravityCase& param = GetParam();
-    fighter.character.physics->_weight = param.weight;
-    world.config._gravity = param.gravity;
-    physics.ResetWeight();
+    SetWeightAndGravity(param.weight, param.gravity);
     ASSERT_EQ(physics.appliedGravity, param.weight * param.gravity);
 
     physics.Jump(param.jumpForce);
@@ -632,10 +635,8 @@ class AirTimeGuardTest : public PhysicsScriptTest, public ::testing::WithParamIn
 
 TEST_P(AirTimeGuardTest, GivesNoFlightInsteadOfTheRootOfANegativeNumber) {
     const AirTimeGuardCase& param = GetParam();
-    fighter.character.physics->_weight = param.weight;
-    world.config._gravity = param.gravity;
     world.config.selectedStage->_groundHeight = param.groundHeight;
-    physics.ResetWeight();
+    SetWeightAndGravity(param.weight, param.gravity);
     fighter.Place(-5, param.y);
     EXPECT_EQ(physics.GetPossibleAirTime(param.force), Fix64(0));
     EXPECT_NO_THROW(physics.AddForce(FPVector(0, param.force, 0), 1));
