@@ -652,6 +652,9 @@ void AnimatorControl::LoadState(const AnimatorControlState& state) {
         currentAnimationData->timesPlayed = state.timesPlayed;
         currentAnimationData->speed = state.speed;
         currentAnimationData->normalizedSpeed = state.normalizedSpeed;
+        // The current record always sits in the control's current state; a later cross-fade may
+        // have moved it to the outgoing slot since the save.
+        currentAnimationData->stateName = state.currentState;
     }
     currentMirror = state.currentMirror;
     currentNormalizedTime = state.currentNormalizedTime;
