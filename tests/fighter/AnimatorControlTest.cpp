@@ -377,27 +377,7 @@ TEST_F(AnimatorControlTest, RestoringASavedStateThenSteppingRepeatsTheSameSteps)
                        animator.GetBool("Mirror"),
                        control.IsPlaying("sway")};
     };
-    auto run = [&](int from, int to) {
-        std::vector<Reading> readings;
-        for (int step = from; step < to; ++step) {
-            act(step);
-            control.DoFixedUpdate();
-            readings.push_back(read());
-        }
-        return readings;
-    };
-    for (int saveAt : {2, 12, 31, 41}) {
-        SCOPED_TRACE(saveAt);
-        control.Play("idle");
-        run(0, saveAt);
-        const AnimatorControlState saved = control.SaveState();
-        const std::vector<Reading> first = run(saveAt, 70);
-        control.LoadState(saved);
-        const std::vector<Reading> again = run(saveAt, 70);
-        for (size_t i = 0; i < first.size(); ++i) {
-            ASSERT_EQ(again[i], first[i]) << "step " << saveAt + static_cast<int>(i);
-        }
-    }
+    ExpectSameStepsAfterRestoring(control, {2, 12, 31, 41}, 70, act, read, [&] { control.Play("idle"); });
 }
 
 class AnimatorControlWithoutHost : public PlaybackWorld {};

@@ -223,27 +223,8 @@ TEST_F(LegacyControlTest, RestoringASavedStateThenSteppingRepeatsTheSameSteps) {
                        current.animState->time,
                        animation.IsPlaying(current.clipName)};
     };
-    auto run = [&](int from, int to) {
-        std::vector<Reading> readings;
-        for (int step = from; step < to; ++step) {
-            act(step);
-            control.DoFixedUpdate();
-            readings.push_back(read());
-        }
-        return readings;
-    };
-    for (int saveAt : {2, 12, 21, 26}) {
-        SCOPED_TRACE(saveAt);
-        control.Play("idle", Fix64::Zero, Fix64::Zero);
-        run(0, saveAt);
-        const LegacyControlState saved = control.SaveState();
-        const std::vector<Reading> first = run(saveAt, 60);
-        control.LoadState(saved);
-        const std::vector<Reading> again = run(saveAt, 60);
-        for (size_t i = 0; i < first.size(); ++i) {
-            ASSERT_EQ(again[i], first[i]) << "step " << saveAt + static_cast<int>(i);
-        }
-    }
+    ExpectSameStepsAfterRestoring(control, {2, 12, 21, 26}, 60, act, read,
+                                  [&] { control.Play("idle", Fix64::Zero, Fix64::Zero); });
 }
 
 class LegacyControlWithoutHost : public PlaybackWorld {};

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Korvo3D::testing {
 
@@ -35,6 +37,35 @@ inline AnimationClip MakeClip(const std::string& name, Fix64 length, WrapMode wr
 // 1/64 s steps add up exactly, so a clip end is reached on the step arithmetic says; 1/60 does
 // not (it rounds down), which one test pins separately.
 inline const Fix64 kExactStep = Fix64::One / Fix64(64);
+
+// Saves a control's state at each of `saveAts`, steps on to `end` while recording what `read`
+// sees, restores the saved state and steps again: a rollback must see the very same readings.
+// `act(step)` does the step's plays and speed changes; `restart()` starts each round afresh.
+template <class Control, class Act, class Read, class Restart>
+void ExpectSameStepsAfterRestoring(Control& control, std::initializer_list<int> saveAts, int end, Act act, Read read,
+                                   Restart restart) {
+    auto run = [&](int from, int to) {
+        std::vector<decltype(read())> readings;
+        for (int step = from; step < to; ++step) {
+            act(step);
+            control.DoFixedUpdate();
+            readings.push_back(read());
+        }
+        return readings;
+    };
+    for (const int saveAt : saveAts) {
+        SCOPED_TRACE(saveAt);
+        restart();
+        run(0, saveAt);
+        const auto saved = control.SaveState();
+        const auto first = run(saveAt, end);
+        control.LoadState(saved);
+        const auto again = run(saveAt, end);
+        for (size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(again[i], first[i]) << "step " << saveAt + static_cast<int>(i);
+        }
+    }
+}
 
 class PlaybackWorld : public ::testing::Test {
 protected:
