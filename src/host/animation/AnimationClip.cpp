@@ -68,7 +68,10 @@ Fix64 PositiveModulo(Fix64 x, Fix64 m) {
 
 } // namespace
 
-Fix64 AnimationClip::WrapTime(Fix64 time) const {
+Fix64 AnimationClip::WrapTime(Fix64 time, Fix64 length, WrapMode wrapMode) {
+    if (length <= Fix64::Zero) {
+        return Fix64::Zero;
+    }
     switch (wrapMode) {
     case WrapMode::Loop:
         return PositiveModulo(time, length);
@@ -85,12 +88,18 @@ Fix64 AnimationClip::WrapTime(Fix64 time) const {
     return FPMath::Clamp(time, Fix64::Zero, length);
 }
 
+FPVector AnimationClip::SampleRoot(Fix64 clipTime) const {
+    if (rootMotion.empty()) {
+        return FPVector();
+    }
+    const Fix64 time = FPMath::Clamp(clipTime, Fix64::Zero, length);
+    return SampleTrack(std::span<const PositionKey>(rootMotion), time, &PositionKey::position);
+}
+
 Pose AnimationClip::Sample(Fix64 clipTime) const {
     const Fix64 time = FPMath::Clamp(clipTime, Fix64::Zero, length);
     Pose pose;
-    if (!rootMotion.empty()) {
-        pose.rootPosition = SampleTrack(std::span<const PositionKey>(rootMotion), time, &PositionKey::position);
-    }
+    pose.rootPosition = SampleRoot(time);
     pose.rotations.reserve(tracks.size());
     for (const BoneTrack& track : tracks) {
         pose.rotations.push_back(

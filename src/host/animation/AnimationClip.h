@@ -62,9 +62,13 @@ public:
     // Maps a play time onto the clip by the wrap mode: Loop repeats (the end time is the start
     // again), PingPong runs forward then back, every other mode holds the ends (Once freezes on
     // its last frame, as the playback controls do).
-    FPLibrary::Fix64 WrapTime(FPLibrary::Fix64 time) const;
+    FPLibrary::Fix64 WrapTime(FPLibrary::Fix64 time) const { return WrapTime(time, length, wrapMode); }
+    // The same mapping for any length and wrap mode (a player may override a clip's wrap mode).
+    static FPLibrary::Fix64 WrapTime(FPLibrary::Fix64 time, FPLibrary::Fix64 length, WrapMode wrapMode);
     // The pose at a time within the clip; times outside [0, length] are clamped.
     Pose Sample(FPLibrary::Fix64 clipTime) const;
+    // The root position alone at a time within the clip, clamped as Sample; allocates nothing.
+    FPLibrary::FPVector SampleRoot(FPLibrary::Fix64 clipTime) const;
     // The pose at a play time: Sample(WrapTime(time)).
     Pose Evaluate(FPLibrary::Fix64 time) const { return Sample(WrapTime(time)); }
 

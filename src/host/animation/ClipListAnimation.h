@@ -1,0 +1,81 @@
+#pragma once
+
+#include "host/Component.h"
+#include "host/WrapMode.h"
+#include "host/animation/AnimationClip.h"
+#include "host/animation/Skeleton.h"
+
+#include "fixedmath/Fix64.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korvo3D {
+
+// The playback of one clip registered with a ClipListAnimation.
+struct ClipListState {
+    std::string name;
+    std::shared_ptr<const AnimationClip> clip;
+    FPLibrary::Fix64 speed = FPLibrary::Fix64::One;
+    WrapMode wrapMode = WrapMode::Default;
+    FPLibrary::Fix64 time; // seconds of play time
+    FPLibrary::Fix64 weight;
+    bool enabled = false;
+    bool fadingOut = false;
+    FPLibrary::Fix64 fadeDuration; // seconds over which weight moves towards its target
+    FPLibrary::Fix64 sampledTime;  // time of the last Sample, which the display shows
+    FPLibrary::Fix64 sampledWeight;
+
+    FPLibrary::Fix64 length() const { return clip != nullptr ? clip->length : FPLibrary::Fix64::Zero; }
+    // time / length, unclamped (past 1 after the end of a clip that holds); 0 for no length.
+    FPLibrary::Fix64 normalizedTime() const;
+    void SetNormalizedTime(FPLibrary::Fix64 normalizedTime) { time = normalizedTime * length(); }
+};
+
+// The host's clip-list animation of one model: clips registered by name, each with its own
+// state, played or cross-faded by name. Times are Fix64 and move only in Update (the host's own
+// clock) or when a caller sets them; Sample fixes the pose the display shows, so a caller that
+// sets times and samples each simulation step drives the display exactly.
+class ClipListAnimation : public Component {
+public:
+    std::shared_ptr<const AnimationClip> clip; // the component's default clip
+    WrapMode wrapMode = WrapMode::Default;     // given to states whose own wrap mode is Default
+
+    // Registers a clip under a name; a name registered again gets the new clip and a fresh state.
+    void AddClip(std::shared_ptr<const AnimationClip> clip, std::string_view name);
+    ClipListState* State(std::string_view name);
+    const ClipListState* State(std::string_view name) const;
+    const std::vector<std::unique_ptr<ClipListState>>& states() const { return _states; }
+
+    // Plays a clip at full weight at once and stops every other; false for an unknown name.
+    bool Play(std::string_view name);
+    // Fades the clip in and every other playing clip out over `duration` seconds of Update.
+    bool CrossFade(std::string_view name, FPLibrary::Fix64 duration);
+    void Stop();
+    void Stop(std::string_view name);
+    // The clip was played or faded in and has not ended or been stopped. Clips fading out do
+    // not count, so the answer never depends on how far a fade has run.
+    bool IsPlaying(std::string_view name) const;
+    bool isPlaying() const;
+
+    // The host's own clock: advances playing clips by seconds x speed and fades. A clip that
+    // does not repeat (Once, Default) stops when this advance carries it to its end.
+    void Update(FPLibrary::Fix64 seconds);
+    // Poses the model at the states' current times.
+    void Sample();
+    int sampleCount() const { return _sampleCount; }
+
+    // The displayed pose (presentation): the sampled clips blended by their sampled weights.
+    std::vector<BoneTransform> Pose(const Skeleton& skeleton) const;
+
+private:
+    WrapMode EffectiveWrapMode(const ClipListState& state) const;
+    void Fade(ClipListState& state, FPLibrary::Fix64 seconds) const;
+
+    std::vector<std::unique_ptr<ClipListState>> _states;
+    int _sampleCount = 0;
+};
+
+} // namespace Korvo3D
