@@ -315,6 +315,7 @@ std::string ContentValidator::FormatSummary(const ContentSummary& summary) {
         {"stages", summary.stages},
         {"clips (baked)", summary.bakedClips},
         {"baked frames", summary.bakedFrames},
+        {"bake files", summary.bakeFiles},
     };
     std::string text;
     for (const auto& [label, count] : lines) {

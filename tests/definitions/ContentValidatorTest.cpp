@@ -40,6 +40,7 @@ TEST(ContentValidator, TheSamplePackIsSound) {
   stages               1
   clips (baked)        0
   baked frames         0
+  bake files           0
 )");
 }
 

@@ -436,7 +436,7 @@ void ReadBodyParts(Reader& r, const Json& value, const std::string& at, Skeleton
 
 void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<BodyPart, std::string>& claimed,
                 Skeleton& skeleton) {
-    if (!r.Object(value, at, {"bone", "bodyPart", "shape", "radius", "offset", "length"})) {
+    if (!r.Object(value, at, {"bone", "bodyPart", "shape", "radius", "offset", "length", "collisionType", "type"})) {
         return;
     }
     BoneRegion region;
@@ -472,6 +472,16 @@ void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<Bo
         r.Fail(Child(at, "length"), "only a capsule has a length");
     } else if (length != nullptr) {
         region.length = r.Decimal(*length, Child(at, "length"), 0, kMaxCoordinate).value_or(Fix64());
+    }
+    if (const Json* f = r.Field(value, at, "collisionType", false)) {
+        region.collisionType = r.EnumValue<CollisionType>(*f, Child(at, "collisionType"),
+                                                          "a collision type (" + EnumList<CollisionType>() + ")")
+                                   .value_or(CollisionType::bodyCollider);
+    }
+    if (const Json* f = r.Field(value, at, "type", false)) {
+        region.type =
+            r.EnumValue<HitBoxType>(*f, Child(at, "type"), "a height (" + EnumList<HitBoxType>() + ")")
+                .value_or(HitBoxType::high);
     }
     skeleton.regions.push_back(region);
 }
@@ -789,6 +799,8 @@ Json RegionJson(const Skeleton& skeleton, const BoneRegion& region) {
     if (region.shape == RegionShape::capsule) {
         json["length"] = Decimal(region.length);
     }
+    json["collisionType"] = EnumName(region.collisionType);
+    json["type"] = EnumName(region.type);
     return json;
 }
 
