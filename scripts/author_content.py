@@ -332,7 +332,7 @@ def extension(move, boxer):
                    R=arm(76, swing=50, bend=-95))
         return hit, pose(twist=-20, R=arm(125, 40, swing=30))
     if move == "uppercut":
-        hit = pose(hx=0.25, hy=3.7, abd=2, chest=0, head=-10, twist=28, R=arm(122, 12, 12))
+        hit = pose(hx=0.35, hy=3.7, abd=4, chest=2, head=-10, twist=28, R=arm(112, 14, 14))
         return hit, pose(CROUCH, twist=-15, R=arm(170, 30, 30))
     if move == "body_blow":
         hit = pose(CROUCH, hx=0.45 + lunge / 2, abd=26, chest=30, twist=25, R=arm(95, 100, 100))

@@ -326,7 +326,7 @@ std::optional<Json> Parse(std::string_view text, Reader& reader) {
 }
 
 // Runs a reader over a document and turns its findings into a result.
-template <class T, class Read> LoadResult<T> ReadDocument(std::string_view text, const std::string& file, Read read) {
+template <class T, class Read> ContentResult<T> ReadDocument(std::string_view text, const std::string& file, Read read) {
     Reader reader(file);
     T value{};
     try {
@@ -338,12 +338,12 @@ template <class T, class Read> LoadResult<T> ReadDocument(std::string_view text,
         reader.Fail("", "cannot read: " + Reason(error));
     }
     if (!reader.errors.empty()) {
-        return LoadResult<T>::Failure(std::move(reader.errors));
+        return ContentResult<T>::Failure(std::move(reader.errors));
     }
     if constexpr (requires { value.source; }) {
         value.source = file; // later messages (the baker's) name the file too
     }
-    return LoadResult<T>::Success(std::move(value));
+    return ContentResult<T>::Success(std::move(value));
 }
 
 // ---- Skeleton ----
@@ -857,7 +857,7 @@ std::string AnimationFormat::PointerToken(std::string_view key) {
     return token;
 }
 
-LoadResult<Skeleton> AnimationFormat::ReadSkeleton(std::string_view text, const std::string& file) {
+ContentResult<Skeleton> AnimationFormat::ReadSkeleton(std::string_view text, const std::string& file) {
     return ReadDocument<Skeleton>(text, file, ReadSkeletonDocument);
 }
 
@@ -877,7 +877,7 @@ std::string AnimationFormat::WriteSkeleton(const Skeleton& skeleton) {
     return Text({{"name", skeleton.name}, {"bones", bones}, {"bodyParts", bodyParts}, {"regions", regions}});
 }
 
-LoadResult<AnimationClip> AnimationFormat::ReadClip(std::string_view text, const std::string& file) {
+ContentResult<AnimationClip> AnimationFormat::ReadClip(std::string_view text, const std::string& file) {
     return ReadDocument<AnimationClip>(text, file, ReadClipDocument);
 }
 
@@ -889,7 +889,7 @@ std::string AnimationFormat::WriteClip(const AnimationClip& clip) {
                  {"keys", ClipKeysJson(clip)}});
 }
 
-LoadResult<BakedClip> AnimationFormat::ReadBake(std::string_view text, const std::string& file) {
+ContentResult<BakedClip> AnimationFormat::ReadBake(std::string_view text, const std::string& file) {
     return ReadDocument<BakedClip>(text, file, ReadBakeDocument);
 }
 

@@ -39,10 +39,14 @@ std::string Below(const std::string& path, std::string_view folder) {
         return {};
     }
     const std::string rest = path.substr(prefix.size(), path.size() - prefix.size() - kExtension.size());
-    for (const auto& part : fs::path(rest)) {
-        if (part == ".." || part == "." || part.empty()) {
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find('/', start), rest.size());
+        const std::string_view part = std::string_view(rest).substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
             return {};
         }
+        start = end + 1;
     }
     return rest;
 }
