@@ -98,8 +98,8 @@ FPVector At(const AnimationMap& frame, BodyPart part) {
 // How far the fist is in front of the foremost of the head and the torso, in the facing
 // direction (+x for a fighter on the left, as the maps are baked).
 double Lead(const AnimationMap& frame, BodyPart fist) {
-    const Fix64 body = std::max({At(frame, BodyPart::head).x, At(frame, BodyPart::upperTorso).x,
-                                 At(frame, BodyPart::lowerTorso).x});
+    const Fix64 body =
+        std::max({At(frame, BodyPart::head).x, At(frame, BodyPart::upperTorso).x, At(frame, BodyPart::lowerTorso).x});
     return (At(frame, fist).x - body).AsDouble();
 }
 

@@ -326,7 +326,8 @@ std::optional<Json> Parse(std::string_view text, Reader& reader) {
 }
 
 // Runs a reader over a document and turns its findings into a result.
-template <class T, class Read> ContentResult<T> ReadDocument(std::string_view text, const std::string& file, Read read) {
+template <class T, class Read>
+ContentResult<T> ReadDocument(std::string_view text, const std::string& file, Read read) {
     Reader reader(file);
     T value{};
     try {
@@ -479,9 +480,8 @@ void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<Bo
                                    .value_or(CollisionType::bodyCollider);
     }
     if (const Json* f = r.Field(value, at, "type", false)) {
-        region.type =
-            r.EnumValue<HitBoxType>(*f, Child(at, "type"), "a height (" + EnumList<HitBoxType>() + ")")
-                .value_or(HitBoxType::high);
+        region.type = r.EnumValue<HitBoxType>(*f, Child(at, "type"), "a height (" + EnumList<HitBoxType>() + ")")
+                          .value_or(HitBoxType::high);
     }
     skeleton.regions.push_back(region);
 }

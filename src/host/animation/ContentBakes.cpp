@@ -34,8 +34,7 @@ constexpr int kSimulationRate = 60;
 // a file (absolute, climbing out, or elsewhere).
 std::string Below(const std::string& path, std::string_view folder) {
     const std::string prefix = std::string(folder) + "/";
-    if (!path.starts_with(prefix) || !path.ends_with(kExtension) ||
-        path.size() <= prefix.size() + kExtension.size()) {
+    if (!path.starts_with(prefix) || !path.ends_with(kExtension) || path.size() <= prefix.size() + kExtension.size()) {
         return {};
     }
     const std::string rest = path.substr(prefix.size(), path.size() - prefix.size() - kExtension.size());
@@ -219,9 +218,7 @@ public:
         return it->second ? &*it->second : nullptr;
     }
 
-    std::string Label(const std::string& relative) const {
-        return label_.empty() ? relative : label_ + "/" + relative;
-    }
+    std::string Label(const std::string& relative) const { return label_.empty() ? relative : label_ + "/" + relative; }
     const std::string& PackLabel() const { return label_; }
 
 private:
@@ -293,7 +290,7 @@ bool WriteIfChanged(const fs::path& path, const std::string& text, std::string& 
 } // namespace
 
 std::string ContentBakes::BakePath(const std::string& skeletonPath, const std::string& clipPath,
-                                  const BakeSettings& settings) {
+                                   const BakeSettings& settings) {
     const std::string skeleton = Below(skeletonPath, kSkeletons);
     const std::string clip = Below(clipPath, kClips);
     if (skeleton.empty() || clip.empty()) {
@@ -325,8 +322,8 @@ ContentReport ContentBakes::Bake(ContentPack& pack, const fs::path& directory, B
             continue;
         }
         // Baked under the pack-relative paths, so the bytes do not depend on where the pack is.
-        auto bake = AnimationBaker::Bake(ContentFile{job.skeleton, *skeleton}, ContentFile{job.clip, *clip},
-                                         job.settings);
+        auto bake =
+            AnimationBaker::Bake(ContentFile{job.skeleton, *skeleton}, ContentFile{job.clip, *clip}, job.settings);
         if (!bake.ok()) {
             AddErrors(bake.errors, files.PackLabel(), report);
             continue;

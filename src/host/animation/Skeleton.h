@@ -40,9 +40,9 @@ struct BoneRegion {
     RegionShape shape = RegionShape::circle;
     FPLibrary::Fix64 radius;
     FPLibrary::Fix64 offset;
-    FPLibrary::Fix64 length;                                  // capsules only
+    FPLibrary::Fix64 length;                                   // capsules only
     CollisionType collisionType = CollisionType::bodyCollider; // pushes and is hit, as a HitBox by default
-    HitBoxType type = HitBoxType::high;                       // height class for blocking and hit reactions
+    HitBoxType type = HitBoxType::high;                        // height class for blocking and hit reactions
 
     friend bool operator==(const BoneRegion&, const BoneRegion&) = default;
 };

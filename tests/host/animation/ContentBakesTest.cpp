@@ -96,8 +96,8 @@ TEST_F(ContentBakesTest, OneBakePerClipAndSkeletonReachesEverySlotThatPlaysIt) {
     EXPECT_TRUE(attached.report.warnings.empty()) << Texts(attached.report.warnings).front();
     EXPECT_EQ(attached.counts.bakes, 1);
 
-    const auto expected = AnimationBaker::Bake(AnimationFixtures::LoadSkeleton(),
-                                               AnimationFixtures::LoadClip(AnimationFixtures::kSwing));
+    const auto expected =
+        AnimationBaker::Bake(AnimationFixtures::LoadSkeleton(), AnimationFixtures::LoadClip(AnimationFixtures::kSwing));
     ASSERT_TRUE(expected.ok());
     const auto samePositions = [&](const SerializedAnimationMap& map) {
         ASSERT_EQ(map.animationMaps.size(), expected.value->map.animationMaps.size());
@@ -140,8 +140,7 @@ TEST_F(ContentBakesTest, MissingStaleAndUnusedBakesAreReported) {
         std::vector<std::string> warnings = {};
     };
     const std::vector<Case> cases = {
-        {"a clip edited after the bake",
-         [&] { WriteFile("animation/swing.json", AnimationFixtures::kSwing + " "); },
+        {"a clip edited after the bake", [&] { WriteFile("animation/swing.json", AnimationFixtures::kSwing + " "); },
          bake + ": /inputHash: stale: \"animation/swing.json\" or \"skeletons/tiny.json\" changed since it was baked" +
              rebake},
         {"a skeleton edited after the bake",
@@ -152,7 +151,8 @@ TEST_F(ContentBakesTest, MissingStaleAndUnusedBakesAreReported) {
          "pack/characters/boxer_1.json: /moves/0/basicMoves/idle/clip1: the clip \"animation/swing.json\" has no "
          "bake (" +
              bake + ")" + rebake},
-        {"a bake no clip needs", [&] { WriteFile("bakes/tiny/old.json", "{}"); },
+        {"a bake no clip needs",
+         [&] { WriteFile("bakes/tiny/old.json", "{}"); },
          "",
          {"pack/bakes/tiny/old.json: (root): no clip of the pack is baked here; the next bake removes it"}},
         {"a broken bake", [&] { WriteFile("bakes/tiny/swing.json", "{\"format\": 1}"); },
@@ -180,8 +180,7 @@ TEST(ContentBakesPlanTest, ClipsThatCannotBeBakedAreNamed) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"maps without a skeleton",
-         [](ContentPack& p) { p.Find<CharacterInfo>("boxer_1")->avatar.path.clear(); },
+        {"maps without a skeleton", [](ContentPack& p) { p.Find<CharacterInfo>("boxer_1")->avatar.path.clear(); },
          "boxer_1.json: /avatar: missing; a character that uses animation maps names its skeleton file here"},
         {"a skeleton outside skeletons/",
          [](ContentPack& p) { p.Find<CharacterInfo>("boxer_1")->avatar.path = "models/boxer.fbx"; },
@@ -197,8 +196,7 @@ TEST(ContentBakesPlanTest, ClipsThatCannotBeBakedAreNamed) {
          },
          "move_1.json: (root): played by characters of two skeletons (\"skeletons/tiny.json\" and "
          "\"skeletons/other.json\"); its baked maps fit one: give each skeleton its own copy"},
-        {"one clip counted at two rates",
-         [](ContentPack& p) { p.Find<MoveInfo>("boxer_1/move_1")->fps = 30; },
+        {"one clip counted at two rates", [](ContentPack& p) { p.Find<MoveInfo>("boxer_1/move_1")->fps = 30; },
          "move_1.json: /animationClip: counts 30 frames per second, but characters/boxer_1.json plays the same clip "
          "at 60; one bake serves both"},
     };

@@ -1,5 +1,5 @@
-#include "host/animation/AnimationFormat.h"
 #include "host/animation/SkeletonHitBoxes.h"
+#include "host/animation/AnimationFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ TEST(SkeletonHitBoxesTest, EachRegionBecomesTheCircleThatCoversItOnItsBone) {
     EXPECT_EQ(boxes[1]->position.path, "hand");
 
     // The collision type and height survive a write and a read.
-    const auto again = AnimationFormat::ReadSkeleton(AnimationFormat::WriteSkeleton(*skeleton.value), "skeletons/pair.json");
+    const auto again =
+        AnimationFormat::ReadSkeleton(AnimationFormat::WriteSkeleton(*skeleton.value), "skeletons/pair.json");
     ASSERT_TRUE(again.ok()) << again.errors.front();
     EXPECT_EQ(*again.value, *skeleton.value);
 }
