@@ -35,49 +35,42 @@ int Finish(const ContentReport& report) {
     return report.Ok() ? 0 : 1;
 }
 
-int Validate(const std::string& directory) {
+// Loads the pack and, when it loaded, runs the command on it; then prints every message and what
+// the command has to say (or `notLoaded`).
+template <class Command> int OnPack(const std::string& directory, const std::string& notLoaded, Command command) {
     auto loaded = ContentPack::Load(directory);
     ContentReport report = loaded.report;
-    BakeCounts bakes;
-    if (loaded.pack) {
-        report.Append(ContentBakes::Attach(*loaded.pack, directory, &bakes));
-        report.Append(ContentValidator::Validate(*loaded.pack));
-    }
+    const std::string said = loaded.pack ? command(*loaded.pack, report) : notLoaded;
     PrintMessages(report);
-    std::printf("%s\n", directory.c_str());
-    if (loaded.pack) {
-        ContentSummary summary = ContentValidator::Summarize(*loaded.pack);
-        summary.bakeFiles = bakes.bakes;
-        std::printf("%s", ContentValidator::FormatSummary(summary).c_str());
-    } else {
-        std::printf("  not loaded\n");
-    }
+    std::printf("%s", said.c_str());
     return Finish(report);
+}
+
+int Validate(const std::string& directory) {
+    return OnPack(directory, directory + "\n  not loaded\n", [&](ContentPack& pack, ContentReport& report) {
+        BakeCounts bakes;
+        report.Append(ContentBakes::Attach(pack, directory, &bakes));
+        report.Append(ContentValidator::Validate(pack));
+        ContentSummary summary = ContentValidator::Summarize(pack);
+        summary.bakeFiles = bakes.bakes;
+        return directory + "\n" + ContentValidator::FormatSummary(summary);
+    });
 }
 
 int Bake(const std::string& directory) {
-    auto loaded = ContentPack::Load(directory);
-    ContentReport report = loaded.report;
-    BakeCounts counts;
-    if (loaded.pack) {
-        report.Append(ContentBakes::Bake(*loaded.pack, directory, &counts));
-    }
-    PrintMessages(report);
-    std::printf("%s: %s (%s), %s written\n", directory.c_str(), Count(counts.bakes, "clip").c_str(),
-                Count(counts.frames, "frame").c_str(), Count(counts.written, "file").c_str());
-    return Finish(report);
+    return OnPack(directory, directory + ": not loaded\n", [&](ContentPack& pack, ContentReport& report) {
+        BakeCounts counts;
+        report.Append(ContentBakes::Bake(pack, directory, &counts));
+        return directory + ": " + Count(counts.bakes, "clip") + " (" + Count(counts.frames, "frame") + "), " +
+               Count(counts.written, "file") + " written\n";
+    });
 }
 
 int Format(const std::string& directory) {
-    auto loaded = ContentPack::Load(directory);
-    ContentReport report = loaded.report;
-    if (loaded.pack) {
-        report.Append(loaded.pack->Write(directory));
-    }
-    PrintMessages(report);
-    std::printf("%s: %s\n", directory.c_str(),
-                loaded.pack ? Count(loaded.pack->Entries().size(), "asset").c_str() : "not loaded");
-    return Finish(report);
+    return OnPack(directory, directory + ": not loaded\n", [&](ContentPack& pack, ContentReport& report) {
+        report.Append(pack.Write(directory));
+        return directory + ": " + Count(pack.Entries().size(), "asset") + " written\n";
+    });
 }
 
 } // namespace

@@ -7,14 +7,13 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/RecordWalk.h"
 #include "definitions/StanceInfo.h"
+#include "definitions/WholeFile.h"
 #include "host/animation/AnimationFormat.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 namespace Korvo3D {
 
@@ -66,19 +65,6 @@ void AddErrors(const std::vector<std::string>& errors, const std::string& label,
         message.file = label.empty() ? message.file : label + "/" + message.file;
         report.errors.push_back(std::move(message));
     }
-}
-
-std::optional<std::string> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(buffer).str();
 }
 
 // Collects the jobs of a pack: the skeleton of each character and the clips its move sets play.
@@ -210,7 +196,7 @@ public:
     const std::string* Bytes(const std::string& relative, ContentReport& report) {
         auto [it, added] = files_.try_emplace(relative);
         if (added) {
-            it->second = ReadBytes(directory_ / relative);
+            it->second = WholeFile::Read(directory_ / relative);
             if (!it->second) {
                 report.Error(Label(relative), ContentText::kRoot, "cannot read the file");
             }
@@ -264,27 +250,12 @@ std::set<std::string> Unused(const fs::path& directory, const std::vector<BakeJo
     return unused;
 }
 
+// False when the file already holds the text (or, with the reason, when it cannot be written).
 bool WriteIfChanged(const fs::path& path, const std::string& text, std::string& error) {
-    if (const auto existing = ReadBytes(path); existing && *existing == text) {
+    if (const auto existing = WholeFile::Read(path); existing && *existing == text) {
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush()) {
-            error = "cannot write " + temporary.generic_string();
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temporary, ec);
-    }
-    return !ec;
+    return WholeFile::Write(path, text, error);
 }
 
 } // namespace
