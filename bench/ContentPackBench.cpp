@@ -5,6 +5,7 @@
 
 #include "definitions/ContentPack.h"
 #include "definitions/SampleContent.h"
+#include "host/animation/ContentBakes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,8 +96,32 @@ void BM_LoadDefaultSizedPackEveryField(benchmark::State& state) {
     LoadPack(state, Packs().Dense());
 }
 
+// The shipped pack (content/): its files' bytes, the assets alone, and the assets with every
+// bake read, checked for freshness and attached, as a match needs them.
+const fs::path kDefaultPack = fs::path(KORVO_SOURCE_DIR) / "content";
+
+void BM_ReadDefaultPackBaseline(benchmark::State& state) {
+    ReadEveryFile(state, kDefaultPack);
+}
+void BM_LoadDefaultPack(benchmark::State& state) {
+    LoadPack(state, kDefaultPack);
+}
+void BM_LoadDefaultPackWithBakes(benchmark::State& state) {
+    for (auto _ : state) {
+        auto loaded = ContentPack::Load(kDefaultPack);
+        if (!loaded.pack || !ContentBakes::Attach(*loaded.pack, kDefaultPack).Ok()) {
+            state.SkipWithError("the default pack did not load with its bakes");
+            return;
+        }
+        benchmark::DoNotOptimize(loaded.pack.get());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadDefaultPackBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefaultPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefaultPackWithBakes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFilesBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefaultSizedPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFilesBaselineEveryField)->Unit(benchmark::kMillisecond);

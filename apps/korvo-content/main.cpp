@@ -1,9 +1,12 @@
 // korvo-content: tools for content packs.
-//   korvo-content validate DIR   loads the pack, checks what the engine relies on, prints a summary
+//   korvo-content validate DIR   loads the pack and its bakes, checks what the engine relies on, prints a summary
+//   korvo-content bake DIR       bakes the hit-box maps of every clip the pack's characters play
+//   korvo-content format DIR     rewrites every asset file in the canonical form (as the writer writes it)
 // Exit status: 0 when the pack is sound, 1 when it has errors, 2 for a usage error.
 
 #include "definitions/ContentPack.h"
 #include "definitions/ContentValidator.h"
+#include "host/animation/ContentBakes.h"
 
 #include <cstdio>
 #include <string>
@@ -11,7 +14,9 @@
 
 namespace {
 
-void PrintMessages(const Korvo3D::ContentReport& report) {
+using namespace Korvo3D;
+
+void PrintMessages(const ContentReport& report) {
     for (const auto& warning : report.warnings) {
         std::fprintf(stderr, "warning: %s\n", warning.ToString().c_str());
     }
@@ -24,31 +29,67 @@ std::string Count(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-int Validate(const std::string& directory) {
-    auto loaded = Korvo3D::ContentPack::Load(directory);
-    Korvo3D::ContentReport report = loaded.report;
-    if (loaded.pack) {
-        report.Append(Korvo3D::ContentValidator::Validate(*loaded.pack));
-    }
-    PrintMessages(report);
-    std::printf("%s\n", directory.c_str());
-    if (loaded.pack) {
-        std::printf(
-            "%s", Korvo3D::ContentValidator::FormatSummary(Korvo3D::ContentValidator::Summarize(*loaded.pack)).c_str());
-    } else {
-        std::printf("  not loaded\n");
-    }
+int Finish(const ContentReport& report) {
     std::printf("%s, %s\n", Count(report.errors.size(), "error").c_str(),
                 Count(report.warnings.size(), "warning").c_str());
     return report.Ok() ? 0 : 1;
 }
 
+// Loads the pack and, when it loaded, runs the command on it; then prints every message and what
+// the command has to say (or `notLoaded`).
+template <class Command> int OnPack(const std::string& directory, const std::string& notLoaded, Command command) {
+    auto loaded = ContentPack::Load(directory);
+    ContentReport report = loaded.report;
+    const std::string said = loaded.pack ? command(*loaded.pack, report) : notLoaded;
+    PrintMessages(report);
+    std::printf("%s", said.c_str());
+    return Finish(report);
+}
+
+int Validate(const std::string& directory) {
+    return OnPack(directory, directory + "\n  not loaded\n", [&](ContentPack& pack, ContentReport& report) {
+        BakeCounts bakes;
+        report.Append(ContentBakes::Attach(pack, directory, &bakes));
+        report.Append(ContentValidator::Validate(pack));
+        ContentSummary summary = ContentValidator::Summarize(pack);
+        summary.bakeFiles = bakes.bakes;
+        return directory + "\n" + ContentValidator::FormatSummary(summary);
+    });
+}
+
+int Bake(const std::string& directory) {
+    return OnPack(directory, directory + ": not loaded\n", [&](ContentPack& pack, ContentReport& report) {
+        BakeCounts counts;
+        report.Append(ContentBakes::Bake(pack, directory, &counts));
+        return directory + ": " + Count(counts.bakes, "clip") + " (" + Count(counts.frames, "frame") + "), " +
+               Count(counts.written, "file") + " written\n";
+    });
+}
+
+int Format(const std::string& directory) {
+    return OnPack(directory, directory + ": not loaded\n", [&](ContentPack& pack, ContentReport& report) {
+        report.Append(pack.Write(directory));
+        return directory + ": " + Count(pack.Entries().size(), "asset") + " written\n";
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "validate") {
-        return Validate(argv[2]);
+    if (argc == 3) {
+        const std::string_view command = argv[1];
+        if (command == "validate") {
+            return Validate(argv[2]);
+        }
+        if (command == "bake") {
+            return Bake(argv[2]);
+        }
+        if (command == "format") {
+            return Format(argv[2]);
+        }
     }
-    std::fprintf(stderr, "usage: korvo-content validate DIR\n");
+    std::fprintf(stderr, "usage: korvo-content validate DIR\n"
+                         "       korvo-content bake DIR\n"
+                         "       korvo-content format DIR\n");
     return 2;
 }

@@ -4,13 +4,12 @@
 #include "definitions/ContentText.h"
 #include "definitions/ContentWriter.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/WholeFile.h"
 #include "util/Exceptions.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace Korvo3D {
@@ -68,17 +67,6 @@ std::vector<std::string> ListFiles(const fs::path& directory, const std::string&
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = std::move(buffer).str();
-    return !in.bad();
 }
 
 std::string KnownKinds() {
@@ -143,31 +131,6 @@ void CheckGlobal(const ContentPack& pack, const std::string& label, bool everyKi
     }
 }
 
-bool WriteWhole(const fs::path& path, const std::string& text, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush()) {
-            error = "cannot write " + temporary.generic_string();
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ContentPack::ContentPack() = default;
@@ -200,7 +163,9 @@ ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits&
             everyKindKnown = false;
             continue;
         }
-        if (!ReadFile(directory / relative, text)) {
+        if (auto bytes = WholeFile::Read(directory / relative)) {
+            text = std::move(*bytes);
+        } else {
             report.Error(file, ContentText::kRoot, "cannot read the file");
             everyKindKnown = false;
             continue;
@@ -314,7 +279,7 @@ ContentReport ContentPack::Write(const fs::path& directory) const {
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         std::string error;
-        if (!WriteWhole(directory / entries_[i].file, texts[i], error)) {
+        if (!WholeFile::Write(directory / entries_[i].file, texts[i], error)) {
             report.Error(label + "/" + entries_[i].file, ContentText::kRoot, "cannot write the file: " + error);
         }
     }

@@ -75,8 +75,12 @@ public:
     }
 
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The name messages give the pack: the directory's own name when loaded, else empty.
+    const std::string& Label() const { return label_; }
     // The name messages give an entry's file: the pack directory's name and the file inside it.
-    std::string FileLabel(const Entry& entry) const { return label_.empty() ? entry.file : label_ + "/" + entry.file; }
+    std::string FileLabel(const Entry& entry) const { return FileLabel(entry.file); }
+    // The same for any file of the pack, by its path inside the pack.
+    std::string FileLabel(const std::string& file) const { return label_.empty() ? file : label_ + "/" + file; }
     const Entry* EntryById(std::string_view id) const;
     const Entry* EntryOf(const void* object) const;
 

@@ -10,6 +10,8 @@
 #include "definitions/RecordWalk.h"
 #include "definitions/SerializedAnimationMap.h"
 #include "definitions/StanceInfo.h"
+#include "host/InputMap.h"
+#include "input/InputReferences.h"
 
 #include <algorithm>
 #include <set>
@@ -125,6 +127,35 @@ void CheckBlocks(const BlockOptions& block, FileChecks& checks) {
     }
 }
 
+// Bindings name their logical input and the physical keys, buttons and stick axes behind it
+// by the host's names ("a", "left shift", "joystick button 0", "left stick x").
+void CheckBindings(const std::vector<std::shared_ptr<InputReferences>>& bindings, const std::string& path,
+                   FileChecks& checks) {
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const std::string at = path + "/" + std::to_string(i);
+        if (!bindings[i]) {
+            checks.Error(at, "empty entry");
+            continue;
+        }
+        const InputReferences& binding = *bindings[i];
+        if (binding.inputButtonName.empty()) {
+            checks.Error(at + "/inputButtonName", "missing; a binding is found by this name");
+        }
+        const std::pair<const char*, const std::string&> physical[] = {
+            {"joystickAxisName", binding.joystickAxisName},
+            {"addonPositiveDefaultKey", binding.addonPositiveDefaultKey},
+            {"addonPositiveAlternativeKey", binding.addonPositiveAlternativeKey},
+            {"addonNegativeDefaultKey", binding.addonNegativeDefaultKey},
+            {"addonNegativeAlternativeKey", binding.addonNegativeAlternativeKey},
+        };
+        for (const auto& [key, name] : physical) {
+            if (!name.empty() && !InputMap::IsPhysicalInput(name)) {
+                checks.Error(at + "/" + key, "\"" + name + "\" is no known key, button or stick axis");
+            }
+        }
+    }
+}
+
 void CheckIndex(int index, std::size_t count, const std::string& path, FileChecks& checks) {
     if (index < 0 || static_cast<std::size_t>(index) >= count) {
         checks.Warning(path, "index " + std::to_string(index) + " is out of range (" + std::to_string(count) +
@@ -230,6 +261,8 @@ void CheckGlobal(const GlobalInfo& config, const ContentPack& pack, FileChecks& 
                          EnumName(ValueTypeOf<ButtonPress>(), static_cast<int>(config.inputOptions->cancelButton)) +
                          "; menus could not tell them apart");
     }
+    CheckBindings(config.player1_Inputs, "/player1_Inputs", checks);
+    CheckBindings(config.player2_Inputs, "/player2_Inputs", checks);
     CheckStoryMode(config, checks);
 }
 
@@ -315,6 +348,7 @@ std::string ContentValidator::FormatSummary(const ContentSummary& summary) {
         {"stages", summary.stages},
         {"clips (baked)", summary.bakedClips},
         {"baked frames", summary.bakedFrames},
+        {"bake files", summary.bakeFiles},
     };
     std::string text;
     for (const auto& [label, count] : lines) {

@@ -23,6 +23,7 @@ struct ContentSummary {
     int stages = 0;
     int bakedClips = 0;  // clips whose hit-box maps have been baked
     int bakedFrames = 0; // frames of those maps
+    int bakeFiles = 0;   // bake files read (counted by whoever attached the bakes)
 };
 
 class ContentValidator {

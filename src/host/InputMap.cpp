@@ -30,10 +30,6 @@ std::set<std::string, std::less<>> BuildPhysicalButtons() {
     return names;
 }
 
-bool IsPhysicalInput(std::string_view name) {
-    return InputMap::IsPhysicalButton(name) || !InputMap::StickOf(name).empty();
-}
-
 } // namespace
 
 bool InputMap::TryBind(InputBinding binding, std::string& error) {
@@ -62,6 +58,10 @@ const InputBinding* InputMap::Find(std::string_view name) const {
 bool InputMap::IsPhysicalButton(std::string_view name) {
     static const std::set<std::string, std::less<>> names = BuildPhysicalButtons();
     return names.find(name) != names.end();
+}
+
+bool InputMap::IsPhysicalInput(std::string_view name) {
+    return IsPhysicalButton(name) || !StickOf(name).empty();
 }
 
 std::string_view InputMap::StickOf(std::string_view axisName) {

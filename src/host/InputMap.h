@@ -35,6 +35,8 @@ public:
     const InputBinding* Find(std::string_view name) const;
 
     static bool IsPhysicalButton(std::string_view name);
+    // A key, button or stick axis name that a binding may use.
+    static bool IsPhysicalInput(std::string_view name);
     // The stick of a stick axis name ("left stick" for "left stick x"); empty when the name is
     // not a stick axis.
     static std::string_view StickOf(std::string_view axisName);

@@ -4,6 +4,8 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/SampleContent.h"
 
+#include "input/InputReferences.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +42,7 @@ TEST(ContentValidator, TheSamplePackIsSound) {
   stages               1
   clips (baked)        0
   baked frames         0
+  bake files           0
 )");
 }
 
@@ -68,6 +71,21 @@ TEST(ContentValidator, EachBrokenPackIsReported) {
         {"no stage",
          [](Fixture& f) { f.config.stages.clear(); },
          {"global.json: /stages: the engine needs at least one stage, found 0"}},
+        {"bindings to keys the host does not know",
+         [](Fixture& f) {
+             auto binding = std::make_shared<InputReferences>();
+             binding->inputButtonName = "P1 Horizontal";
+             binding->addonPositiveDefaultKey = "d";
+             binding->addonNegativeDefaultKey = "leftarrow";
+             binding->joystickAxisName = "left stick z";
+             f.config.player1_Inputs = {binding, std::make_shared<InputReferences>()};
+             f.config.player2_Inputs = {nullptr};
+         },
+         {"global.json: /player1_Inputs/0/joystickAxisName: \"left stick z\" is no known key, button or stick axis",
+          "global.json: /player1_Inputs/0/addonNegativeDefaultKey: \"leftarrow\" is no known key, button or stick "
+          "axis",
+          "global.json: /player1_Inputs/1/inputButtonName: missing; a binding is found by this name",
+          "global.json: /player2_Inputs/0: empty entry"}},
         {"confirm and cancel on one button",
          [](Fixture& f) { f.config.inputOptions->cancelButton = ButtonPress::Button1; },
          {"global.json: /inputOptions/cancelButton: the confirm and cancel buttons are both Button1; menus could not "

@@ -114,12 +114,12 @@ Fix64 AnimationBaker::FrameTime(int frame, const AnimationClip& clip, const Bake
     return Fix64(frame) * EffectiveSpeed(settings) / Fix64(clip.frameRate);
 }
 
-LoadResult<BakedClip> AnimationBaker::Bake(const Skeleton& skeleton, const AnimationClip& clip,
+ContentResult<BakedClip> AnimationBaker::Bake(const Skeleton& skeleton, const AnimationClip& clip,
                                            const BakeSettings& settings) {
     std::vector<std::string> errors = CheckSettings(clip, settings);
     const std::vector<int> trackBones = BindTracks(skeleton, clip, errors);
     if (!errors.empty()) {
-        return LoadResult<BakedClip>::Failure(std::move(errors));
+        return ContentResult<BakedClip>::Failure(std::move(errors));
     }
     BakedClip bake;
     bake.skeleton = skeleton.name;
@@ -140,17 +140,17 @@ LoadResult<BakedClip> AnimationBaker::Bake(const Skeleton& skeleton, const Anima
         previousRoot = pose.rootPosition;
         bake.map.animationMaps.push_back(std::move(frame));
     }
-    return LoadResult<BakedClip>::Success(std::move(bake));
+    return ContentResult<BakedClip>::Success(std::move(bake));
 }
 
-LoadResult<BakedClip> AnimationBaker::Bake(const ContentFile& skeletonFile, const ContentFile& clipFile,
+ContentResult<BakedClip> AnimationBaker::Bake(const ContentFile& skeletonFile, const ContentFile& clipFile,
                                            const BakeSettings& settings) {
     auto skeleton = AnimationFormat::ReadSkeleton(skeletonFile.bytes, skeletonFile.path);
     auto clip = AnimationFormat::ReadClip(clipFile.bytes, clipFile.path);
     if (!skeleton.ok() || !clip.ok()) {
         std::vector<std::string> errors = std::move(skeleton.errors);
         errors.insert(errors.end(), clip.errors.begin(), clip.errors.end());
-        return LoadResult<BakedClip>::Failure(std::move(errors));
+        return ContentResult<BakedClip>::Failure(std::move(errors));
     }
     auto bake = Bake(*skeleton.value, *clip.value, settings);
     if (bake.value) {

@@ -3,7 +3,7 @@
 #include "host/animation/AnimationClip.h"
 #include "host/animation/BakedClip.h"
 #include "host/animation/ContentFile.h"
-#include "host/animation/LoadResult.h"
+#include "host/animation/ContentResult.h"
 #include "host/animation/Skeleton.h"
 
 #include "fixedmath/Fix64.h"
@@ -33,10 +33,10 @@ public:
     static constexpr int kMaxFrames = 100000;
 
     // Bakes a clip on a skeleton. The bake's inputHash is left empty (no file bytes known).
-    static LoadResult<BakedClip> Bake(const Skeleton& skeleton, const AnimationClip& clip,
+    static ContentResult<BakedClip> Bake(const Skeleton& skeleton, const AnimationClip& clip,
                                       const BakeSettings& settings = {});
     // Reads both files, bakes, and stamps the bake with the hash of their bytes and the settings.
-    static LoadResult<BakedClip> Bake(const ContentFile& skeleton, const ContentFile& clip,
+    static ContentResult<BakedClip> Bake(const ContentFile& skeleton, const ContentFile& clip,
                                       const BakeSettings& settings = {});
 
     // "fnv1a64:" and 16 hex digits over the baker version, both files' bytes and the settings.

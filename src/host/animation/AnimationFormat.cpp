@@ -326,7 +326,8 @@ std::optional<Json> Parse(std::string_view text, Reader& reader) {
 }
 
 // Runs a reader over a document and turns its findings into a result.
-template <class T, class Read> LoadResult<T> ReadDocument(std::string_view text, const std::string& file, Read read) {
+template <class T, class Read>
+ContentResult<T> ReadDocument(std::string_view text, const std::string& file, Read read) {
     Reader reader(file);
     T value{};
     try {
@@ -338,12 +339,12 @@ template <class T, class Read> LoadResult<T> ReadDocument(std::string_view text,
         reader.Fail("", "cannot read: " + Reason(error));
     }
     if (!reader.errors.empty()) {
-        return LoadResult<T>::Failure(std::move(reader.errors));
+        return ContentResult<T>::Failure(std::move(reader.errors));
     }
     if constexpr (requires { value.source; }) {
         value.source = file; // later messages (the baker's) name the file too
     }
-    return LoadResult<T>::Success(std::move(value));
+    return ContentResult<T>::Success(std::move(value));
 }
 
 // ---- Skeleton ----
@@ -436,7 +437,7 @@ void ReadBodyParts(Reader& r, const Json& value, const std::string& at, Skeleton
 
 void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<BodyPart, std::string>& claimed,
                 Skeleton& skeleton) {
-    if (!r.Object(value, at, {"bone", "bodyPart", "shape", "radius", "offset", "length"})) {
+    if (!r.Object(value, at, {"bone", "bodyPart", "shape", "radius", "offset", "length", "collisionType", "type"})) {
         return;
     }
     BoneRegion region;
@@ -472,6 +473,15 @@ void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<Bo
         r.Fail(Child(at, "length"), "only a capsule has a length");
     } else if (length != nullptr) {
         region.length = r.Decimal(*length, Child(at, "length"), 0, kMaxCoordinate).value_or(Fix64());
+    }
+    if (const Json* f = r.Field(value, at, "collisionType", false)) {
+        region.collisionType = r.EnumValue<CollisionType>(*f, Child(at, "collisionType"),
+                                                          "a collision type (" + EnumList<CollisionType>() + ")")
+                                   .value_or(CollisionType::bodyCollider);
+    }
+    if (const Json* f = r.Field(value, at, "type", false)) {
+        region.type = r.EnumValue<HitBoxType>(*f, Child(at, "type"), "a height (" + EnumList<HitBoxType>() + ")")
+                          .value_or(HitBoxType::high);
     }
     skeleton.regions.push_back(region);
 }
@@ -789,6 +799,8 @@ Json RegionJson(const Skeleton& skeleton, const BoneRegion& region) {
     if (region.shape == RegionShape::capsule) {
         json["length"] = Decimal(region.length);
     }
+    json["collisionType"] = EnumName(region.collisionType);
+    json["type"] = EnumName(region.type);
     return json;
 }
 
@@ -845,7 +857,7 @@ std::string AnimationFormat::PointerToken(std::string_view key) {
     return token;
 }
 
-LoadResult<Skeleton> AnimationFormat::ReadSkeleton(std::string_view text, const std::string& file) {
+ContentResult<Skeleton> AnimationFormat::ReadSkeleton(std::string_view text, const std::string& file) {
     return ReadDocument<Skeleton>(text, file, ReadSkeletonDocument);
 }
 
@@ -865,7 +877,7 @@ std::string AnimationFormat::WriteSkeleton(const Skeleton& skeleton) {
     return Text({{"name", skeleton.name}, {"bones", bones}, {"bodyParts", bodyParts}, {"regions", regions}});
 }
 
-LoadResult<AnimationClip> AnimationFormat::ReadClip(std::string_view text, const std::string& file) {
+ContentResult<AnimationClip> AnimationFormat::ReadClip(std::string_view text, const std::string& file) {
     return ReadDocument<AnimationClip>(text, file, ReadClipDocument);
 }
 
@@ -877,7 +889,7 @@ std::string AnimationFormat::WriteClip(const AnimationClip& clip) {
                  {"keys", ClipKeysJson(clip)}});
 }
 
-LoadResult<BakedClip> AnimationFormat::ReadBake(std::string_view text, const std::string& file) {
+ContentResult<BakedClip> AnimationFormat::ReadBake(std::string_view text, const std::string& file) {
     return ReadDocument<BakedClip>(text, file, ReadBakeDocument);
 }
 

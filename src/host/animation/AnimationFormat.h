@@ -2,7 +2,7 @@
 
 #include "host/animation/AnimationClip.h"
 #include "host/animation/BakedClip.h"
-#include "host/animation/LoadResult.h"
+#include "host/animation/ContentResult.h"
 #include "host/animation/Skeleton.h"
 
 #include <string>
@@ -16,15 +16,15 @@ namespace Korvo3D {
 // Writers give text that reads back to identical values: decimal numbers are the exact values
 // of the Fix64 raws, and rotations are written as quaternions.
 struct AnimationFormat {
-    static LoadResult<Skeleton> ReadSkeleton(std::string_view text, const std::string& file);
+    static ContentResult<Skeleton> ReadSkeleton(std::string_view text, const std::string& file);
     static std::string WriteSkeleton(const Skeleton& skeleton);
 
-    static LoadResult<AnimationClip> ReadClip(std::string_view text, const std::string& file);
+    static ContentResult<AnimationClip> ReadClip(std::string_view text, const std::string& file);
     static std::string WriteClip(const AnimationClip& clip);
 
     // Baked maps keep every Fix64 as its raw 64-bit integer, so the simulation reads the exact
     // bits the baker computed.
-    static LoadResult<BakedClip> ReadBake(std::string_view text, const std::string& file);
+    static ContentResult<BakedClip> ReadBake(std::string_view text, const std::string& file);
     static std::string WriteBake(const BakedClip& bake);
 
     // A key as one JSON pointer reference token ("~" and "/" escaped).

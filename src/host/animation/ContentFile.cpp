@@ -7,9 +7,9 @@
 
 namespace Korvo3D {
 
-LoadResult<ContentFile> ContentFile::Read(const std::string& path) {
+ContentResult<ContentFile> ContentFile::Read(const std::string& path) {
     const auto fail = [&path](int error) {
-        return LoadResult<ContentFile>::Failure({path + ": cannot read: " + std::strerror(error)});
+        return ContentResult<ContentFile>::Failure({path + ": cannot read: " + std::strerror(error)});
     };
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -26,7 +26,7 @@ LoadResult<ContentFile> ContentFile::Read(const std::string& path) {
         // A directory opens but cannot be read.
         return fail(errno != 0 ? errno : EIO);
     }
-    return LoadResult<ContentFile>::Success(std::move(content));
+    return ContentResult<ContentFile>::Success(std::move(content));
 }
 
 } // namespace Korvo3D

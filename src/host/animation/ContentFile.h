@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/animation/LoadResult.h"
+#include "host/animation/ContentResult.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ struct ContentFile {
     std::string bytes;
 
     // Reads a whole file; a missing or unreadable file gives "<path>: cannot read: <reason>".
-    static LoadResult<ContentFile> Read(const std::string& path);
+    static ContentResult<ContentFile> Read(const std::string& path);
 };
 
 } // namespace Korvo3D

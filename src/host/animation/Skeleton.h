@@ -1,6 +1,7 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
+#include "definitions/GameEnums.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
@@ -31,14 +32,17 @@ enum class RegionShape : int { circle = 0, capsule = 1 };
 KORVO_ENUM_NAMES(RegionShape, {RegionShape::circle, "circle"}, {RegionShape::capsule, "capsule"})
 
 // A hit-box region that follows a bone: its centre sits `offset` along the bone from the joint;
-// a capsule reaches `length` / 2 to either side of the centre along the bone.
+// a capsule reaches `length` / 2 to either side of the centre along the bone. The collision type
+// and height class become the fighter's HitBox of that body part.
 struct BoneRegion {
     int bone = 0;
     BodyPart bodyPart = BodyPart::none;
     RegionShape shape = RegionShape::circle;
     FPLibrary::Fix64 radius;
     FPLibrary::Fix64 offset;
-    FPLibrary::Fix64 length; // capsules only
+    FPLibrary::Fix64 length;                                   // capsules only
+    CollisionType collisionType = CollisionType::bodyCollider; // pushes and is hit, as a HitBox by default
+    HitBoxType type = HitBoxType::high;                        // height class for blocking and hit reactions
 
     friend bool operator==(const BoneRegion&, const BoneRegion&) = default;
 };

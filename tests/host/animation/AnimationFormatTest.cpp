@@ -106,9 +106,12 @@ TEST(AnimationFormatTest, SkeletonErrorsNameTheFileThePointerAndTheFault) {
         {R"({"name": "b", "bones": [{"name": "root"}], "regions": [
             {"bone": "root", "bodyPart": "head", "radius": 1, "length": 1},
             {"bone": "root", "bodyPart": "leftHand", "shape": "capsule", "radius": 1},
-            {"bone": "root", "bodyPart": "rightHand", "shape": "box"}]})",
+            {"bone": "root", "bodyPart": "rightHand", "shape": "box"},
+            {"bone": "root", "bodyPart": "leftFoot", "radius": 1, "collisionType": "hit", "type": "middle"}]})",
          {"/regions/0/length: only a capsule has a length", R"(/regions/1: missing "length")",
-          R"(/regions/2/shape: expected a shape (circle, capsule), got "box")", R"(/regions/2: missing "radius")"}},
+          R"(/regions/2/shape: expected a shape (circle, capsule), got "box")", R"(/regions/2: missing "radius")",
+          R"(/regions/3/collisionType: expected a collision type (bodyCollider, hitCollider, noCollider, throwCollider), got "hit")",
+          R"(/regions/3/type: expected a height (high, low), got "middle")"}},
     };
     ExpectErrors(cases, kSkeletonFile, AnimationFormat::ReadSkeleton);
 }
