@@ -182,27 +182,10 @@ Fix64 HitReception::GetHitFreezingTime(HitStrengh strength) {
 }
 
 int HitReception::GetHitAnimation(const BasicMoveInfo& hitMove, const Hit& hit) {
-    int clip = 1;
-    switch (hit.hitStrength) {
-    case HitStrengh::Medium:
-        clip = 2;
-        break;
-    case HitStrengh::Heavy:
-        clip = 3;
-        break;
-    case HitStrengh::Custom1:
-        clip = 4;
-        break;
-    case HitStrengh::Custom2:
-        clip = 5;
-        break;
-    case HitStrengh::Custom3:
-        clip = 6;
-        break;
-    case HitStrengh::Weak:
-    case HitStrengh::Crumple:
-        break;
-    }
+    // Clip number per strength (Weak, Medium, Heavy, Crumple, Custom1, Custom2, Custom3).
+    constexpr int clips[] = {1, 2, 3, 1, 4, 5, 6};
+    const int index = static_cast<int>(hit.hitStrength);
+    const int clip = index >= 0 && index < 7 ? clips[index] : 1;
     return Clip(hitMove, clip).empty() ? 1 : clip;
 }
 
