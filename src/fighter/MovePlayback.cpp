@@ -9,6 +9,8 @@
 #include "fighter/MoveSetScript.h"
 #include "host/Log.h"
 
+#include <cstdint>
+
 namespace Korvo3D {
 
 using FPLibrary::Fix64;
@@ -46,6 +48,15 @@ void CastDue(const std::vector<std::shared_ptr<Event>>& events, PlayingMove::Fla
             cast(*events[i]);
         }
     }
+}
+
+// One step of a move's clock in frames. The step length is 1/fps rounded down, so dt × fps
+// falls a few raw units short of a frame and a move would end one step late; rounding the
+// product to 1/65536 of a frame gives whole frames back and keeps every authored fraction.
+Fix64 FrameStep() {
+    const Fix64 exact = Korvo::_fixedDeltaTime * Fix64(Korvo::fps);
+    const auto raw = static_cast<std::uint64_t>(exact.RawValue()) + 0x8000u;
+    return Fix64::FromRaw(static_cast<std::int64_t>(raw & ~std::uint64_t{0xFFFF}));
 }
 
 } // namespace
@@ -222,10 +233,15 @@ void MovePlayback::UpdateFrameLinks(PlayingMove& move) {
         if (!links[i]) {
             continue;
         }
-        if (!links[i]->IsInWindow(move.currentFrame)) {
+        const FrameLink& link = *links[i];
+        if (!link.IsInWindow(move.currentFrame)) {
             move.cancelable[i] = false;
-        } else if (links[i]->linkType != LinkType::CounterMove) {
-            move.cancelable[i] = links[i]->OpensAt(move.currentFrame, *move.move);
+        } else if (link.linkType == LinkType::NoConditions) {
+            move.cancelable[i] = true;
+        } else if (link.linkType == LinkType::HitConfirm) {
+            // The hit confirmations are values of this execution, not of the authored move.
+            move.cancelable[i] = (move.hitConfirmOnStrike && link.onStrike) ||
+                                 (move.hitConfirmOnBlock && link.onBlock) || (move.hitConfirmOnParry && link.onParry);
         }
     }
 }
@@ -238,7 +254,7 @@ void MovePlayback::ReadMove() {
     if (move.currentTick == Fix64::Zero) {
         FirstFrame(move);
     }
-    Fix64 step = Korvo::_fixedDeltaTime * Fix64(Korvo::fps);
+    Fix64 step = FrameStep();
     if (_moveSet.state.animationPaused) {
         step *= _fighter.AnimationSpeed();
     }

@@ -3,6 +3,7 @@
 #include "definitions/BlockOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ComboOptions.h"
+#include "definitions/FrameLink.h"
 #include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
@@ -407,6 +408,11 @@ bool MoveSetScript::SearchMove(std::string_view moveName, const PlayingMove& cur
 
 bool MoveSetScript::searchMove(std::string_view moveName, std::span<MoveInfo* const> list) {
     return std::any_of(list.begin(), list.end(), [&](const MoveInfo* m) { return m && m->moveName == moveName; });
+}
+
+bool MoveSetScript::MatchesCounterFilter(const FrameLink& link, const PlayingMove* defenderMove) {
+    return link.counterMoveType == CounterMoveType::SpecificMove && link.counterMoveFilter != nullptr &&
+           defenderMove != nullptr && link.counterMoveFilter->moveName == defenderMove->Info().moveName;
 }
 
 // ---- Conditions ----

@@ -76,6 +76,9 @@ public:
     static bool searchMoveBuffer(std::string_view moveName, const MoveInfo& current, int currentFrame);
     static bool SearchMove(std::string_view moveName, const PlayingMove& current, bool ignoreConditions = false);
     static bool searchMove(std::string_view moveName, std::span<MoveInfo* const> moves);
+    // Whether a SpecificMove counter link names the move the defender plays. Compared by
+    // moveName: every execution is its own value, so an identity test would never hold.
+    static bool MatchesCounterFilter(const FrameLink& link, const PlayingMove* defenderMove);
     bool HasMove(std::string_view moveName) const { return searchMove(moveName, moves); }
 
     // ---- Conditions ----
