@@ -631,7 +631,8 @@ int MoveSetScript::GetCurrentClipFrame(bool realSeconds) const {
     } else {
         seconds = _legacyControl ? _legacyControl->GetCurrentClipTime(realSeconds) : Fix64::Zero;
     }
-    return Fix64::Floor(seconds * Fix64(Korvo::fps)).AsInt();
+    // Rounded: the step length is 1/fps rounded down, so whole frames read a hair short.
+    return Fix64::Round(seconds * Fix64(Korvo::fps)).AsInt();
 }
 
 Fix64 MoveSetScript::GetAnimationNormalizedTime(int animFrame, const MoveInfo& move) const {

@@ -108,7 +108,7 @@ public:
     bool IsAnimationPlaying(std::string_view name) const;
     bool AnimationExists(std::string_view name) const;
     std::string_view GetCurrentClipName() const;
-    // The frame of the current clip at the move rate: its time in seconds times fps, floored.
+    // The frame of the current clip: its time in seconds times fps, to the nearest frame.
     int GetCurrentClipFrame(bool realSeconds = false) const;
     // Normalised time of a move's frame (for starting a move at overrideStartupFrame).
     FPLibrary::Fix64 GetAnimationNormalizedTime(int animFrame, const MoveInfo& move) const;

@@ -1,6 +1,11 @@
 #include "MoveSetWorld.h"
 
+#include "fighter/LegacyControl.h"
 #include "host/LogCapture.h"
+#include "host/ResourceRegistry.h"
+#include "host/Scene.h"
+#include "host/animation/AnimationClip.h"
+#include "host/animation/ClipListAnimation.h"
 
 namespace Korvo3D::testing {
 namespace {
@@ -157,6 +162,71 @@ TEST_F(MoveSetScriptTest, TheSequenceRecordKeepsItsNewestInputsWhenFull) {
     EXPECT_EQ(moveSet.LastButtonPresses().back().buttonPress, B::Down);
     moveSet.ClearLastButtonSequence();
     EXPECT_TRUE(moveSet.LastButtonPresses().empty());
+}
+
+} // namespace
+} // namespace Korvo3D::testing
+
+namespace Korvo3D::testing {
+namespace {
+
+// The move set over a real clip-list playback control, with clips found by resource path.
+class MoveSetAnimationTest : public MoveSetWorld {
+protected:
+    MoveSetAnimationTest() {
+        control.overrideAnimatorUpdate = true;
+        control.Awake();
+    }
+    ~MoveSetAnimationTest() override {
+        ResourceRegistry::SetCurrent(_previousResources);
+        Scene::SetCurrent(_previousScene);
+    }
+    ResourceRef Clip(const std::string& name, int frames) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = name;
+        clip->length = Fix64(frames) / Fix64(60);
+        resources.Register<AnimationClip>("clips/" + name, clip);
+        return ResourceRef{"clips/" + name};
+    }
+
+    Scene scene;
+    Scene* _previousScene = Scene::SetCurrent(&scene);
+    ResourceRegistry resources;
+    ResourceRegistry* _previousResources = ResourceRegistry::SetCurrent(&resources);
+    SceneObject& model = scene.Create("Player1");
+    ClipListAnimation& animation = model.AddComponent<ClipListAnimation>();
+    LegacyControl& control = model.AddComponent<LegacyControl>();
+    MoveSetScript animated{fighter, &control, nullptr};
+};
+
+TEST_F(MoveSetAnimationTest, RegistersTheStanceClipsAndPlaysBasicMovesThroughTheControl) {
+    AddMove("jab", {B::Button1}).animationClip = Clip("jab", 12);
+    AddMove("jab", {B::Button2}).animationClip = Clip("jab2", 12);
+    stance->basicMoves->idle->clip1 = Clip("idle", 60);
+    stance->basicMoves->idle->clip2 = Clip("idle b", 60);
+    stance->basicMoves->moveForward->clip1 = Clip("walk", 30);
+    LogCapture log;
+    animated.ChangeMoveStances(CombatStances::Stance1);
+    control.Start();
+
+    EXPECT_TRUE(animated.AnimationExists("jab"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "An animation with the name 'jab' already exists."));
+    const BasicMoveInfo& idle = *stance->basicMoves->idle;
+    EXPECT_TRUE(animated.AnimationExists(animated.GetAnimationString(idle, 1)));
+    EXPECT_TRUE(animated.AnimationExists(animated.GetAnimationString(idle, 2)));
+    EXPECT_EQ(animated.GetAnimationString(idle, 3), animated.GetAnimationString(idle, 1)) << "no third clip";
+    EXPECT_EQ(animated.basicMoveList.size(), 2u);
+    EXPECT_TRUE(animated.IsBasicMovePlaying(idle)) << "loading a stance rests the fighter";
+
+    const BasicMoveInfo& walk = *stance->basicMoves->moveForward;
+    animated.PlayBasicMove(walk);
+    EXPECT_EQ(fighter.basicMove, BasicMoveReference::MoveForward);
+    EXPECT_TRUE(animated.IsBasicMovePlaying(walk));
+    EXPECT_EQ(animated.GetAnimationLength(walk.name), Fix64(30) / Fix64(60));
+    for (int i = 0; i < 7; ++i) {
+        control.DoFixedUpdate();
+    }
+    EXPECT_EQ(animated.GetCurrentClipFrame(), 7);
 }
 
 } // namespace
