@@ -3,6 +3,7 @@
 // chains through frame links), and the player mashing through sequences. The rollback copy of
 // the move state is the baseline.
 
+#include "../tests/fighter/MoveSetTestFighter.h"
 #include "AllocationCounter.h"
 
 #include "definitions/CharacterInfo.h"
@@ -34,45 +35,7 @@ using FPLibrary::Fix64;
 using Korvo3D::ButtonPress;
 using B = ButtonPress;
 
-class BenchFighter final : public Korvo3D::MoveSetFighter {
-public:
-    Korvo3D::CharacterInfo& Info() override { return info; }
-    const Korvo3D::CharacterInfo& Info() const override { return info; }
-    const MoveSetFighter* Opponent() const override { return this; }
-    bool OpponentAlive() const override { return true; }
-    Korvo3D::PossibleStates& CurrentState() override { return state; }
-    Korvo3D::PossibleStates CurrentState() const override { return state; }
-    Korvo3D::SubStates& CurrentSubState() override { return subState; }
-    Korvo3D::SubStates CurrentSubState() const override { return subState; }
-    Korvo3D::BasicMoveReference& CurrentBasicMove() override { return basicMove; }
-    Korvo3D::BasicMoveReference CurrentBasicMove() const override { return basicMove; }
-    int Mirror() const override { return -1; }
-    bool IsAirRecovering() const override { return false; }
-    bool IsTakingOff() const override { return false; }
-    bool IsBlocking() const override { return false; }
-    bool BlockStunned() const override { return false; }
-    Fix64 NormalizedDistance() const override { return Fix64::Half; }
-    Fix64 NormalizedJumpArc() const override { return Fix64::Zero; }
-    Fix64 InputHeldDown(ButtonPress) const override { return Fix64::Zero; }
-    const Korvo3D::PlayingMove* StoredMove() const override { return playback ? playback->StoredMove() : nullptr; }
-    bool PhysicsFrozen() const override { return false; }
-    Fix64 AnimationSpeed() const override { return Fix64::One; }
-    bool& IntroPlayed() override { return introPlayed; }
-    void CastNewRound() override {}
-    void ApplyForce(const Korvo3D::AppliedForce&) override { ++events; }
-    void PlaySounds(const Korvo3D::SoundEffect&) override { ++events; }
-    void SpawnParticles(const Korvo3D::MoveParticleEffect&) override { ++events; }
-    void ChangeBodyPartVisibility(const Korvo3D::BodyPartVisibilityChange&) override { ++events; }
-    void StartSlowMotion(const Korvo3D::SlowMoEffect&) override { ++events; }
-
-    Korvo3D::CharacterInfo info;
-    Korvo3D::PossibleStates state = Korvo3D::PossibleStates::Stand;
-    Korvo3D::SubStates subState = Korvo3D::SubStates::Resting;
-    Korvo3D::BasicMoveReference basicMove = Korvo3D::BasicMoveReference::Idle;
-    bool introPlayed = false;
-    int events = 0;
-    const Korvo3D::MovePlayback* playback = nullptr;
-};
+using BenchFighter = Korvo3D::testing::TestFighter;
 
 struct MoveList {
     Korvo3D::Scene scene;
@@ -140,6 +103,8 @@ struct MoveList {
         }
         fighter.info.loadedMoves.push_back(stance);
         fighter.playback = &playback;
+        fighter.opponent = &fighter;
+        fighter.recordCasts = false;
         moveSet.ChangeMoveStances(Korvo3D::CombatStances::Stance1);
         control.Start();
     }
@@ -174,7 +139,7 @@ void BM_MoveSetFrame(benchmark::State& state) {
     }
     // Timed events cast per frame: shows that moves are recognised and played.
     state.counters["events/iter"] =
-        static_cast<double>(list.fighter.events) / static_cast<double>(state.iterations() ? state.iterations() : 1);
+        static_cast<double>(list.fighter.castCount) / static_cast<double>(state.iterations() ? state.iterations() : 1);
 }
 BENCHMARK(BM_MoveSetFrame);
 

@@ -125,8 +125,13 @@ void MoveSetScript::WarnAboutMoves() const {
             Log::Warning("Warning: " + move->moveName + " (" + move->moveName +
                          ") charge timing must be higher then the character's execution timing.");
         }
-        if (move->frameLinks.size() > PlayingMove::kMaxTracked) {
-            Log::Warning("Warning: " + move->moveName + " has more frame links than are tracked.");
+        const std::size_t longest =
+            std::max({move->frameLinks.size(), move->appliedForces.size(), move->particleEffects.size(),
+                      move->soundEffects.size(), move->inGameAlert.size(), move->stanceChanges.size(),
+                      move->bodyPartVisibilityChanges.size(), move->slowMoEffects.size()});
+        if (longest > PlayingMove::kMaxTracked) {
+            Log::Warning("Warning: " + move->moveName +
+                         " has more than 64 frame links or timed events of one kind; the others are ignored.");
         }
         for (const MoveInfo* other : moves) {
             if (other != nullptr && other != move && other->moveName == move->moveName) {

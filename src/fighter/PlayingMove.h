@@ -14,8 +14,8 @@ struct MoveInfo;
 // One execution of an authored move: the definition by pointer and the run-time values of this
 // execution as plain values, so that buffering, starting and rolling back a move copies a few
 // bytes instead of the whole asset. Timed events and frame links are tracked by their index in
-// the definition's lists; indices from kMaxTracked on are never cast nor opened (content with
-// more is refused a warning when its stance is loaded).
+// the definition's lists; entries from kMaxTracked on are never cast nor opened, and loading a
+// stance warns about a move that has more.
 struct PlayingMove {
     static constexpr std::size_t kMaxTracked = 64;
     using Flags = std::bitset<kMaxTracked>;
