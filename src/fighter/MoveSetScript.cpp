@@ -90,7 +90,7 @@ MoveSetScript::MoveSetScript(MoveSetFighter& fighter, LegacyControl* legacyContr
 
 void MoveSetScript::ChangeMoveStances(CombatStances newStance) {
     CharacterInfo& info = _fighter.Info();
-    if (state.currentCombatStance == newStance && !moves.empty()) {
+    if (state.currentCombatStance == newStance) {
         return;
     }
     const auto found = std::find_if(info.loadedMoves.begin(), info.loadedMoves.end(),

@@ -42,7 +42,9 @@ struct MoveSetState {
     int totalAirMoves = 0;
     bool animationPaused = false;
     FPLibrary::Fix64 overrideNextBlendingValue = -1;
-    CombatStances currentCombatStance = CombatStances::Stance1;
+    // The stance whose moves the lists hold; none until the first load, so that it is never
+    // skipped. A restore that changes it must load that stance's lists again.
+    CombatStances currentCombatStance = static_cast<CombatStances>(-1);
 };
 
 // The fighter's move set: the basic and attack moves of its current combat stance, in priority

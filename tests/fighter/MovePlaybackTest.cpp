@@ -138,6 +138,30 @@ TEST_F(MovePlaybackTest, FramesAdvanceAndEachTimedEventCastsOncePerExecution) {
     EXPECT_EQ(fighter.casts.size(), 3u) << "a new execution casts again";
 }
 
+TEST_F(MovePlaybackTest, AStanceChangeEventSwapsTheMoveListOnce) {
+    auto southpaw = std::make_shared<MoveSetData>();
+    southpaw->combatStance = CombatStances::Stance2;
+    MoveInfo& lead = *authored.emplace_back(std::make_unique<MoveInfo>());
+    lead.moveName = "lead hook";
+    lead.defaultInputs->buttonExecution = {B::Button1};
+    southpaw->attackMoves.push_back(&lead);
+    fighter.info.loadedMoves.push_back(southpaw);
+    auto change = std::make_shared<StanceChange>();
+    change->castingFrame = 2;
+    change->newStance = CombatStances::Stance2;
+    jab.stanceChanges.push_back(change);
+    Load();
+    moveSet.ChangeMoveStances(CombatStances::Stance4); // no such stance: nothing changes
+    EXPECT_TRUE(moveSet.HasMove("jab"));
+    Frame({B::Button1});
+    Frame();
+    Frame();
+    EXPECT_EQ(fighter.info.currentCombatStance, CombatStances::Stance2);
+    EXPECT_FALSE(moveSet.HasMove("jab"));
+    EXPECT_TRUE(moveSet.HasMove("lead hook"));
+    EXPECT_EQ(Playing(), "jab") << "the playing execution goes on";
+}
+
 TEST_F(MovePlaybackTest, TheClockFollowsTheAnimationSpeedDuringAHitPause) {
     Load();
     Frame({B::Button1});
