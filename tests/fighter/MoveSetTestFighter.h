@@ -1,0 +1,69 @@
+#pragma once
+
+// A fighter controller for the move set that keeps its fields as plain members and records the
+// timed events it is asked to cast.
+
+#include "definitions/CharacterInfo.h"
+#include "fighter/MovePlayback.h"
+#include "fighter/MoveSetFighter.h"
+
+#include <string>
+#include <vector>
+
+namespace Korvo3D::testing {
+
+using FPLibrary::Fix64;
+
+class TestFighter final : public MoveSetFighter {
+public:
+    CharacterInfo& Info() override { return info; }
+    const CharacterInfo& Info() const override { return info; }
+    const MoveSetFighter* Opponent() const override { return opponent; }
+    bool OpponentAlive() const override { return true; }
+    PossibleStates& CurrentState() override { return state; }
+    PossibleStates CurrentState() const override { return state; }
+    SubStates& CurrentSubState() override { return subState; }
+    SubStates CurrentSubState() const override { return subState; }
+    BasicMoveReference& CurrentBasicMove() override { return basicMove; }
+    BasicMoveReference CurrentBasicMove() const override { return basicMove; }
+    int Mirror() const override { return -1; }
+    bool IsAirRecovering() const override { return false; }
+    bool IsTakingOff() const override { return false; }
+    bool IsBlocking() const override { return false; }
+    bool BlockStunned() const override { return false; }
+    Fix64 NormalizedDistance() const override { return Fix64::Half; }
+    Fix64 NormalizedJumpArc() const override { return Fix64::Zero; }
+    Fix64 InputHeldDown(ButtonPress) const override { return Fix64::Zero; }
+    const PlayingMove* StoredMove() const override { return playback ? playback->StoredMove() : nullptr; }
+    bool PhysicsFrozen() const override { return false; }
+    Fix64 AnimationSpeed() const override { return animationSpeed; }
+    bool& IntroPlayed() override { return introPlayed; }
+    void CastNewRound() override { ++newRounds; }
+    void ApplyForce(const AppliedForce& force) override { Cast("force@" + std::to_string(force.castingFrame)); }
+    void PlaySounds(const SoundEffect& sound) override { Cast("sound@" + std::to_string(sound.castingFrame)); }
+    void SpawnParticles(const MoveParticleEffect&) override { Cast("particles"); }
+    void ChangeBodyPartVisibility(const BodyPartVisibilityChange&) override { Cast("visibility"); }
+    void StartSlowMotion(const SlowMoEffect&) override { Cast("slowmo"); }
+
+    void Cast(std::string what) {
+        ++castCount;
+        if (recordCasts) {
+            casts.push_back(std::move(what));
+        }
+    }
+
+    CharacterInfo info;
+    const MoveSetFighter* opponent = nullptr;
+    PossibleStates state = PossibleStates::Stand;
+    SubStates subState = SubStates::Resting;
+    BasicMoveReference basicMove = BasicMoveReference::Idle;
+    Fix64 animationSpeed = Fix64::One;
+    bool introPlayed = false;
+    int newRounds = 0;
+    std::vector<std::string> casts;
+    int castCount = 0;
+    bool recordCasts = true; // off where allocations are counted
+    const MovePlayback* playback = nullptr;
+};
+
+} // namespace Korvo3D::testing
