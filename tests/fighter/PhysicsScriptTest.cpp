@@ -435,6 +435,41 @@ INSTANTIATE_TEST_SUITE_P(Walls, ConfinementTest,
                                            ConfinementCase{"Floor", 0, -1, 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Pull-in ----
+
+TEST_F(PhysicsScriptTest, APullInDrawsAStunnedFighterInWithoutFrictionOrGravity) {
+    PullIn pull;
+    pull.position = FPVector(0, 0, 0);
+    pull.speed = 30;
+    fighter.controller.currentSubState = SubStates::Stunned;
+    fighter.controller.activePullIn = &pull;
+    fighter.Place(-6, 0);
+    physics.horizontalForce = 4;
+    world.Step();
+    EXPECT_EQ(fighter.controller.worldTransform.position(),
+              FPVector::Lerp(FPVector(-6, 0, 0), pull.position, Dt * Fix64(30)));
+    EXPECT_EQ(physics.horizontalForce, Fix64(4));
+    EXPECT_EQ(fighter.controller.activePullIn, &pull);
+    int frames = 1;
+    while (fighter.controller.activePullIn != nullptr && frames < 100) {
+        world.Step();
+        ++frames;
+    }
+    EXPECT_LE(FPVector::Distance(fighter.controller.worldTransform.position(), pull.position), pull._targetDistance);
+}
+
+TEST_F(PhysicsScriptTest, APullInOfAFighterNotStunnedLastsOneFrameAndCanGroundIt) {
+    PullIn pull;
+    pull.position = FPVector(0, 3, 0);
+    fighter.controller.activePullIn = &pull;
+    fighter.controller.currentState = PossibleStates::NeutralJump;
+    fighter.Place(-6, 3);
+    world.Step();
+    EXPECT_EQ(fighter.controller.activePullIn, nullptr);
+    EXPECT_EQ(fighter.y(), Fix64(0));
+    EXPECT_EQ(fighter.controller.currentState, PossibleStates::Stand);
+}
+
 // ---- Freezing ----
 
 TEST_F(PhysicsScriptTest, AFrozenFighterDoesNotMoveOrKeepItsBooks) {
