@@ -1,0 +1,36 @@
+#include "ai/StandardOpponentProvider.h"
+
+#include "ai/SimpleAI.h"
+#include "definitions/GlobalInfo.h"
+#include "engine/core/Korvo.h"
+#include "host/SceneObject.h"
+
+#include <cstdint>
+
+namespace Korvo3D {
+
+StandardOpponentProvider::StandardOpponentProvider(const RealTimeClock& clock, int seed, FightersViewSource fighters,
+                                                   RandomAI::OptionsSource options)
+    : _clock(clock), _seed(seed), _fighters(std::move(fighters)), _options(std::move(options)) {}
+
+AbstractInputController* StandardOpponentProvider::AddSimpleAI(SceneObject& hubObject, int /*player*/) {
+    return &hubObject.AddComponent<SimpleAI>(_fighters);
+}
+
+AbstractInputController* StandardOpponentProvider::AddRandomAI(SceneObject& hubObject, int player) {
+    // Wrapping addition: any seed and player number are valid.
+    const int seed = static_cast<int>(static_cast<uint32_t>(_seed) + static_cast<uint32_t>(player));
+    return &hubObject.AddComponent<RandomAI>(_clock, seed, _options, _fighters);
+}
+
+void StandardOpponentProvider::SetBehaviour(AbstractInputController& simpleAI, SimpleAIBehaviour* behaviour) {
+    if (auto* scripted = dynamic_cast<SimpleAI*>(&simpleAI)) {
+        scripted->behaviour = behaviour;
+    }
+}
+
+RandomAI::OptionsSource StandardOpponentProvider::HubOptions() {
+    return []() -> const AIOptions* { return Korvo::config != nullptr ? Korvo::config->aiOptions.get() : nullptr; };
+}
+
+} // namespace Korvo3D
