@@ -71,8 +71,8 @@ const Held kNeutral{};
 
 TEST_F(SimpleAITest, PlaysStepsInOrderForTheirFramesAndLoopsWhileFree) {
     EXPECT_EQ(Now(), kNeutral);
-    EXPECT_EQ(Play(10), (std::vector<Held>{kForwardPunch, kForwardPunch, kForwardPunch, kBackUp, kBackUp,
-                                           kForwardPunch, kForwardPunch, kForwardPunch, kBackUp, kBackUp}));
+    EXPECT_EQ(Play(10), (std::vector<Held>{kForwardPunch, kForwardPunch, kForwardPunch, kBackUp, kBackUp, kForwardPunch,
+                                           kForwardPunch, kForwardPunch, kBackUp, kBackUp}));
     EXPECT_EQ(ai.ReadInput(refs.vertical.get()), InputEvents(FPLibrary::Fix64(1)));
 }
 
