@@ -1,0 +1,35 @@
+#pragma once
+
+#include "definitions/CombatEnums.h"
+#include "fighter/AnimatorControl.h"
+#include "fighter/ControlsState.h"
+#include "fighter/HitBoxesState.h"
+#include "fighter/HitReceptionState.h"
+#include "fighter/LegacyControl.h"
+#include "fighter/MovePlayback.h"
+#include "fighter/MoveSetScript.h"
+#include "fighter/PhysicsState.h"
+#include "fixedmath/Fix64.h"
+
+namespace Korvo3D {
+
+// Everything of one fighter that a rollback restores: the controller and each of its
+// components, and the run-time values of its private character copy. ControlsScript::SaveState
+// fills it (reusing its storage, so a save into a state saved before allocates nothing) and
+// LoadState writes it back and re-poses the host objects from the fixed-point values.
+struct FighterState {
+    ControlsState controls;
+    HitReceptionState reception;
+    MovePlaybackState playback;
+    PhysicsState physics;
+    MoveSetState moveSet;
+    HitBoxesState hitBoxes;
+    // Only the one of the character's animation type is meaningful.
+    LegacyControlState legacy;
+    AnimatorControlState animator;
+    CombatStances combatStance = CombatStances::Stance1;
+    FPLibrary::Fix64 life;
+    FPLibrary::Fix64 gauge;
+};
+
+} // namespace Korvo3D
