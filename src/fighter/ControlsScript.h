@@ -134,7 +134,7 @@ public:
     FPLibrary::Fix64 NormalizedJumpArc() const override { return normalizedJumpArc; }
 
     // ---- HitBoxesFighter ----
-    FPLibrary::FPVector RootPosition() const override { return worldTransform.position; }
+    FPLibrary::FPVector RootPosition() const override { return worldTransform.position(); }
     bool UsesAnimationMaps() const override;
     std::string_view CurrentClipName() const override;
     Vector3 AnimationDeltaPosition() const override;

@@ -307,6 +307,11 @@ TEST_F(DefaultPackTest, TheHubStartsAMatchFromThePackAlone) {
         scene->name = stage->stageName;
         world.registry.Register<SceneTemplate>(stage->template_.path, scene);
     }
+    for (const auto& character : config.characters) {
+        auto model = std::make_shared<SceneTemplate>();
+        model->name = character->characterName;
+        world.registry.Register<SceneTemplate>(character->characterTemplate.path, model);
+    }
     world.CreateHub();
     const std::function<void(CharacterInfo*, CharacterInfo*, StageOptions*)> hudListens = [](auto*, auto*, auto*) {};
     Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(hudListens));

@@ -211,6 +211,8 @@ void Korvo::_StartGame(Fix64 fadeTime) {
     BuildFighter(2);
     p1ControlsScript->opInfo = p2ControlsScript->myInfo;
     p2ControlsScript->opInfo = p1ControlsScript->myInfo;
+    p1ControlsScript->Start();
+    p2ControlsScript->Start();
 
     fluxCapacitor->savedState.reset();
     PauseGame(false);

@@ -1,0 +1,672 @@
+// The fighter controller: set-up, the per-frame update and the interfaces its components see.
+// Input translation is in ControlsScriptInput.cpp, facing and rounds in ControlsScriptRound.cpp.
+
+#include "fighter/ControlsScript.h"
+
+#include "definitions/CharacterInfo.h"
+#include "definitions/GlobalInfo.h"
+#include "definitions/MoveInfo.h"
+#include "definitions/MoveSetData.h"
+#include "engine/core/FluxCapacitor.h"
+#include "engine/core/Korvo.h"
+#include "fighter/AnimatorControl.h"
+#include "fighter/AuthoredRecord.h"
+#include "fighter/FighterState.h"
+#include "fighter/HitBoxesScript.h"
+#include "fighter/LegacyControl.h"
+#include "fighter/MovePlayback.h"
+#include "fighter/MoveSetScript.h"
+#include "fighter/PhysicsScript.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+#include "host/SceneObject.h"
+#include "host/animation/ClipListAnimation.h"
+
+#include <algorithm>
+
+namespace Korvo3D {
+
+using FPLibrary::Fix64;
+using FPLibrary::FPQuaternion;
+using FPLibrary::FPVector;
+
+namespace {
+
+// Fighters stand this far above the ground at the start, so the first step lands them.
+const Fix64 kStartHeight = Fix64::FromDouble(0.009);
+
+bool InTraining() {
+    return Korvo::gameMode == GameMode::TrainingRoom || Korvo::gameMode == GameMode::ChallengeMode;
+}
+
+Fix64 Percent(float authored) {
+    return Fix64::FromFloat(authored) / Fix64(100);
+}
+
+} // namespace
+
+ControlsScript::ControlsScript() = default;
+ControlsScript::~ControlsScript() = default;
+
+// ---- Set-up ----
+
+void ControlsScript::Start() {
+    inputHeldDown.fill(Fix64::Zero);
+    worldTransform = FPLibrary::FPTransform();
+    if (!TakeSides() || !BuildModel()) {
+        return;
+    }
+    Korvo::config->lockMovements = !AuthoredRecord(Korvo::config->roundOptions).allowMovementStart;
+    if (playerNum == 2) {
+        Korvo::FireGameBegins();
+    }
+    _started = true;
+    Korvo::OnFighterStarted(playerNum);
+}
+
+bool ControlsScript::TakeSides() {
+    const RoundOptions& rounds = AuthoredRecord(Korvo::config->roundOptions);
+    const bool first = sceneObject().name() == "Player1";
+    playerNum = first ? 1 : 2;
+    mirror = first ? -1 : 1;
+    worldTransform.position() = FPVector(first ? rounds._p1XPosition : rounds._p2XPosition, kStartHeight, Fix64::Zero);
+    opInfo = Korvo::GetPlayer(first ? 2 : 1);
+    if (myInfo == nullptr) {
+        // The rest of the set-up would read the character: the fighter stays inert instead.
+        Log::Error(std::string(first ? "Player 1" : "Player 2") +
+                   " character not found! Make sure you have set the characters correctly in the Editor");
+        return false;
+    }
+    const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
+    const Fix64 life(myInfo->lifePoints);
+    if (Korvo::gameMode == GameMode::TrainingRoom) {
+        myInfo->currentLifePoints = life * Percent(first ? training.p1StartingLife : training.p2StartingLife);
+        myInfo->currentGaugePoints = Fix64(myInfo->maxGaugePoints) *
+                                     Percent(first ? training.p1StartingGauge : training.p2StartingGauge);
+    } else {
+        myInfo->currentLifePoints = life;
+    }
+    return true;
+}
+
+bool ControlsScript::BuildModel() {
+    Scene& scene = *Scene::Current();
+    const bool legacyStorage = myInfo->characterTemplateStorage == StorageMode::Legacy;
+    const ResourceRef templatePath = legacyStorage ? myInfo->characterTemplate : ResourceRef{myInfo->templateResourcePath};
+    const auto model = templatePath.empty() ? LoadResult<SceneObject*>{nullptr, "no template"}
+                                             : scene.Instantiate(templatePath, &sceneObject());
+    if (!model || model.value == nullptr) {
+        Log::Error("Character prefab for " + sceneObject().name() +
+                   " not found. Make sure you have selected a prefab character in the Character Editor");
+        return false;
+    }
+    character = model.value;
+    localTransform = FPLibrary::FPTransform();
+    localTransform.rotation() = myInfo->initialRotation;
+    standardYRotation = myInfo->initialRotation.eulerAngles().y;
+
+    if (myInfo->loadedMoves.empty()) {
+        myInfo->loadedMoves = myInfo->moves;
+    }
+    if (myInfo->animationType == AnimationType::Legacy) {
+        if (character->GetComponent<ClipListAnimation>() == nullptr) {
+            character->AddComponent<ClipListAnimation>();
+        }
+        legacyControl = &character->AddComponent<LegacyControl>();
+        legacyControl->overrideAnimatorUpdate = true;
+        legacyControl->Awake();
+    } else {
+        animatorControl = &character->AddComponent<AnimatorControl>();
+        animatorControl->overrideAnimatorUpdate = true;
+        animatorControl->Awake();
+    }
+    myHitBoxesScript = character->GetComponent<HitBoxesScript>();
+    if (myHitBoxesScript == nullptr) {
+        myHitBoxesScript = &character->AddComponent<HitBoxesScript>();
+    }
+    _moveSet = std::make_unique<MoveSetScript>(*this, legacyControl, animatorControl);
+    myMoveSetScript = _moveSet.get();
+    myMoveSetScript->hitBoxesScript = myHitBoxesScript;
+    myMoveSetScript->ChangeMoveStances(CombatStances::Stance1);
+    if (legacyControl != nullptr) {
+        legacyControl->Start();
+    } else {
+        animatorControl->Start();
+    }
+    if (myPhysicsScript == nullptr) {
+        myPhysicsScript = sceneObject().GetComponent<PhysicsScript>();
+    }
+    if (myPhysicsScript == nullptr) {
+        myPhysicsScript = &sceneObject().AddComponent<PhysicsScript>();
+    }
+    myPhysicsScript->Initialize(*myInfo, *this, *myMoveSetScript);
+    myHitBoxesScript->Start(*this, nullptr);
+    hitReception.Initialize(*this, *this, *myPhysicsScript, *myMoveSetScript);
+    _playback = std::make_unique<MovePlayback>(*this, *myMoveSetScript);
+    SyncHostObjects();
+    return true;
+}
+
+void ControlsScript::LinkOpponent() {
+    opControlsScript = Korvo::GetControlsScript(playerNum == 1 ? 2 : 1);
+    if (opControlsScript == nullptr || !opControlsScript->_started) {
+        opControlsScript = nullptr;
+        return;
+    }
+    opponent = &opControlsScript->sceneObject();
+    opPhysicsScript = opControlsScript->myPhysicsScript;
+    opHitBoxesScript = opControlsScript->myHitBoxesScript;
+    opInfo = opControlsScript->myInfo;
+    _linked = true;
+    FirstFrame();
+}
+
+void ControlsScript::FirstFrame() {
+    myMoveSetScript->PlayBasicMove(*myMoveSetScript->GetBasicMoves().idle);
+    if (playerNum == 2) {
+        testCharacterRotation(Fix64(100), true);
+    }
+}
+
+// ---- The frame ----
+
+void ControlsScript::StepAnimationControls() {
+    if (!_started) {
+        return;
+    }
+    if (legacyControl != nullptr) {
+        legacyControl->DoFixedUpdate();
+    } else if (animatorControl != nullptr) {
+        animatorControl->DoFixedUpdate();
+    }
+}
+
+void ControlsScript::DoFixedUpdate(const InputEventsMap& previousInputs, const InputEventsMap& currentInputs) {
+    if (!_started) {
+        return;
+    }
+    if (!_linked) {
+        LinkOpponent();
+        if (!_linked) {
+            return;
+        }
+    }
+    TrainingRefills();
+    myHitBoxesScript->UpdateMap(myMoveSetScript->GetCurrentClipFrame(myHitBoxesScript->bakeSpeed));
+    _playback->resolveMove();
+    translateInputs(previousInputs, currentInputs);
+    validateRotation();
+    DrainGauge();
+    FireButtons(currentInputs);
+    ApplyRootMotion();
+    ReturnToIdle(currentInputs);
+    IdleVariants();
+    const Fix64 maxDistance = AuthoredRecord(Korvo::config->cameraOptions)._maxDistance;
+    const Fix64 distance = FPVector::Distance(worldTransform.position(), opControlsScript->worldTransform.position());
+    normalizedDistance = maxDistance > Fix64::Zero ? std::clamp(distance / maxDistance, Fix64::Zero, Fix64::One)
+                                                   : Fix64::Zero;
+    SeparateBodies();
+    Shakes();
+    if (potentialParry > Fix64::Zero) {
+        potentialParry = std::max(potentialParry - Korvo::_fixedDeltaTime, Fix64::Zero);
+    }
+    if (_playback->CurrentMove() != nullptr) {
+        _playback->ReadMove();
+    }
+    if ((currentSubState == SubStates::Stunned || blockStunned) && stunTime > Fix64::Zero && !PhysicsFrozen() &&
+        !isDead) {
+        if (hitReception.ApplyStun()) {
+            ReleaseStun(previousInputs, currentInputs);
+        }
+    }
+    myPhysicsScript->ApplyForces(CurrentMove());
+    PlayIntro();
+    SyncHostObjects();
+}
+
+void ControlsScript::TrainingRefills() {
+    if (!InTraining()) {
+        return;
+    }
+    const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
+    const LifeBarTrainingMode lifeMode = playerNum == 1 ? training.p1Life : training.p2Life;
+    const LifeBarTrainingMode gaugeMode = playerNum == 1 ? training.p1Gauge : training.p2Gauge;
+    const Fix64 refillTime = Fix64::FromFloat(training.refillTime);
+    const Action refillLife = Action::Of<&ControlsScript::RefillLife>(this);
+    const Action refillGauge = Action::Of<&ControlsScript::RefillGauge>(this);
+    if (lifeMode == LifeBarTrainingMode::Refill && !Korvo::FindDelaySynchronizedAction(refillLife)) {
+        Korvo::DelaySynchronizedAction(refillLife, refillTime);
+    }
+    if (gaugeMode == LifeBarTrainingMode::Refill && !Korvo::FindDelaySynchronizedAction(refillGauge)) {
+        Korvo::DelaySynchronizedAction(refillGauge, refillTime);
+    }
+    if (gaugeMode == LifeBarTrainingMode::Infinite && myInfo->currentGaugePoints < Fix64(myInfo->maxGaugePoints)) {
+        RefillGauge();
+    }
+    if (lifeMode == LifeBarTrainingMode::Infinite && myInfo->currentLifePoints < Fix64(myInfo->lifePoints)) {
+        RefillLife();
+    }
+}
+
+void ControlsScript::RefillLife() {
+    myInfo->currentLifePoints = Fix64(myInfo->lifePoints);
+    Korvo::SetLifePoints(myInfo->currentLifePoints, myInfo);
+}
+
+void ControlsScript::RefillGauge() {
+    hitReception.AddGauge(Fix64(myInfo->maxGaugePoints));
+}
+
+void ControlsScript::DrainGauge() {
+    if (gaugeDPS == Fix64::Zero) {
+        return;
+    }
+    const Fix64 fps(Korvo::fps);
+    myInfo->currentGaugePoints -= Fix64(myInfo->maxGaugePoints) * (gaugeDPS / Fix64(100)) / fps;
+    currentDrained += gaugeDPS / fps;
+    if (totalDrain != Fix64::Zero && (myInfo->currentGaugePoints <= Fix64::Zero || currentDrained >= totalDrain)) {
+        ResetDrainStatus(false);
+    }
+}
+
+void ControlsScript::ResetDrainStatus(bool clearGauge) {
+    if (!_started) {
+        return;
+    }
+    const bool draining = gaugeDPS != Fix64::Zero;
+    myMoveSetScript->ChangeMoveStances(DCStance);
+    if (DCMove != nullptr) {
+        CastMove(DCMove, true);
+    }
+    inhibitGainWhileDraining = false;
+    if ((draining && myInfo->currentGaugePoints < Fix64::Zero) || clearGauge) {
+        myInfo->currentGaugePoints = Fix64::Zero;
+    }
+    gaugeDPS = currentDrained = totalDrain = Fix64::Zero;
+    DCMove = nullptr;
+}
+
+void ControlsScript::FireButtons(const InputEventsMap& currentInputs) {
+    const Fix64 limit = Fix64(2) / Fix64(Korvo::fps);
+    for (const auto& [binding, events] : currentInputs) {
+        if (binding->inputType == InputType::Button && events.button &&
+            inputHeldDown[static_cast<int>(binding->engineRelatedButton)] <= limit) {
+            Korvo::FireButton(binding->engineRelatedButton, myInfo);
+        }
+    }
+}
+
+void ControlsScript::ApplyRootMotion() {
+    const PlayingMove* move = _playback->CurrentMove();
+    if (applyRootMotion || (move != nullptr && move->Info().applyRootMotion)) {
+        FPVector delta = myHitBoxesScript->GetDeltaPosition() * Korvo::timeScale;
+        if (myMoveSetScript->state.animationPaused) {
+            delta *= myMoveSetScript->GetAnimationSpeed();
+        }
+        worldTransform.position().x += delta.x;
+        worldTransform.position().y += delta.y;
+    } else {
+        localTransform.position() = FPVector::zero;
+    }
+}
+
+void ControlsScript::ReturnToIdle(const InputEventsMap& currentInputs) {
+    const BasicMoves& basics = myMoveSetScript->GetBasicMoves();
+    const bool crouching = currentState == PossibleStates::Crouch;
+    if (PhysicsFrozen() || isDead || currentSubState == SubStates::Stunned || !introPlayed ||
+        !myPhysicsScript->IsGrounded() || myPhysicsScript->IsMoving() || _playback->CurrentMove() != nullptr ||
+        myMoveSetScript->IsBasicMovePlaying(*basics.idle) || myMoveSetScript->IsAnimationPlaying("fallStraight") ||
+        !isAxisRested(currentInputs) || myPhysicsScript->isTakingOff || myPhysicsScript->isLanding || blockStunned ||
+        crouching || isBlocking) {
+        return;
+    }
+    myMoveSetScript->PlayBasicMove(*basics.idle);
+    currentState = PossibleStates::Stand;
+    currentSubState = SubStates::Resting;
+    const BlockOptions& block = AuthoredRecord(Korvo::config->blockOptions);
+    if (block.blockType == BlockType::AutoBlock && basics.blockEnabled) {
+        potentialBlock = true;
+    }
+}
+
+void ControlsScript::IdleVariants() {
+    const BasicMoveInfo& idle = *myMoveSetScript->GetBasicMoves().idle;
+    if (!myMoveSetScript->IsBasicMovePlaying(idle) || Korvo::config->lockInputs || Korvo::config->lockMovements ||
+        PhysicsFrozen()) {
+        afkTimer = Fix64::Zero;
+        return;
+    }
+    afkTimer += Korvo::_fixedDeltaTime;
+    if (afkTimer < idle._restingClipInterval) {
+        return;
+    }
+    afkTimer = Fix64::Zero;
+    const int n = FPLibrary::FPRandom::Range(2, 6);
+    const std::string clip = "idle_" + std::to_string(n);
+    if (myMoveSetScript->AnimationExists(clip)) {
+        myMoveSetScript->PlayBasicMove(idle, clip);
+    }
+}
+
+void ControlsScript::SeparateBodies() {
+    if (ignoreCollisionMass || opControlsScript->ignoreCollisionMass) {
+        return;
+    }
+    FPVector& me = worldTransform.position();
+    FPVector& op = opControlsScript->worldTransform.position();
+    const Fix64 rightBoundary = Korvo::config->selectedStage ? Korvo::config->selectedStage->_rightBoundary : Fix64();
+    const Fix64 away = me.x >= op.x ? Fix64::One : -Fix64::One;
+    const auto push = [&](Fix64 amount, Fix64 factor) {
+        me.x += factor * amount * away;
+        if (op.x == rightBoundary) {
+            op.x -= Fix64::FromDouble(0.2) * amount;
+        }
+    };
+    const Fix64 overlap = myHitBoxesScript->TestCollision(me, op, opHitBoxesScript->hitBoxes);
+    if (overlap > Fix64::Zero) {
+        push(overlap, Fix64::FromDouble(0.1));
+    }
+    const Fix64 gap = myInfo->physics->_groundCollisionMass - FPVector::Distance(me, op);
+    if (gap > Fix64::Zero) {
+        push(gap, Fix64::Half);
+    }
+}
+
+void ControlsScript::Shakes() {
+    const Fix64 dt = Korvo::_fixedDeltaTime;
+    if (shakeDensity > Fix64::Zero) {
+        shakeDensity -= dt;
+        if (PhysicsFrozen() && shakeCharacter && myHitBoxesScript->isHit) {
+            const Fix64 range = Fix64::FromDouble(0.1) * shakeDensity;
+            localTransform.position().x = FPLibrary::FPRandom::instance().NextFP() * Fix64(2) * range - range;
+        }
+        if (shakeDensity < Fix64::Zero) {
+            shakeDensity = Fix64::Zero;
+            shakeCharacter = false;
+        }
+    }
+    if (shakeCameraDensity > Fix64::Zero) {
+        // The camera nudge itself is presentation and belongs to the camera.
+        shakeCameraDensity -= Fix64(3) * dt;
+        if (shakeCameraDensity < Fix64::Zero) {
+            shakeCameraDensity = Fix64::Zero;
+            shakeCamera = false;
+        }
+    }
+}
+
+void ControlsScript::PlayIntro() {
+    if (introPlayed || _playback->CurrentMove() != nullptr) {
+        return;
+    }
+    if (playerNum == 2 && (opControlsScript == nullptr || !opControlsScript->introPlayed)) {
+        return;
+    }
+    const PlayingMove* intro = myMoveSetScript->GetIntro();
+    if (intro == nullptr) {
+        introPlayed = true;
+        Korvo::CastNewRound();
+        return;
+    }
+    KillCurrentMove();
+    CastMove(intro->move, true, true);
+}
+
+void ControlsScript::SyncHostObjects() {
+    sceneObject().position = worldTransform.position().ToVector();
+    if (character != nullptr) {
+        character->position = localTransform.position().ToVector();
+        character->rotation = localTransform.rotation().ToQuaternion();
+    }
+}
+
+// ---- Moves ----
+
+void ControlsScript::CastMove(const MoveInfo* move, bool overrideCurrentMove, bool forceGrounded, bool castWarning) {
+    if (move == nullptr || !_started) {
+        return;
+    }
+    if (castWarning && !myMoveSetScript->HasMove(move->moveName)) {
+        Log::Warning("Move '" + move->moveName + "' could not be found under this character's move set.");
+    }
+    _playback->CastMove(move, overrideCurrentMove);
+    if (forceGrounded) {
+        myPhysicsScript->ForceGrounded();
+    }
+}
+
+const PlayingMove* ControlsScript::GetCurrentMove() const {
+    return _playback ? _playback->CurrentMove() : nullptr;
+}
+
+const PlayingMove* ControlsScript::GetStoredMove() const {
+    return _playback ? _playback->StoredMove() : nullptr;
+}
+
+const MoveInfo* ControlsScript::CurrentMove() const {
+    const PlayingMove* move = GetCurrentMove();
+    return move != nullptr ? move->move : nullptr;
+}
+
+MoveInfo* ControlsScript::CurrentMove() {
+    // Hit reception reads the defender's definition; it never changes it.
+    return const_cast<MoveInfo*>(static_cast<const ControlsScript*>(this)->CurrentMove());
+}
+
+void ControlsScript::ClearStoredMove() {
+    if (_playback) {
+        _playback->state.storedMove.reset();
+    }
+}
+
+void ControlsScript::KillCurrentMove() {
+    if (_playback) {
+        _playback->KillCurrentMove();
+    }
+}
+
+void ControlsScript::SetMoveToOutro() {
+    if (!_started) {
+        return;
+    }
+    const PlayingMove* outro = myMoveSetScript->GetOutro();
+    std::optional<PlayingMove> copy;
+    if (outro != nullptr) {
+        copy = *outro;
+        copy->currentFrame = 0;
+        copy->currentTick = Fix64::Zero;
+    }
+    _playback->SetMove(copy);
+    outroPlayed = true;
+}
+
+void ControlsScript::CheckHits() {
+    // The attacking side of a hit is resolved by the hit detection of the move being played.
+}
+
+// ---- Interfaces ----
+
+const FPLibrary::FPTransform* ControlsScript::OpWorldTransform() const {
+    return opControlsScript != nullptr ? &opControlsScript->worldTransform : nullptr;
+}
+
+bool ControlsScript::UsesAnimationMaps() const {
+    return myInfo != nullptr && myInfo->useAnimationMaps;
+}
+
+std::string_view ControlsScript::CurrentClipName() const {
+    return myMoveSetScript != nullptr ? myMoveSetScript->GetCurrentClipName() : std::string_view{};
+}
+
+Vector3 ControlsScript::AnimationDeltaPosition() const {
+    if (legacyControl != nullptr) {
+        return Vector3{};
+    }
+    return animatorControl != nullptr ? animatorControl->GetDeltaPosition() : Vector3{};
+}
+
+std::span<MoveInfo* const> ControlsScript::AttackMoves() const {
+    return myMoveSetScript != nullptr ? std::span<MoveInfo* const>(myMoveSetScript->attackMoves)
+                                      : std::span<MoveInfo* const>{};
+}
+
+HitReceptionState& ControlsScript::OpHitState() {
+    return *opControlsScript;
+}
+
+int ControlsScript::OpMirror() const {
+    return opControlsScript != nullptr ? opControlsScript->mirror : -mirror;
+}
+
+bool ControlsScript::MatchesConditions(const PlayerConditions& conditions) {
+    return MoveSetScript::ValidadeBasicMove(conditions, *this) && MoveSetScript::ValidateMoveStances(conditions, *this);
+}
+
+void ControlsScript::ClearLastButtonSequence() {
+    myMoveSetScript->ClearLastButtonSequence();
+}
+
+void ControlsScript::SetHit(bool isHit) {
+    myHitBoxesScript->isHit = isHit;
+}
+
+void ControlsScript::ResetHit() {
+    myHitBoxesScript->ResetHit();
+}
+
+void ControlsScript::HideHitBoxes() {
+    myHitBoxesScript->HideHitBoxes(true);
+}
+
+void ControlsScript::HitPause(Fix64 speed) {
+    myPhysicsScript->freeze = true;
+    PausePlayAnimation(true, speed);
+}
+
+void ControlsScript::HitUnpause() {
+    myPhysicsScript->freeze = false;
+    PausePlayAnimation(false);
+}
+
+void ControlsScript::PausePlayAnimation(bool pause, Fix64 speed) {
+    if (pause) {
+        speed = std::max(speed, Fix64::Zero);
+        if (speed < Fix64::One) {
+            myMoveSetScript->state.animationPaused = true;
+        }
+        myMoveSetScript->SetAnimationSpeed(speed);
+        return;
+    }
+    myMoveSetScript->state.animationPaused = false;
+    if (legacyControl != nullptr) {
+        legacyControl->RestoreSpeed();
+    } else if (animatorControl != nullptr) {
+        animatorControl->RestoreSpeed();
+    }
+}
+
+void ControlsScript::SpawnHitEffect(const HitTypeOptions& /*effects*/, const FPVector& /*position*/) {
+    // Particles are presentation; the headless host draws none.
+}
+
+void ControlsScript::PlaySound(const ResourceRef& sound) {
+    Korvo::PlaySound(sound);
+}
+
+bool ControlsScript::OpponentAlive() const {
+    return opControlsScript != nullptr && !opControlsScript->isDead;
+}
+
+bool ControlsScript::IsTakingOff() const {
+    return myPhysicsScript != nullptr && myPhysicsScript->isTakingOff;
+}
+
+Fix64 ControlsScript::InputHeldDown(ButtonPress button) const {
+    const int index = static_cast<int>(button);
+    return index >= 0 && index < kButtonCount ? inputHeldDown[index] : Fix64::Zero;
+}
+
+bool ControlsScript::PhysicsFrozen() const {
+    return myPhysicsScript != nullptr && myPhysicsScript->freeze;
+}
+
+Fix64 ControlsScript::AnimationSpeed() const {
+    return myMoveSetScript != nullptr ? myMoveSetScript->GetAnimationSpeed() : Fix64::One;
+}
+
+void ControlsScript::CastNewRound() {
+    Korvo::CastNewRound();
+}
+
+void ControlsScript::ApplyForce(const AppliedForce& force) {
+    myPhysicsScript->ResetForces(force.resetPreviousHorizontal, force.resetPreviousVertical);
+    myPhysicsScript->AddForce(FPVector(force._force.x, force._force.y, Fix64::Zero), -mirror);
+}
+
+void ControlsScript::PlaySounds(const SoundEffect& sound) {
+    Korvo::PlaySound(std::span<const ResourceRef>(sound.sounds));
+}
+
+void ControlsScript::SpawnParticles(const MoveParticleEffect& effect) {
+    Korvo::FireParticleEffects(CurrentMove(), myInfo, const_cast<MoveParticleEffect*>(&effect));
+}
+
+void ControlsScript::ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) {
+    Korvo::FireBodyVisibilityChange(CurrentMove(), myInfo, const_cast<BodyPartVisibilityChange*>(&change), nullptr);
+}
+
+void ControlsScript::StartSlowMotion(const SlowMoEffect& effect) {
+    Korvo::timeScale = effect._percentage / Fix64(100) * Korvo::config->_gameSpeed;
+    Korvo::DelaySynchronizedAction(Action::Of<&FluxCapacitor::ReturnTimeScale>(Korvo::fluxCapacitor.get()),
+                                   effect._duration);
+}
+
+// ---- Rollback ----
+
+void ControlsScript::SaveState(FighterState& into) const {
+    into.controls = static_cast<const ControlsState&>(*this);
+    into.reception = static_cast<const HitReceptionState&>(*this);
+    if (!_started) {
+        return;
+    }
+    into.playback = _playback->state;
+    into.physics = myPhysicsScript->SaveState();
+    into.moveSet = myMoveSetScript->state;
+    myHitBoxesScript->SaveState(into.hitBoxes);
+    if (legacyControl != nullptr) {
+        into.legacy = legacyControl->SaveState();
+    } else if (animatorControl != nullptr) {
+        into.animator = animatorControl->SaveState();
+    }
+    into.combatStance = myInfo->currentCombatStance;
+    into.life = myInfo->currentLifePoints;
+    into.gauge = myInfo->currentGaugePoints;
+}
+
+void ControlsScript::LoadState(const FighterState& from) {
+    static_cast<ControlsState&>(*this) = from.controls;
+    static_cast<HitReceptionState&>(*this) = from.reception;
+    if (!_started) {
+        return;
+    }
+    if (from.moveSet.currentCombatStance != myMoveSetScript->state.currentCombatStance) {
+        // The stance's lists are not part of the state: load the saved stance's again.
+        myMoveSetScript->ChangeMoveStances(from.moveSet.currentCombatStance);
+    }
+    _playback->state = from.playback;
+    myPhysicsScript->LoadState(from.physics);
+    myMoveSetScript->state = from.moveSet;
+    myHitBoxesScript->LoadState(from.hitBoxes);
+    if (legacyControl != nullptr) {
+        legacyControl->LoadState(from.legacy);
+    } else if (animatorControl != nullptr) {
+        animatorControl->LoadState(from.animator);
+    }
+    myInfo->currentCombatStance = from.combatStance;
+    myInfo->currentLifePoints = from.life;
+    myInfo->currentGaugePoints = from.gauge;
+    myHitBoxesScript->UpdateMap(myMoveSetScript->GetCurrentClipFrame(myHitBoxesScript->bakeSpeed));
+    SyncHostObjects();
+}
+
+} // namespace Korvo3D
