@@ -106,6 +106,12 @@ void MoveSetScript::ChangeMoveStances(CombatStances newStance) {
     RegisterAnimations();
     intro = InstantiateMove(set.cinematicIntro);
     outro = InstantiateMove(set.cinematicOutro);
+    for (const MoveInfo* cinematic : {set.cinematicIntro, set.cinematicOutro}) {
+        if (cinematic != nullptr && !cinematic->animationClip.empty() && !AnimationExists(cinematic->moveName)) {
+            AttachAnimation(cinematic->animationClip.path, cinematic->moveName, cinematic->_animationSpeed,
+                            cinematic->wrapMode);
+        }
+    }
     state.currentCombatStance = newStance;
     info.currentCombatStance = newStance;
     SortByPriority();
