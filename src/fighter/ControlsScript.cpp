@@ -288,12 +288,17 @@ void ControlsScript::ResetDrainStatus(bool clearGauge) {
 
 void ControlsScript::FireButtons(const InputEventsMap& currentInputs) {
     const Fix64 limit = Fix64(2) / Fix64(Korvo::fps);
-    for (const auto& [binding, events] : currentInputs) {
-        if (binding->inputType == InputType::Button && events.button &&
-            inputHeldDown[static_cast<int>(binding->engineRelatedButton)] <= limit) {
+    const auto& bindings = playerNum == 1 ? Korvo::config->player1_Inputs : Korvo::config->player2_Inputs;
+    _pressedBindings.clear();
+    for (const auto& binding : bindings) {
+        const InputEvents* events = binding ? currentInputs.Find(binding.get()) : nullptr;
+        if (events != nullptr && binding->inputType == InputType::Button && events->button &&
+            InputHeldDown(binding->engineRelatedButton) <= limit) {
             Korvo::FireButton(binding->engineRelatedButton, myInfo);
+            _pressedBindings.push_back(binding);
         }
     }
+    Korvo::CastInput(_pressedBindings, playerNum);
 }
 
 void ControlsScript::ApplyRootMotion() {
