@@ -29,6 +29,10 @@ struct Walk {
     SubStates subState;
 };
 
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << walk.name;
+}
+
 class Walking : public FightWorld, public ::testing::WithParamInterface<Walk> {};
 
 TEST_P(Walking, MovesTheFighterAlongTheStage) {
@@ -108,6 +112,132 @@ TEST_F(Fighters, AButtonStartsItsMoveWhichRunsItsFramesAndEnds) {
     Step(20);
     EXPECT_EQ(Playing(1), "") << "the jab ends after its frames";
 }
+
+} // namespace
+} // namespace Korvo3D::testing
+
+namespace Korvo3D::testing {
+namespace {
+
+// One exchange: player 1 presses buttons on given frames while player 2 stands or holds back;
+// what player 1 played, what player 2 took, and whether player 2 went down and got up again.
+struct Exchange {
+    const char* name;
+    std::vector<std::pair<int, std::vector<const char*>>> presses; // (frame, buttons pressed together)
+    bool defenderHoldsBack = false;
+    std::vector<const char*> chain; // player 1's moves, in the order they start
+    bool blocked = false;
+    bool knockDown = false;
+    int frames = 90;
+};
+
+struct ExchangeRecord {
+    std::vector<std::string> moves;
+    std::vector<int> startFrames;
+    bool defenderWentDown = false;
+    bool defenderBlocked = false;
+};
+
+void PrintTo(const Exchange& exchange, std::ostream* out) {
+    *out << exchange.name;
+}
+
+class Exchanges : public FightWorld, public ::testing::WithParamInterface<Exchange> {
+protected:
+    // Plays the exchange with the fighters a short step apart, recording each frame.
+    ExchangeRecord Play(const Exchange& exchange) {
+        PlaceAt(Fix64(-1), Fix64(1));
+        if (exchange.defenderHoldsBack) {
+            Axis(2, "Horizontal", 1.0f); // player 2 faces left: right is back
+        }
+        ExchangeRecord record;
+        const MoveInfo* lastMove = nullptr;
+        int lastFrame = 0;
+        for (int frame = 0; frame < exchange.frames; ++frame) {
+            for (const auto& [at, buttons] : exchange.presses) {
+                for (const char* button : buttons) {
+                    if (frame == at) {
+                        Press(1, button);
+                    } else if (frame == at + 1) {
+                        Release(1, button);
+                    }
+                }
+            }
+            Step();
+            const PlayingMove* move = P(1).GetCurrentMove();
+            if (move != nullptr && (move->move != lastMove || move->currentFrame < lastFrame)) {
+                record.moves.push_back(move->Info().moveName);
+                record.startFrames.push_back(frame);
+            }
+            lastMove = move != nullptr ? move->move : nullptr;
+            lastFrame = move != nullptr ? move->currentFrame : 0;
+            record.defenderWentDown = record.defenderWentDown || P(2).currentState == PossibleStates::Down;
+            record.defenderBlocked = record.defenderBlocked || P(2).blockStunned;
+        }
+        return record;
+    }
+
+    // The damage the moves deal on a hit (or on a block), from the pack.
+    static Fix64 Damage(const std::vector<const char*>& moves, bool blocked) {
+        Fix64 total;
+        for (const char* name : moves) {
+            for (const MoveInfo* move : P(1).myMoveSetScript->attackMoves) {
+                if (move->moveName == name) {
+                    total += blocked ? move->hits.front()->_damageOnBlock : move->hits.front()->_damageOnHit;
+                }
+            }
+        }
+        return total;
+    }
+};
+
+TEST_P(Exchanges, DISABLED_PlayOutAsTheFrameDataSays) {
+    const Exchange& exchange = GetParam();
+    StartFight();
+    P(1).myInfo->currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    const Fix64 lifeBefore = Life(2);
+    const Fix64 defenderX = X(2);
+    const ExchangeRecord record = Play(exchange);
+
+    ASSERT_EQ(record.moves.size(), exchange.chain.size());
+    for (std::size_t i = 0; i < exchange.chain.size(); ++i) {
+        EXPECT_EQ(record.moves[i], exchange.chain[i]);
+    }
+    for (std::size_t i = 1; i < record.moves.size(); ++i) {
+        // A link cancels the move before it has played all its frames.
+        const MoveInfo* previous = nullptr;
+        for (const MoveInfo* move : P(1).myMoveSetScript->attackMoves) {
+            previous = move->moveName == record.moves[i - 1] ? move : previous;
+        }
+        ASSERT_NE(previous, nullptr);
+        EXPECT_LT(record.startFrames[i] - record.startFrames[i - 1], previous->totalFrames) << record.moves[i];
+    }
+    if (exchange.chain.size() == 1) {
+        // Combo scaling only starts with the second hit.
+        EXPECT_EQ(lifeBefore - Life(2), Damage(exchange.chain, exchange.blocked));
+    } else {
+        EXPECT_GT(lifeBefore - Life(2), Fix64::Zero);
+        EXPECT_LE(lifeBefore - Life(2), Damage(exchange.chain, exchange.blocked));
+    }
+    EXPECT_EQ(record.defenderBlocked, exchange.blocked);
+    if (exchange.blocked) {
+        EXPECT_GT(X(2), defenderX) << "a blocked punch still pushes the defender back";
+    }
+    EXPECT_EQ(record.defenderWentDown, exchange.knockDown);
+    EXPECT_EQ(P(2).currentState, PossibleStates::Stand) << "the defender is back on their feet";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fighters, Exchanges,
+    ::testing::Values(Exchange{"JabLands", {{0, {"Button1"}}}, false, {"Jab"}},
+                      Exchange{"JabIsBlocked", {{0, {"Button1"}}}, true, {"Jab"}, true},
+                      Exchange{"JabCrossHookChain",
+                               {{0, {"Button1"}}, {8, {"Button2"}}, {18, {"Button3"}}},
+                               false,
+                               {"Jab", "Cross", "Lead Hook"}},
+                      Exchange{"HeavyPunchKnocksDown", {{0, {"Button3", "Button4"}}}, false, {"Check Right"}, false, true,
+                               360}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Korvo3D::testing
