@@ -241,3 +241,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace Korvo3D::testing
+
+namespace Korvo3D::testing {
+namespace {
+
+TEST_F(Fighters, DISABLED_KnockOutsEndTheRoundsAndTwoWinTheMatch) {
+    std::vector<std::string> roundWinners;
+    std::string matchWinner;
+    const std::function<void(CharacterInfo*, CharacterInfo*)> roundEnds = [&](CharacterInfo* winner, CharacterInfo*) {
+        roundWinners.push_back(winner->characterName);
+    };
+    const std::function<void(CharacterInfo*, CharacterInfo*)> gameEnds = [&](CharacterInfo* winner, CharacterInfo*) {
+        matchWinner = winner->characterName;
+    };
+    StartFight();
+    Korvo::OnRoundEnds.Add(Delegate<void(CharacterInfo*, CharacterInfo*)>::Of(roundEnds));
+    Korvo::OnGameEnds.Add(Delegate<void(CharacterInfo*, CharacterInfo*)>::Of(gameEnds));
+    const std::string ada = P(1).myInfo->characterName;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Whatever life is left, the next jab is the last punch of the round.
+        P(2).myInfo->currentLifePoints = Fix64::One;
+        PlaceAt(Fix64(-1), Fix64(1));
+        Tap(1, "Button1");
+        for (int i = 0; i < 60 && !P(2).isDead; ++i) {
+            Step();
+        }
+        EXPECT_TRUE(P(2).isDead) << "the jab knocks the defender out";
+        EXPECT_EQ(Life(2), Fix64::Zero);
+        for (int i = 0; i < 60 * 20 && static_cast<int>(roundWinners.size()) < round; ++i) {
+            Step();
+        }
+        ASSERT_EQ(static_cast<int>(roundWinners.size()), round) << "the frame loop ends the round";
+        EXPECT_EQ(roundWinners.back(), ada);
+        EXPECT_EQ(P(1).roundsWon, round);
+        if (round == 1) {
+            for (int i = 0; i < 60 * 20 && (world.config->currentRound == 1 || world.config->lockInputs); ++i) {
+                Step();
+            }
+            EXPECT_EQ(world.config->currentRound, 2);
+            EXPECT_FALSE(P(2).isDead) << "a new round starts with both fighters on their feet";
+            EXPECT_EQ(Life(2), Fix64(P(2).myInfo->lifePoints));
+        }
+    }
+    EXPECT_EQ(matchWinner, ada) << "two rounds of three win the match";
+    Korvo::OnRoundEnds.Remove(Delegate<void(CharacterInfo*, CharacterInfo*)>::Of(roundEnds));
+    Korvo::OnGameEnds.Remove(Delegate<void(CharacterInfo*, CharacterInfo*)>::Of(gameEnds));
+}
+
+} // namespace
+} // namespace Korvo3D::testing
