@@ -436,6 +436,11 @@ def move_asset(boxer, move, data):
         "simulatedInputs": [(["Down"] if stance == "Crouch" else []) + buttons],
         "hits": [hit_record(data)],
     }
+    # A guard raised while the punch is on its way: a defender holding back blocks it.
+    area = {"activeFramesBegin": 1, "activeFramesEnds": data["S"] + data["A"],
+            "bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
+    twin(area, "radius", 2.0)
+    asset["blockableArea"] = area
     twin(asset, "gaugeGainOnHit", data["gauge"])
     twin(asset, "gaugeGainOnBlock", data["gauge"] / 2)
     twin(asset, "opGaugeGainOnHit", 1)

@@ -211,6 +211,8 @@ private:
     void OpenParryWindow(bool easyParry);
     FPLibrary::Fix64& HeldTime(ButtonPress button);
 
+    // The bindings pressed this frame, for the input display; kept to reuse its storage.
+    std::vector<std::shared_ptr<InputReferences>> _pressedBindings;
     std::unique_ptr<MoveSetScript> _moveSet;
     std::unique_ptr<MovePlayback> _playback;
     bool _started = false;

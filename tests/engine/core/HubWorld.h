@@ -139,6 +139,8 @@ public:
     ResourceRegistry registry;
     Scene scene;
     Korvo* hub = nullptr;
+    // Off: the match gets the real fighters.
+    bool standInFighters = true;
 
     HubWorld() {
         Scene::SetCurrent(&scene);
@@ -172,7 +174,9 @@ public:
         services.audio = &audio;
         services.inputDevice = &device;
         services.opponents = opponents;
-        services.addFighter = AddStandInFighter;
+        if (standInFighters) {
+            services.addFighter = AddStandInFighter;
+        }
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
         return *hub;
