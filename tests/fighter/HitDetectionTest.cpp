@@ -228,7 +228,8 @@ TEST_F(HitDetectionTest, SelfPullInTargetsTheStruckBodyPart) {
     }
 }
 
-TEST_F(HitDetectionTest, ArmourCountsHitsPerExecution) {
+// A 60-frame move whose armour absorbs one hit, halving its damage, over the whole move.
+std::unique_ptr<MoveInfo> Armoured() {
     auto armoured = std::make_unique<MoveInfo>();
     armoured->moveName = "armoured";
     armoured->totalFrames = 60;
@@ -236,6 +237,11 @@ TEST_F(HitDetectionTest, ArmourCountsHitsPerExecution) {
     armoured->armorOptions->activeFramesEnds = 59;
     armoured->armorOptions->hitAbsorption = 1;
     armoured->armorOptions->damageAbsorption = 50;
+    return armoured;
+}
+
+TEST_F(HitDetectionTest, ArmourCountsHitsPerExecution) {
+    auto armoured = Armoured();
     for (int execution = 0; execution < 2; ++execution) {
         SCOPED_TRACE(execution);
         defender.playback.CastMove(armoured.get(), true);
@@ -255,12 +261,7 @@ TEST_F(HitDetectionTest, ArmourCountsHitsPerExecution) {
 }
 
 TEST_F(HitDetectionTest, ASecondHitBeyondTheArmourStunsAndEndsTheMove) {
-    auto armoured = std::make_unique<MoveInfo>();
-    armoured->moveName = "armoured";
-    armoured->totalFrames = 60;
-    armoured->armorOptions = std::make_shared<ArmorOptions>();
-    armoured->armorOptions->activeFramesEnds = 59;
-    armoured->armorOptions->hitAbsorption = 1;
+    auto armoured = Armoured();
     defender.playback.CastMove(armoured.get(), true);
     for (int attack = 0; attack < 2; ++attack) {
         defender.hitBoxes->ResetHit();
