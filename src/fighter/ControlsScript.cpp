@@ -14,6 +14,7 @@
 #include "fighter/AuthoredRecord.h"
 #include "fighter/FighterState.h"
 #include "fighter/HitBoxesScript.h"
+#include "fighter/HitDetection.h"
 #include "fighter/LegacyControl.h"
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
@@ -487,7 +488,18 @@ void ControlsScript::SetMoveToOutro() {
 }
 
 void ControlsScript::CheckHits() {
-    // The attacking side of a hit is resolved by the hit detection of the move being played.
+    if (PlayingMove* move = CurrentPlayingMove()) {
+        HitDetection(*this).CheckHits(*move);
+    }
+}
+
+PlayingMove* ControlsScript::CurrentPlayingMove() {
+    return _playback ? _playback->CurrentMove() : nullptr;
+}
+
+bool ControlsScript::OwnsCamera() const {
+    // The battle camera takes no owner until it follows cinematics.
+    return false;
 }
 
 // ---- Interfaces ----

@@ -7,6 +7,9 @@ namespace {
 
 using Fighters = FightWorld;
 
+// How far apart two boxers stand when a jab reaches the head.
+const Fix64 kJabRange = Fix64::FromDouble(3.2);
+
 TEST_F(Fighters, StartOnTheirSidesFacingEachOtherAndIdle) {
     StartFight();
     EXPECT_EQ(P(1).mirror, -1);
@@ -144,9 +147,8 @@ void PrintTo(const Exchange& exchange, std::ostream* out) {
 
 class Exchanges : public FightWorld, public ::testing::WithParamInterface<Exchange> {
 protected:
-    // Plays the exchange with the fighters a short step apart, recording each frame.
+    // Plays the exchange with the fighters at jab range, recording each frame.
     ExchangeRecord Play(const Exchange& exchange) {
-        PlaceAt(Fix64(-1), Fix64(1));
         if (exchange.defenderHoldsBack) {
             Axis(2, "Horizontal", 1.0f); // player 2 faces left: right is back
         }
@@ -191,10 +193,11 @@ protected:
     }
 };
 
-TEST_P(Exchanges, DISABLED_PlayOutAsTheFrameDataSays) {
+TEST_P(Exchanges, PlayOutAsTheFrameDataSays) {
     const Exchange& exchange = GetParam();
     StartFight();
     P(1).myInfo->currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     const Fix64 lifeBefore = Life(2);
     const Fix64 defenderX = X(2);
     const ExchangeRecord record = Play(exchange);
@@ -245,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace Korvo3D::testing {
 namespace {
 
-TEST_F(Fighters, DISABLED_KnockOutsEndTheRoundsAndTwoWinTheMatch) {
+TEST_F(Fighters, KnockOutsEndTheRoundsAndTwoWinTheMatch) {
     std::vector<std::string> roundWinners;
     std::string matchWinner;
     const std::function<void(CharacterInfo*, CharacterInfo*)> roundEnds = [&](CharacterInfo* winner, CharacterInfo*) {
@@ -262,7 +265,7 @@ TEST_F(Fighters, DISABLED_KnockOutsEndTheRoundsAndTwoWinTheMatch) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Whatever life is left, the next jab is the last punch of the round.
         P(2).myInfo->currentLifePoints = Fix64::One;
-        PlaceAt(Fix64(-1), Fix64(1));
+        PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
         Tap(1, "Button1");
         for (int i = 0; i < 60 && !P(2).isDead; ++i) {
             Step();
