@@ -44,8 +44,7 @@ void Hash(Fnv1a& h, bool value) {
     h.Byte(value ? 1 : 0);
 }
 template <class T>
-    requires(std::integral<T> || std::is_enum_v<T>)
-void Hash(Fnv1a& h, T value) {
+requires(std::integral<T> || std::is_enum_v<T>) void Hash(Fnv1a& h, T value) {
     if constexpr (std::is_enum_v<T>) {
         h.Word(static_cast<std::uint64_t>(static_cast<std::underlying_type_t<T>>(value)));
     } else {

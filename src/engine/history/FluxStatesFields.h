@@ -32,7 +32,8 @@
 
 namespace Korvo3D::FluxFields {
 
-template <class S, class T> concept Is = std::same_as<S, T>;
+template <class S, class T>
+concept Is = std::same_as<S, T>;
 
 template <class V, class T, class... Ts> void Visit(V& v, std::string_view name, const T& first, const Ts&... rest);
 

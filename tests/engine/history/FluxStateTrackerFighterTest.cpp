@@ -1,10 +1,10 @@
+#include "definitions/CustomControls.h"
+#include "definitions/HeadLook.h"
+#include "definitions/PhysicsData.h"
 #include "engine/core/HubWorld.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
-#include "definitions/CustomControls.h"
-#include "definitions/HeadLook.h"
-#include "definitions/PhysicsData.h"
 #include "host/SceneTemplate.h"
 
 #include <gtest/gtest.h>
