@@ -8,6 +8,7 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/MoveSetData.h"
 #include "definitions/ParticleInfo.h"
+#include "definitions/PhysicsData.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimatorControl.h"
@@ -373,7 +374,7 @@ void ControlsScript::SeparateBodies() {
     if (overlap > Fix64::Zero) {
         push(overlap, Fix64::FromDouble(0.1));
     }
-    const Fix64 gap = myInfo->physics->_groundCollisionMass - FPVector::Distance(me, op);
+    const Fix64 gap = AuthoredRecord(myInfo->physics)._groundCollisionMass - FPVector::Distance(me, op);
     if (gap > Fix64::Zero) {
         push(gap, Fix64::Half);
     }

@@ -110,7 +110,7 @@ protected:
     // Builds the match and plays it until both introductions are over and the fight has
     // started (inputs unlocked).
     void StartFight(std::string_view player1 = "ada", std::string_view player2 = "bruno") {
-        world.standInFighters = false;
+        world.addFighter = nullptr;
         world.CreateHub();
         Korvo::SetCPU(1, false);
         Korvo::SetCPU(2, false);

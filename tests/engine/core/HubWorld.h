@@ -139,8 +139,8 @@ public:
     ResourceRegistry registry;
     Scene scene;
     Korvo* hub = nullptr;
-    // Off: the match gets the real fighters.
-    bool standInFighters = true;
+    // How the hub adds a fighter; none adds the engine's own controller and physics.
+    std::function<ControlsScript&(SceneObject&, int)> addFighter = AddStandInFighter;
 
     HubWorld() {
         Scene::SetCurrent(&scene);
@@ -174,9 +174,7 @@ public:
         services.audio = &audio;
         services.inputDevice = &device;
         services.opponents = opponents;
-        if (standInFighters) {
-            services.addFighter = AddStandInFighter;
-        }
+        services.addFighter = addFighter;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
         return *hub;
