@@ -127,10 +127,19 @@ protected:
             Step();
         }
         ASSERT_TRUE(Korvo::gameRunning && P(1).introPlayed && P(2).introPlayed && !world.config->lockInputs)
-            << "the fight starts";
+            << "the fight starts: frame " << Korvo::currentFrame << " running " << Korvo::gameRunning << " intros "
+            << P(1).introPlayed << P(2).introPlayed << " locks " << world.config->lockInputs
+            << world.config->lockMovements;
     }
 
-    void Step(int steps = 1) { world.Step(steps); }
+    void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) {
+            world.Step();
+            if (afterStep) {
+                afterStep();
+            }
+        }
+    }
     static ControlsScript& P(int player) { return *Korvo::GetControlsScript(player); }
     static Fix64 X(int player) { return P(player).worldTransform.position().x; }
     static Fix64 Life(int player) { return P(player).myInfo->currentLifePoints; }
@@ -164,6 +173,8 @@ protected:
     }
 
     HubWorld world;
+    // Runs after every step (a sync test, a recorder).
+    std::function<void()> afterStep;
 
 private:
     static inline ContentPack* _pack = nullptr;

@@ -231,9 +231,10 @@ FluxCapacitor::SynchronizedFrames FluxCapacitor::GetSynchronizedFrames() const {
 }
 
 void FluxCapacitor::TrimHistory(std::int64_t currentFrame, std::int64_t lastSynchronizedFrame) {
-    // Every frame that a rollback may still return to stays: at least the previous frame.
+    // Every frame that a rollback may still return to stays: at least the previous frame, and
+    // as many more as local rollbacks (the sync test) ask for.
     auto removable = [&](std::int64_t firstFrame) {
-        return firstFrame < currentFrame - 1 && firstFrame < lastSynchronizedFrame - 1 &&
+        return firstFrame < currentFrame - 1 - retainedFrames && firstFrame < lastSynchronizedFrame - 1 - retainedFrames &&
                firstFrame < _remotePlayerNextExpectedFrame;
     };
     for (FluxPlayer* player : {&_playerManager.player1(), &_playerManager.player2()}) {
@@ -355,12 +356,16 @@ void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSync
         }
         ExecuteSynchronizedDelayedActions();
     }
-    ExecuteLocalDelayedActions();
-    UpdateGUI(p1.previousInputs, p1.currentInputs, p1.selectedOption, p2.previousInputs, p2.currentInputs,
-              p2.selectedOption);
-    for (int player = 1; player <= 2; ++player) {
-        if (AbstractInputController* controller = Korvo::GetController(player)) {
-            controller->DoFixedUpdate();
+    // What lies outside the saved state (local delays, screens, the controllers' own clocks)
+    // runs once per real frame, never again while frames are simulated a second time.
+    if (!Korvo::isResimulating) {
+        ExecuteLocalDelayedActions();
+        UpdateGUI(p1.previousInputs, p1.currentInputs, p1.selectedOption, p2.previousInputs, p2.currentInputs,
+                  p2.selectedOption);
+        for (int player = 1; player <= 2; ++player) {
+            if (AbstractInputController* controller = Korvo::GetController(player)) {
+                controller->DoFixedUpdate();
+            }
         }
     }
     _maxCurrentFrameValue = std::max(_maxCurrentFrameValue, currentFrame);

@@ -50,6 +50,9 @@ public:
 
     // A saved game state; cleared whenever a match is built.
     std::shared_ptr<FluxStates> savedState;
+    // Frames of history and input kept beyond what the game itself may roll back to, for local
+    // rollbacks such as the sync test's. The history's buffer must hold them.
+    int retainedFrames = 0;
 
     // The frames' states and inputs; a FluxGameHistory unless another one was put in.
     FrameHistory& History() { return *_history; }
