@@ -93,9 +93,9 @@ bool ParseOption(std::string_view name, std::string_view value, Options& options
 }
 
 bool TakesValue(std::string_view name) {
-    for (const char* option : {"--data-dir", "--content", "--p1-character", "--p2-character", "--stage", "--seed",
-                               "--rounds", "--round-time", "--max-frames", "--sync-test", "--opponents", "--record",
-                               "--replay"}) {
+    for (const char* option :
+         {"--data-dir", "--content", "--p1-character", "--p2-character", "--stage", "--seed", "--rounds",
+          "--round-time", "--max-frames", "--sync-test", "--opponents", "--record", "--replay"}) {
         if (name == option) {
             return true;
         }
@@ -118,8 +118,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    const bool headlessOnly = options.json || options.content || !options.record.empty() ||
-                              !options.replay.empty() || options.match.syncTestFrames > 0;
+    const bool headlessOnly = options.json || options.content || !options.record.empty() || !options.replay.empty() ||
+                              options.match.syncTestFrames > 0;
     if (headlessOnly && !options.headless) {
         std::fprintf(stderr, "korvo: these options need --headless\n%s", kUsage);
         return std::nullopt;

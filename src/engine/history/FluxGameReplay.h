@@ -21,8 +21,8 @@ struct FluxMatchSetup {
     std::string player2Character;
     std::string stage; // stage id in the pack
     std::int32_t seed = 0;
-    std::int32_t rounds = 0;       // 0: as the pack configures
-    FPLibrary::Fix64 roundTimer;   // seconds; 0: as the pack configures
+    std::int32_t rounds = 0;     // 0: as the pack configures
+    FPLibrary::Fix64 roundTimer; // seconds; 0: as the pack configures
 
     friend bool operator==(const FluxMatchSetup&, const FluxMatchSetup&) = default;
 };

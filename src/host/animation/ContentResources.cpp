@@ -174,7 +174,8 @@ private:
             return;
         }
         if (_templates.insert(path).second) {
-            _registry.Register<SceneTemplate>(path, std::make_shared<const SceneTemplate>(ModelTemplate(path, skeleton)));
+            _registry.Register<SceneTemplate>(path,
+                                              std::make_shared<const SceneTemplate>(ModelTemplate(path, skeleton)));
             ++_result.templates;
         }
     }
@@ -208,13 +209,27 @@ private:
             _result.report.Error(entry != nullptr ? _pack.FileLabel(*entry) : "global", "/gameGUI/battleGUI",
                                  "missing; a match cannot start without its battle HUD");
         }
-        for (const ResourceRef* screen :
-             {&gui.introScreen, &gui.mainMenuScreen, &gui.optionsScreen, &gui.creditsScreen, &gui.pauseScreen,
-              &gui.characterSelectionScreen, &gui.stageSelectionScreen, &gui.loadingBattleScreen, &gui.battleGUI,
-              &gui.storyModeContinueScreen, &gui.storyModeGameOverScreen, &gui.storyModeCongratulationsScreen,
-              &gui.versusModeScreen, &gui.versusModeAfterBattleScreen, &gui.connectionLostScreen,
-              &gui.hostGameScreen, &gui.joinGameScreen, &gui.networkGameScreen, &gui.bluetoothGameScreen,
-              &gui.randomMatchScreen, &gui.searchMatchScreen}) {
+        for (const ResourceRef* screen : {&gui.introScreen,
+                                          &gui.mainMenuScreen,
+                                          &gui.optionsScreen,
+                                          &gui.creditsScreen,
+                                          &gui.pauseScreen,
+                                          &gui.characterSelectionScreen,
+                                          &gui.stageSelectionScreen,
+                                          &gui.loadingBattleScreen,
+                                          &gui.battleGUI,
+                                          &gui.storyModeContinueScreen,
+                                          &gui.storyModeGameOverScreen,
+                                          &gui.storyModeCongratulationsScreen,
+                                          &gui.versusModeScreen,
+                                          &gui.versusModeAfterBattleScreen,
+                                          &gui.connectionLostScreen,
+                                          &gui.hostGameScreen,
+                                          &gui.joinGameScreen,
+                                          &gui.networkGameScreen,
+                                          &gui.bluetoothGameScreen,
+                                          &gui.randomMatchScreen,
+                                          &gui.searchMatchScreen}) {
             if (!screen->empty() && _templates.insert(screen->path).second) {
                 _registry.Register<SceneTemplate>(screen->path,
                                                   std::make_shared<const SceneTemplate>(ScreenTemplate(screen->path)));

@@ -96,8 +96,12 @@ SimpleAIBehaviour PlainScript() {
         return made;
     };
     SimpleAIBehaviour script;
-    script.steps = {step({ButtonPress::Forward}, 30), step({ButtonPress::Button1}, 4), step({}, 10),
-                    step({ButtonPress::Button1}, 4),  step({}, 10),                    step({ButtonPress::Button2}, 4),
+    script.steps = {step({ButtonPress::Forward}, 30),
+                    step({ButtonPress::Button1}, 4),
+                    step({}, 10),
+                    step({ButtonPress::Button1}, 4),
+                    step({}, 10),
+                    step({ButtonPress::Button2}, 4),
                     step({}, 24)};
     return script;
 }
@@ -241,8 +245,8 @@ std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& optio
 
 void HeadlessMatch::UseScriptedOpponents(const std::string& script) {
     const std::vector<SimpleAIBehaviour*> scripts = _pack->All<SimpleAIBehaviour>();
-    SimpleAIBehaviour* chosen = script.empty() ? (scripts.empty() ? nullptr : scripts.front())
-                                               : _pack->Find<SimpleAIBehaviour>(script);
+    SimpleAIBehaviour* chosen =
+        script.empty() ? (scripts.empty() ? nullptr : scripts.front()) : _pack->Find<SimpleAIBehaviour>(script);
     if (!script.empty() && chosen == nullptr) {
         Log::Error("no script \"" + script + "\" in " + _pack->Label());
         return;

@@ -53,9 +53,9 @@ std::string Hex(std::uint64_t value) {
 
 struct MatchEventLog::Line {
     std::string event;
-    std::string text;      // the line as text, after its frame
+    std::string text;              // the line as text, after its frame
     nlohmann::ordered_json fields; // the line as JSON, after its event and frame
-    bool framed = true;    // the final line has no frame
+    bool framed = true;            // the final line has no frame
 };
 
 MatchEventLog::MatchEventLog(std::ostream& out, Format format) : _out(out), _format(format) {
