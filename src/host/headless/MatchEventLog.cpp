@@ -175,8 +175,8 @@ void MatchEventLog::Finish(const MatchSummary& summary) {
         line.text += "no winner";
         line.fields["winner"] = nullptr;
     }
-    line.text += ", " + std::to_string(summary.rounds) + " rounds, " + std::to_string(summary.frames) +
-                 " frames, digest " + Hex(summary.digest);
+    line.text += ", rounds " + std::to_string(summary.rounds) + ", frames " + std::to_string(summary.frames) +
+                 ", digest " + Hex(summary.digest);
     line.fields["rounds"] = summary.rounds;
     line.fields["frames"] = summary.frames;
     line.fields["digest"] = Hex(summary.digest);
