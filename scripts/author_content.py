@@ -436,6 +436,11 @@ def move_asset(boxer, move, data):
         "simulatedInputs": [(["Down"] if stance == "Crouch" else []) + buttons],
         "hits": [hit_record(data)],
     }
+    # A guard raised while the punch is on its way: a defender holding back blocks it.
+    area = {"activeFramesBegin": 1, "activeFramesEnds": data["S"] + data["A"],
+            "bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
+    twin(area, "radius", 2.0)
+    asset["blockableArea"] = area
     twin(asset, "gaugeGainOnHit", data["gauge"])
     twin(asset, "gaugeGainOnBlock", data["gauge"] / 2)
     twin(asset, "opGaugeGainOnHit", 1)
@@ -518,11 +523,11 @@ def hit_effects(freeze, shake):
     return effects
 
 
-def knockdown(knocked_out, push):
+def knockdown(knocked_out, push, lift):
     options = {}
     twin(options, "knockedOutTime", knocked_out)
     twin(options, "standUpTime", 1.0)
-    vector2(options, "predefinedPushForce", push, 0)
+    vector2(options, "predefinedPushForce", push, lift)
     return options
 
 
@@ -586,7 +591,10 @@ def global_asset():
     twin(combo, "minPushForce", 2)
     twin(combo, "juggleWeight", 200)
     block = {"blockType": "HoldBack", "blockHitEffects": hit_effects(0.04, 0.3)}
-    knockdowns = {kind: knockdown(2.0, 8) for kind in ("air", "high", "highLow", "sweep", "crumple", "wallbounce")}
+    # A knock-down lifts the boxer off their feet so that they fall and lie down; a crumple
+    # folds them where they stand.
+    knockdowns = {kind: knockdown(2.0, 8, 0 if kind == "crumple" else 10)
+                  for kind in ("air", "high", "highLow", "sweep", "crumple", "wallbounce")}
     language = {"languageName": "English", "fight": "Box!", "firstHit": "First Punch!",
                 "combo": "%number% punch combo!", "defaultSelection": True}
     ai = {

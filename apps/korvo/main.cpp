@@ -170,8 +170,7 @@ int RunHeadless(Options& options, const char* program) {
     Korvo3D::MatchEventLog log(std::cout, options.json ? Format::Json : Format::Text);
     match.onStep = [&log](std::int64_t) { log.Step(); };
     match.Run();
-    // Until the snapshots provide the full state digest.
-    const std::uint64_t digest = HeadlessMatch::ProvisionalDigest();
+    const std::uint64_t digest = HeadlessMatch::StateDigest();
     log.Finish({match.winner(), match.rounds(), match.frames(), digest});
 
     if (!options.record.empty()) {

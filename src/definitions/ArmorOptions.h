@@ -18,9 +18,7 @@ struct ArmorOptions {
     int hitAbsorption = 0;
     int damageAbsorption = 0;                   // percent of the damage absorbed
     std::vector<BodyPart> nonAffectedBodyParts; // kept with the record; the armour covers every region
-
-    // Run time (not authored): hits absorbed so far by the playing move.
-    int hitsTaken = 0;
+    // The hits absorbed so far are counted by each execution of the move (PlayingMove).
 };
 KORVO_FIELDS(ArmorOptions) {
     KORVO_FIELD(activeFramesBegin);

@@ -153,8 +153,7 @@ struct Hit {
     bool groundBounceToggle = false;
     std::vector<std::shared_ptr<HurtBox>> hurtBoxes;
 
-    // Run time (not authored): the hit has connected and is spent for this move.
-    bool disabled = false;
+    // Whether the hit is spent is a value of each execution of the move (PlayingMove).
 
     Hit Clone() const;
 };

@@ -7,12 +7,15 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/MoveSetData.h"
+#include "definitions/ParticleInfo.h"
+#include "definitions/PhysicsData.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimatorControl.h"
 #include "fighter/AuthoredRecord.h"
 #include "fighter/FighterState.h"
 #include "fighter/HitBoxesScript.h"
+#include "fighter/HitDetection.h"
 #include "fighter/LegacyControl.h"
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
@@ -288,12 +291,17 @@ void ControlsScript::ResetDrainStatus(bool clearGauge) {
 
 void ControlsScript::FireButtons(const InputEventsMap& currentInputs) {
     const Fix64 limit = Fix64(2) / Fix64(Korvo::fps);
-    for (const auto& [binding, events] : currentInputs) {
-        if (binding->inputType == InputType::Button && events.button &&
-            inputHeldDown[static_cast<int>(binding->engineRelatedButton)] <= limit) {
+    const auto& bindings = playerNum == 1 ? Korvo::config->player1_Inputs : Korvo::config->player2_Inputs;
+    _pressedBindings.clear();
+    for (const auto& binding : bindings) {
+        const InputEvents* events = binding ? currentInputs.Find(binding.get()) : nullptr;
+        if (events != nullptr && binding->inputType == InputType::Button && events->button &&
+            InputHeldDown(binding->engineRelatedButton) <= limit) {
             Korvo::FireButton(binding->engineRelatedButton, myInfo);
+            _pressedBindings.push_back(binding);
         }
     }
+    Korvo::CastInput(_pressedBindings, playerNum);
 }
 
 void ControlsScript::ApplyRootMotion() {
@@ -366,7 +374,7 @@ void ControlsScript::SeparateBodies() {
     if (overlap > Fix64::Zero) {
         push(overlap, Fix64::FromDouble(0.1));
     }
-    const Fix64 gap = myInfo->physics->_groundCollisionMass - FPVector::Distance(me, op);
+    const Fix64 gap = AuthoredRecord(myInfo->physics)._groundCollisionMass - FPVector::Distance(me, op);
     if (gap > Fix64::Zero) {
         push(gap, Fix64::Half);
     }
@@ -481,7 +489,18 @@ void ControlsScript::SetMoveToOutro() {
 }
 
 void ControlsScript::CheckHits() {
-    // The attacking side of a hit is resolved by the hit detection of the move being played.
+    if (PlayingMove* move = CurrentPlayingMove()) {
+        HitDetection(*this).CheckHits(*move);
+    }
+}
+
+PlayingMove* ControlsScript::CurrentPlayingMove() {
+    return _playback ? _playback->CurrentMove() : nullptr;
+}
+
+bool ControlsScript::OwnsCamera() const {
+    // The battle camera takes no owner until it follows cinematics.
+    return false;
 }
 
 // ---- Interfaces ----
@@ -565,8 +584,14 @@ void ControlsScript::PausePlayAnimation(bool pause, Fix64 speed) {
     }
 }
 
-void ControlsScript::SpawnHitEffect(const HitTypeOptions& /*effects*/, const FPVector& /*position*/) {
-    // Particles are presentation; the headless host draws none.
+void ControlsScript::SpawnHitEffect(const HitTypeOptions& effects, const FPVector& position) {
+    if (effects.hitParticle.empty()) {
+        return;
+    }
+    const std::optional<std::int64_t> lifetime =
+        effects.killTime > 0 ? std::optional<std::int64_t>(Korvo::SecondsToSteps(Fix64::FromFloat(effects.killTime)))
+                             : std::nullopt;
+    Korvo::SpawnSceneObject(effects.hitParticle, position.ToVector(), Quaternion{}, lifetime);
 }
 
 void ControlsScript::PlaySound(const ResourceRef& sound) {
@@ -608,6 +633,15 @@ void ControlsScript::PlaySounds(const SoundEffect& sound) {
 }
 
 void ControlsScript::SpawnParticles(const MoveParticleEffect& effect) {
+    if (effect.particleEffect) {
+        const ParticleInfo& particle = *effect.particleEffect;
+        FPVector position = myHitBoxesScript->GetPosition(particle.bodyPart);
+        const FPVector offset = FPVector::ToFPVector(particle.positionOffSet);
+        position += FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
+        // Frames are whole: the lifetime rounds to the nearest one.
+        const Fix64 frames = Fix64::Round(Fix64::FromFloat(particle.duration) * Fix64(Korvo::fps));
+        Korvo::SpawnSceneObject(particle.template_, position.ToVector(), Quaternion{}, frames.AsInt());
+    }
     Korvo::FireParticleEffects(CurrentMove(), myInfo, const_cast<MoveParticleEffect*>(&effect));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fighter/ControlsState.h"
+#include "fighter/HitAttacker.h"
 #include "fighter/HitBoxesFighter.h"
 #include "fighter/HitReceiver.h"
 #include "fighter/HitReception.h"
@@ -40,7 +41,8 @@ class ControlsScript : public Component,
                        public PhysicsController,
                        public HitBoxesFighter,
                        public HitReceiver,
-                       public MoveSetFighter {
+                       public MoveSetFighter,
+                       public HitAttacker {
 public:
     ControlsScript();
     ~ControlsScript() override;
@@ -87,23 +89,23 @@ public:
                   bool castWarning = false);
     const PlayingMove* GetCurrentMove() const;
     const PlayingMove* GetStoredMove() const;
-    MovePlayback& Playback() { return *_playback; }
+    MovePlayback& Playback() override { return *_playback; }
     // One frame of the playing move's hits against the opponent.
-    void CheckHits();
+    void CheckHits() override;
 
     // ---- Facing ----
-    void testCharacterRotation(FPLibrary::Fix64 rotationSpeed, bool forceMirror = false);
+    void testCharacterRotation(FPLibrary::Fix64 rotationSpeed, bool forceMirror = false) override;
     void fixCharacterRotation();
     void validateRotation();
-    void ForceMirror(bool toggle);
-    void InvertRotation();
+    void ForceMirror(bool toggle) override;
+    void InvertRotation() override;
     bool isAxisRested(const InputEventsMap& currentInputs) const;
 
     // ---- Stun, refills, presentation ----
     void ReleaseStun(const InputEventsMap& previousInputs, const InputEventsMap& currentInputs);
     void RefillLife();
     void RefillGauge();
-    void PausePlayAnimation(bool pause, FPLibrary::Fix64 speed = FPLibrary::Fix64::Zero);
+    void PausePlayAnimation(bool pause, FPLibrary::Fix64 speed = FPLibrary::Fix64::Zero) override;
 
     // ---- Rollback ----
     void SaveState(FighterState& into) const;
@@ -147,6 +149,8 @@ public:
     HitReceptionState& OpHitState() override;
     int OpMirror() const override;
     MoveInfo* CurrentMove() override;
+    PlayingMove* CurrentPlayingMove() override;
+    bool InhibitGainWhileDraining() const override { return inhibitGainWhileDraining; }
     void CheckHitsOfCurrentMove() override { CheckHits(); }
     bool MatchesConditions(const PlayerConditions& conditions) override;
     void ClearLastButtonSequence() override;
@@ -178,6 +182,16 @@ public:
     void SpawnParticles(const MoveParticleEffect& effect) override;
     void ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) override;
     void StartSlowMotion(const SlowMoEffect& effect) override;
+    HitAttacker* Attacker() override { return this; }
+    bool OwnsCamera() const override;
+
+    // ---- HitAttacker ----
+    HitAttacker* OpponentAttacker() override { return opControlsScript; }
+    ControlsState& Controls() override { return *this; }
+    HitReceptionState& ReceptionState() override { return *this; }
+    HitReception& Reception() override { return hitReception; }
+    HitBoxesScript& HitBoxes() override { return *myHitBoxesScript; }
+    PhysicsScript& Physics() override { return *myPhysicsScript; }
 
 private:
     // Set-up steps.
@@ -211,6 +225,8 @@ private:
     void OpenParryWindow(bool easyParry);
     FPLibrary::Fix64& HeldTime(ButtonPress button);
 
+    // The bindings pressed this frame, for the input display; kept to reuse its storage.
+    std::vector<std::shared_ptr<InputReferences>> _pressedBindings;
     std::unique_ptr<MoveSetScript> _moveSet;
     std::unique_ptr<MovePlayback> _playback;
     bool _started = false;

@@ -13,6 +13,7 @@ struct HitReceptionState;
 struct HitTypeOptions;
 struct MoveInfo;
 struct PlayerConditions;
+struct PlayingMove;
 struct ResourceRef;
 
 // What hit reception reads and asks of its fighter controller beyond the physics and the move
@@ -37,9 +38,17 @@ public:
     // The controller's currentHitAnimation, read by the physics.
     virtual std::string& CurrentHitAnimation() = 0;
 
-    // The move being played (null for none); killing it also drops the buffered move.
-    virtual MoveInfo* CurrentMove() = 0;
+    // The execution being played (null for none): its frame, phase, armour count and links are
+    // values of this execution, never of the authored move. Killing it also drops the buffered
+    // move. The fighter controller overrides it; the default is a receiver that plays no moves.
+    virtual PlayingMove* CurrentPlayingMove() { return nullptr; }
     virtual void KillCurrentMove() = 0;
+    // The definition of the playing move. Hit reception no longer reads it (a definition holds
+    // no values of an execution); kept while the controller still overrides it.
+    virtual MoveInfo* CurrentMove() = 0;
+    // The controller's inhibitGainWhileDraining, set while a gauge drain forbids gains. The
+    // fighter controller overrides it; the default is a receiver that never drains.
+    virtual bool InhibitGainWhileDraining() const { return false; }
     // One last hit test of the fighter's own move, so a simultaneous hit still trades.
     virtual void CheckHitsOfCurrentMove() = 0;
     // The hit's opponent conditions (basic move and stance) against this fighter.

@@ -116,7 +116,7 @@ void HitReception::CheckBlocking(bool flag) {
     }
     if (!_state->potentialBlock)
         return;
-    if (_receiver->CurrentMove() != nullptr) {
+    if (_receiver->CurrentPlayingMove() != nullptr) {
         _state->potentialBlock = false;
         return;
     }
@@ -284,8 +284,7 @@ void HitReception::AddGauge(Fix64 percent) {
         return;
     if (!AuthoredRecord(Korvo::config->gameGUI).hasGauge)
         return;
-    const MoveInfo* move = _receiver->CurrentMove();
-    if (move != nullptr && move->inhibitGainWhileDraining)
+    if (_receiver->InhibitGainWhileDraining())
         return;
     const Fix64 maximum(me.maxGaugePoints);
     me.currentGaugePoints = std::min(me.currentGaugePoints + maximum * percent / Fix64(100), maximum);

@@ -80,6 +80,7 @@ private:
     bool IsCrouching() const;
     bool IsAirborne() const;
     bool StanceAllows(HitType hitType, bool allowAir) const;
+    bool OpenCounterLinks(const Hit& hit, HitBox* struckRegion);
     Reaction ChooseReaction(const Hit& hit, HitBox* struckRegion);
     void SetReaction(const BasicMoveInfo* move, int clip);
     void PlayReaction(const Hit& hit, bool replay);

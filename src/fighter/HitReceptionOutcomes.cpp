@@ -10,6 +10,7 @@
 #include "fighter/AuthoredRecord.h"
 #include "fighter/HitReceiver.h"
 #include "fighter/HitReception.h"
+#include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsMoveSet.h"
 #include "fighter/PhysicsScript.h"
 #include "host/Log.h"
@@ -402,11 +403,44 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
     }
 }
 
+// A counter link of the defender's move whose window holds the hit opens (its counter move may
+// now be entered); with disableHitImpact the hit does nothing more. True in that case.
+bool HitReception::OpenCounterLinks(const Hit& hit, HitBox* struckRegion) {
+    PlayingMove* move = _receiver->CurrentPlayingMove();
+    if (move == nullptr)
+        return false;
+    bool impactDisabled = false;
+    const auto& links = move->Info().frameLinks;
+    for (std::size_t i = 0; i < links.size() && i < PlayingMove::kMaxTracked; ++i) {
+        const FrameLink* link = links[i].get();
+        if (link == nullptr || link->linkType != LinkType::CounterMove || !link->IsInWindow(move->currentFrame))
+            continue;
+        const bool matches =
+            link->counterMoveType == CounterMoveType::MoveFilter
+                ? (link->anyHitStrength || link->hitStrength == hit.hitStrength) &&
+                      (link->anyStrokeHitBox || (struckRegion != nullptr && link->hitBoxType == struckRegion->type)) &&
+                      (link->anyHitType || link->hitType == hit.hitType)
+                : MoveSetScript::MatchesCounterFilter(*link, move);
+        if (!matches)
+            continue;
+        move->cancelable[i] = true;
+        if (link->disableHitImpact && !impactDisabled) {
+            impactDisabled = true;
+            ResetHit();
+            const Fix64 rest = Fix64(move->Info().totalFrames - move->currentFrame) / Fix64(Korvo::fps);
+            Korvo::DelaySynchronizedAction(Action::Of<&HitReception::ResetHit>(this), rest);
+        }
+    }
+    return impactDisabled;
+}
+
 void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const FPVector> location, bool ignoreDirection,
                           HitBox* struckRegion, MoveInfo* attackerMove) {
     _state->hitStunDeceleration = -9999;
     _state->currentHit = &hit;
     _receiver->SetHit(true);
+    if (OpenCounterLinks(hit, struckRegion))
+        return;
     if (hit.resetCrumples)
         _state->consecutiveCrumple = 0;
     const Reaction reaction = ChooseReaction(hit, struckRegion);
@@ -416,11 +450,11 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
     Fix64 damageFactor = 1;
     Fix64 stunFactor = 1;
     bool absorbed = false;
-    MoveInfo* move = _receiver->CurrentMove();
-    ArmorOptions* armor = move != nullptr ? move->armorOptions.get() : nullptr;
-    if (!hit.armorBreaker && armor != nullptr && armor->hitsTaken < armor->hitAbsorption &&
+    PlayingMove* move = _receiver->CurrentPlayingMove();
+    const ArmorOptions* armor = move != nullptr ? move->Info().armorOptions.get() : nullptr;
+    if (!hit.armorBreaker && armor != nullptr && move->armorHitsTaken < armor->hitAbsorption &&
         move->currentFrame >= armor->activeFramesBegin && move->currentFrame <= armor->activeFramesEnds) {
-        ++armor->hitsTaken;
+        ++move->armorHitsTaken;
         damageFactor -= Hundredths(armor->damageAbsorption);
         if (armor->overrideHitEffects)
             effects = armor->hitEffects.get();
@@ -459,7 +493,7 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
     const Fix64 freezingTime = effects != nullptr ? effects->_freezingTime : Fix64(0);
     ScheduleHitGuard(effects, hit, freezingTime);
 
-    const MoveInfo* still = _receiver->CurrentMove();
+    const PlayingMove* still = _receiver->CurrentPlayingMove();
     if (!(still != nullptr && still->hitAnimationOverride) && !(absorbed && !_state->isDead)) {
         _receiver->CurrentSubState() = SubStates::Stunned;
         ApplyHitStun(hit, remainingFrames, stunFactor);

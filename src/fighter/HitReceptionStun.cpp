@@ -112,7 +112,7 @@ bool HitReception::ApplyStun() {
     } else {
         _state->stunTime -= Korvo::fixedDeltaTime();
     }
-    if (!_state->isDead && _receiver->CurrentMove() == nullptr && !IsAirborne())
+    if (!_state->isDead && _receiver->CurrentPlayingMove() == nullptr && !IsAirborne())
         TryStandUp();
     return _state->stunTime <= 0 && (_receiver->CurrentSubState() == SubStates::Stunned || _state->blockStunned);
 }

@@ -4,9 +4,15 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "engine/core/Korvo.h"
+#include "fighter/AuthoredRecord.h"
+#include "fighter/ControlsState.h"
+#include "fighter/HitAttacker.h"
 #include "fighter/HitBoxesScript.h"
+#include "fighter/HitReception.h"
+#include "fighter/HitReceptionState.h"
 #include "fighter/MoveSetFighter.h"
 #include "fighter/MoveSetScript.h"
+#include "fighter/PhysicsScript.h"
 #include "host/Log.h"
 
 #include <cstdint>
@@ -133,11 +139,11 @@ bool MovePlayback::testMoveExecution(std::span<const ButtonPress> buttonPresses,
     return true;
 }
 
-void MovePlayback::CastMove(const MoveInfo* move, bool overrideCurrentMove) {
+void MovePlayback::CastMove(const MoveInfo* move, bool overrideCurrentMove, bool castWarning) {
     if (move == nullptr) {
         return;
     }
-    if (!_moveSet.HasMove(move->moveName)) {
+    if (castWarning && !_moveSet.HasMove(move->moveName)) {
         Log::Warning("Move '" + move->moveName + "' could not be found under this character's move set.");
     }
     if (!overrideCurrentMove) {
@@ -153,21 +159,111 @@ void MovePlayback::SetMove(std::optional<PlayingMove> move) {
         return;
     }
     state.currentMove = move;
+    if (move) {
+        ++state.executions;
+    }
+    ShowBodyParts(CurrentMove());
     Korvo::FireMove(move ? const_cast<MoveInfo*>(move->move) : nullptr, &_fighter.Info());
+}
+
+// Each body part's region takes its default visibility, unless the move changes it on its first
+// frame; that change is then spent.
+void MovePlayback::ShowBodyParts(PlayingMove* move) {
+    HitBoxesScript* hitBoxes = _moveSet.hitBoxesScript;
+    if (hitBoxes == nullptr) {
+        return;
+    }
+    for (const auto& region : hitBoxes->hitBoxes) {
+        if (region == nullptr || region->bodyPart == BodyPart::none) {
+            continue;
+        }
+        region->visibility = region->defaultVisibility;
+        if (move == nullptr) {
+            continue;
+        }
+        const auto& changes = move->Info().bodyPartVisibilityChanges;
+        for (std::size_t i = 0; i < changes.size() && i < PlayingMove::kMaxTracked; ++i) {
+            if (changes[i] && changes[i]->castingFrame == 0 && changes[i]->bodyPart == region->bodyPart) {
+                region->visibility = changes[i]->visible;
+                move->castedVisibilityChanges[i] = true;
+            }
+        }
+    }
 }
 
 void MovePlayback::KillCurrentMove() {
     if (!state.currentMove) {
         return;
     }
+    const PlayingMove ended = *state.currentMove;
+    const MoveInfo& info = ended.Info();
+    if (HitBoxesScript* hitBoxes = _moveSet.hitBoxesScript) {
+        hitBoxes->activeHurtBoxes = {};
+        hitBoxes->blockableArea = nullptr;
+    }
+    HitAttacker* attacker = _fighter.Attacker();
+    if (attacker != nullptr) {
+        attacker->Controls().ignoreCollisionMass = false;
+        ReleaseOpponentBlock();
+    }
+    if (info.disableHeadLook) {
+        _fighter.ToggleHeadLook(true);
+    }
+    ApplyFacingFlags(info, true);
+    _fighter.testCharacterRotation(100, false);
+    if (attacker != nullptr && _fighter.CurrentSubState() == SubStates::Stunned) {
+        attacker->ReceptionState().standUpOverride = ended.standUpOptions;
+        if (ended.standUpOptions != StandUpOptions::None) {
+            _fighter.CurrentState() = PossibleStates::Down;
+        }
+    }
     state.currentMove.reset();
     SetMove(std::nullopt);
+    if (_fighter.OwnsCamera()) {
+        const bool keepOutroShot = attacker != nullptr && attacker->Controls().outroPlayed &&
+                                   AuthoredRecord(Korvo::config->roundOptions).freezeCamAfterOutro;
+        if (!keepOutroShot) {
+            ReleaseCamera();
+        }
+    }
+}
+
+// The opponent stops guarding against a block area that is over.
+void MovePlayback::ReleaseOpponentBlock() {
+    HitAttacker* attacker = _fighter.Attacker();
+    HitAttacker* opponent = attacker != nullptr ? attacker->OpponentAttacker() : nullptr;
+    const BlockType blockType = AuthoredRecord(Korvo::config->blockOptions).blockType;
+    if (opponent != nullptr && (blockType == BlockType::HoldBack || blockType == BlockType::AutoBlock)) {
+        opponent->Reception().CheckBlocking(false);
+    }
+}
+
+// The facing flags of a move on the fighter's side (left: mirror -1), or their undoing.
+void MovePlayback::ApplyFacingFlags(const MoveInfo& info, bool undo) {
+    const bool left = _fighter.Mirror() == -1;
+    if ((left && info.invertRotationLeft) || (!left && info.invertRotationRight)) {
+        _fighter.InvertRotation();
+    }
+    if (left && info.forceMirrorLeft) {
+        _fighter.ForceMirror(!undo);
+    }
+    if (!left && info.forceMirrorRight) {
+        _fighter.ForceMirror(undo);
+    }
 }
 
 void MovePlayback::FirstFrame(PlayingMove& move) {
     const MoveInfo& info = move.Info();
     if (!_moveSet.AnimationExists(info.moveName)) {
         Log::Warning("Animation for move '" + info.moveName + "' not found!");
+    }
+    if (info.disableHeadLook) {
+        _fighter.ToggleHeadLook(false);
+    }
+    HitAttacker* attacker = _fighter.Attacker();
+    if (attacker != nullptr && attacker->Physics().IsGrounded()) {
+        attacker->Physics().isTakingOff = false;
+        attacker->Physics().isLanding = false;
     }
     if (IsJumping(_fighter.CurrentState())) {
         ++_moveSet.TotalAirMoves();
@@ -179,12 +275,35 @@ void MovePlayback::FirstFrame(PlayingMove& move) {
         _moveSet.hitBoxesScript->SetAnimationMap(info.animMap.get());
         _moveSet.hitBoxesScript->UpdateMap(0);
     }
+    ApplyFacingFlags(info, false);
     move.currentTick = Fix64(move.overrideStartupFrame);
     move.currentFrame = move.overrideStartupFrame;
     move.animationSpeedTemp = info._animationSpeed;
     _moveSet.SetAnimationSpeed(info._animationSpeed);
     if (info.overrideBlendingOut) {
         _moveSet.state.overrideNextBlendingValue = info._blendingOut;
+    }
+    StartGaugeEffects(info);
+}
+
+void MovePlayback::StartGaugeEffects(const MoveInfo& info) {
+    HitAttacker* attacker = _fighter.Attacker();
+    if (attacker == nullptr) {
+        return;
+    }
+    attacker->Reception().AddGauge(info._gaugeGainOnMiss);
+    attacker->Reception().RemoveGauge(info._gaugeUsage);
+    ControlsState& controls = attacker->Controls();
+    if (info.startDrainingGauge) {
+        controls.gaugeDPS = info._gaugeDPS;
+        controls.totalDrain = info._totalDrain;
+        controls.DCMove = info.DCMove;
+        controls.DCStance = info.DCStance;
+        controls.inhibitGainWhileDraining = info.inhibitGainWhileDraining;
+    }
+    if (info.stopDrainingGauge) {
+        controls.gaugeDPS = 0;
+        controls.inhibitGainWhileDraining = false;
     }
 }
 
@@ -225,6 +344,164 @@ void MovePlayback::CastTimedEvents(PlayingMove& move) {
             [&](const auto& e) { Korvo::FireAlert(e.alert, &_fighter.Info()); });
     CastDue(info.stanceChanges, move.castedStanceChanges, frame,
             [&](const auto& e) { _moveSet.ChangeMoveStances(e.newStance); });
+    if (_fighter.Attacker() != nullptr) {
+        CastDue(info.opponentOverride, move.castedOverrides, frame, [&](const auto& e) { OverrideOpponent(e); });
+        RunCameraMovements(move);
+    }
+}
+
+// Takes control of the opponent (a throw): its stun, the move forced on it for its character,
+// and a pull towards a point in front of this fighter.
+void MovePlayback::OverrideOpponent(const OpponentOverride& override) {
+    HitAttacker& me = *_fighter.Attacker();
+    HitAttacker* opponent = me.OpponentAttacker();
+    if (opponent == nullptr) {
+        return;
+    }
+    if (override.stun) {
+        Fix64& stunTime = opponent->ReceptionState().stunTime;
+        stunTime = override._stunTime / Fix64(Korvo::fps);
+        if (stunTime > Fix64::Zero) {
+            opponent->Controls().currentSubState = SubStates::Stunned;
+        }
+    }
+    MovePlayback& theirs = opponent->Playback();
+    theirs.KillCurrentMove();
+    const std::string& opName = opponent->MyInfo().characterName;
+    for (const auto& specific : override.characterSpecificMoves) {
+        if (specific != nullptr && specific->characterName == opName) {
+            theirs.CastMove(specific->move, true, false);
+        }
+    }
+    if (theirs.CurrentMove() == nullptr) {
+        theirs.CastMove(override.move, true, false);
+    }
+    if (PlayingMove* forced = theirs.CurrentMove()) {
+        if (override.stun) {
+            forced->standUpOptions = override.standUpOptions;
+        }
+        forced->hitAnimationOverride = override.overrideHitAnimations;
+    }
+    PullIn pullIn;
+    pullIn.position = me.Physics().worldTransform().position() +
+                      FPLibrary::FPVector(override._position.x * Fix64(-me.Controls().mirror), override._position.y,
+                                          override._position.z);
+    pullIn.speed = override.blendSpeed;
+    opponent->Controls().activePullIn = pullIn;
+    if (override.resetAppliedForces) {
+        me.Physics().ResetForces(true, true);
+        opponent->Physics().ResetForces(true, true);
+    }
+}
+
+void MovePlayback::RunCameraMovements(PlayingMove& move) {
+    const auto& movements = move.Info().cameraMovements;
+    for (std::size_t i = 0; i < movements.size() && i < PlayingMove::kMaxCameraMovements; ++i) {
+        if (movements[i] == nullptr || move.cameraMovementsOver[i]) {
+            continue;
+        }
+        const CameraMovement& movement = *movements[i];
+        Fix64& time = move.cameraMovementTimes[i];
+        if (move.castedCameraMovements[i] && time >= movement._duration) {
+            if (Korvo::freeCamera) {
+                ReleaseCamera();
+            }
+            move.cameraMovementsOver[i] = true;
+            continue;
+        }
+        if (movement.castingFrame > move.currentFrame) {
+            continue;
+        }
+        time += Korvo::_fixedDeltaTime;
+        if (!move.castedCameraMovements[i]) {
+            move.castedCameraMovements[i] = true;
+            StartCameraMovement(movement);
+        }
+    }
+}
+
+void MovePlayback::StartCameraMovement(const CameraMovement& movement) {
+    HitAttacker& me = *_fighter.Attacker();
+    HitAttacker* opponent = me.OpponentAttacker();
+    me.PausePlayAnimation(true, movement._myAnimationSpeed / Fix64(100));
+    if (opponent != nullptr) {
+        opponent->PausePlayAnimation(true, movement._opAnimationSpeed / Fix64(100));
+    }
+    if (movement.freezePhysics) {
+        Korvo::freezePhysics = true;
+        me.Physics().freeze = true;
+        if (opponent != nullptr) {
+            opponent->Physics().freeze = true;
+        }
+    }
+    _fighter.StartCameraMovement(movement);
+}
+
+void MovePlayback::ReleaseCamera() {
+    if (HitAttacker* me = _fighter.Attacker()) {
+        me->PausePlayAnimation(false, Fix64::Zero);
+        me->Physics().freeze = false;
+        if (HitAttacker* opponent = me->OpponentAttacker()) {
+            opponent->PausePlayAnimation(false, Fix64::Zero);
+            opponent->Physics().freeze = false;
+        }
+    }
+    Korvo::freezePhysics = false;
+    _fighter.ReleaseCam();
+}
+
+// Inside a window its regions (all of them when completely invincible) are hidden and, with
+// ignoreBodyColliders, the bodies stop pushing each other; from its end on they are back.
+void MovePlayback::ApplyInvincibility(const PlayingMove& move) {
+    ControlsState& controls = _fighter.Attacker()->Controls();
+    for (const auto& window : move.Info().invincibleBodyParts) {
+        if (window == nullptr) {
+            continue;
+        }
+        if (window->IsActiveAt(move.currentFrame)) {
+            HideRegions(*window, true);
+            controls.ignoreCollisionMass = window->ignoreBodyColliders;
+        } else if (move.currentFrame >= window->activeFramesEnds) {
+            HideRegions(*window, false);
+            if (window->ignoreBodyColliders) {
+                controls.ignoreCollisionMass = false;
+            }
+        }
+    }
+}
+
+void MovePlayback::HideRegions(const InvincibleBodyParts& window, bool hide) {
+    HitBoxesScript& hitBoxes = _fighter.Attacker()->HitBoxes();
+    if (window.completelyInvincible) {
+        hitBoxes.HideHitBoxes(hide);
+    } else {
+        hitBoxes.HideHitBoxes(window.hitBoxes, hide);
+    }
+}
+
+// A block area makes an opponent that holds block take its guard before the hit arrives.
+void MovePlayback::OpenBlockArea(const PlayingMove& move) {
+    BlockArea* area = move.Info().blockableArea.get();
+    if (area == nullptr || area->bodyPart == BodyPart::none) {
+        return;
+    }
+    HitAttacker& me = *_fighter.Attacker();
+    HitAttacker* opponent = me.OpponentAttacker();
+    if (move.currentFrame >= area->activeFramesBegin && move.currentFrame <= area->activeFramesEnds) {
+        HitBoxesScript& hitBoxes = me.HitBoxes();
+        area->position = hitBoxes.GetPosition(area->bodyPart);
+        hitBoxes.blockableArea = area;
+        if (opponent == nullptr) {
+            return;
+        }
+        const HitReceptionState& opState = opponent->ReceptionState();
+        if (!opState.isBlocking && !opState.blockStunned &&
+            opponent->Controls().currentSubState != SubStates::Stunned && opponent->HitBoxes().TestCollision(*area)) {
+            opponent->Reception().CheckBlocking(true);
+        }
+    } else if (move.currentFrame > area->activeFramesEnds) {
+        ReleaseOpponentBlock();
+    }
 }
 
 void MovePlayback::UpdateFrameLinks(PlayingMove& move) {
@@ -251,6 +528,12 @@ void MovePlayback::ReadMove() {
         return;
     }
     PlayingMove& move = *state.currentMove;
+    HitAttacker* attacker = _fighter.Attacker();
+    if (attacker != nullptr) {
+        attacker->ReceptionState().potentialParry = Fix64::Zero;
+        attacker->ReceptionState().potentialBlock = false;
+        attacker->Reception().CheckBlocking(false);
+    }
     if (move.currentTick == Fix64::Zero) {
         FirstFrame(move);
     }
@@ -262,12 +545,25 @@ void MovePlayback::ReadMove() {
     UpdatePhase(move);
     ApplySpeedKeyFrames(move);
     CastTimedEvents(move);
+    if (attacker != nullptr) {
+        ApplyInvincibility(move);
+        OpenBlockArea(move);
+    }
     UpdateFrameLinks(move);
+    const int execution = state.executions;
+    _fighter.CheckHits();
+    // A trade or a throw may have ended or replaced the move.
+    if (!IsPlaying(execution)) {
+        return;
+    }
     move.currentFrame = Fix64::Floor(move.currentTick).AsInt();
     if (move.currentFrame >= move.Info().totalFrames) {
         if (move.Info().moveName == "Intro") {
             _fighter.IntroPlayed() = true;
             _fighter.CastNewRound();
+        }
+        if (attacker != nullptr && move.armorHitsTaken > 0) {
+            attacker->ReceptionState().comboHits = 0;
         }
         KillCurrentMove();
     }

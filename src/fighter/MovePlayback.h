@@ -9,8 +9,12 @@
 
 namespace Korvo3D {
 
+class HitAttacker;
 class MoveSetFighter;
 class MoveSetScript;
+struct CameraMovement;
+struct InvincibleBodyParts;
+struct OpponentOverride;
 
 // What a rollback restores of a fighter's move playback: both move slots and the buffer time.
 // Plain values (an optional of a plain struct), so copying it allocates nothing.
@@ -18,11 +22,13 @@ struct MovePlaybackState {
     std::optional<PlayingMove> currentMove;
     std::optional<PlayingMove> storedMove;
     FPLibrary::Fix64 storedMoveTime; // seconds the buffered move still waits
+    int executions = 0;              // moves started so far, so that a step can tell its move ended
 };
 
 // The half of the fighter controller that runs moves: it buffers recognised moves, starts them
 // when the current move's cancel windows allow it, and advances the playing move frame by frame
-// (its clock, phase, speed key frames, timed events and frame links) until it ends.
+// (its clock, phase, speed key frames, timed events, opponent overrides, cinematics,
+// invincibility, block area, frame links and hits) until it ends.
 class MovePlayback {
 public:
     MovePlayback(MoveSetFighter& fighter, MoveSetScript& moveSet) : _fighter(fighter), _moveSet(moveSet) {}
@@ -34,14 +40,18 @@ public:
     bool testMoveExecution(ButtonPress buttonPress, bool inputUp) {
         return testMoveExecution({&buttonPress, 1}, inputUp);
     }
-    // Starts (overrideCurrentMove) or buffers a move from outside recognition.
-    void CastMove(const MoveInfo* move, bool overrideCurrentMove);
+    // Starts (overrideCurrentMove) or buffers a move from outside recognition; castWarning
+    // warns about a move the move set does not hold.
+    void CastMove(const MoveInfo* move, bool overrideCurrentMove, bool castWarning = false);
     void SetMove(std::optional<PlayingMove> move);
     // Advances the playing move by one frame.
     void ReadMove();
     void KillCurrentMove();
 
     const PlayingMove* CurrentMove() const { return state.currentMove ? &*state.currentMove : nullptr; }
+    PlayingMove* CurrentMove() { return state.currentMove ? &*state.currentMove : nullptr; }
+    // Whether the move started as that execution (a value of state.executions) still plays.
+    bool IsPlaying(int execution) const { return state.currentMove && state.executions == execution; }
     const PlayingMove* StoredMove() const { return state.storedMove ? &*state.storedMove : nullptr; }
 
     MovePlaybackState state;
@@ -53,6 +63,17 @@ private:
     static void UpdatePhase(PlayingMove& move);
     void ApplySpeedKeyFrames(const PlayingMove& move);
     static void UpdateFrameLinks(PlayingMove& move);
+    void ApplyFacingFlags(const MoveInfo& info, bool undo);
+    void StartGaugeEffects(const MoveInfo& info);
+    void ShowBodyParts(PlayingMove* move);
+    void OverrideOpponent(const OpponentOverride& override);
+    void RunCameraMovements(PlayingMove& move);
+    void StartCameraMovement(const CameraMovement& movement);
+    void ReleaseCamera();
+    void ApplyInvincibility(const PlayingMove& move);
+    void HideRegions(const InvincibleBodyParts& window, bool hide);
+    void OpenBlockArea(const PlayingMove& move);
+    void ReleaseOpponentBlock();
 
     MoveSetFighter& _fighter;
     MoveSetScript& _moveSet;

@@ -7,6 +7,8 @@
 
 namespace Korvo3D {
 
+class HitAttacker;
+struct CameraMovement;
 struct CharacterInfo;
 struct PlayingMove;
 
@@ -55,6 +57,31 @@ public:
     virtual void SpawnParticles(const MoveParticleEffect& effect) = 0;
     virtual void ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) = 0;
     virtual void StartSlowMotion(const SlowMoEffect& effect) = 0;
+
+    // The fighter's combat side (its hit reception, hit boxes, physics and opponent), through
+    // which a move's combat steps run. The fighter controller overrides it; a fighter without
+    // one (move-set tools) plays moves without opponent overrides, cinematics, invincibility,
+    // block areas or gauge effects.
+    virtual HitAttacker* Attacker() { return nullptr; }
+    // One frame of the playing move's hits against the opponent.
+    virtual void CheckHits() = 0;
+    // Facing: a move may turn the model round or mirror it for its duration.
+    virtual void InvertRotation() = 0;
+    virtual void ForceMirror(bool toggle) = 0;
+    virtual void testCharacterRotation(FPLibrary::Fix64 rotationSpeed, bool forceMirror) = 0;
+
+    // Presentation hooks; a fighter without head look or camera leaves them as they are.
+    // The head look bends the neck towards the opponent unless a move turns it off.
+    virtual void ToggleHeadLook(bool /*on*/) {}
+    // A move's cinematic: playback has already paused the animations and frozen the physics.
+    // The camera is taken for this fighter (it becomes the camera's owner) whatever the
+    // cinematic type, so that the end of the move gives it back.
+    virtual void StartCameraMovement(const CameraMovement& /*movement*/) {}
+    // Whether the battle camera's last owner is this fighter.
+    virtual bool OwnsCamera() const { return false; }
+    // Gives the camera back (detaches the main camera, destroys the cinematic's camera parent,
+    // releases the battle camera); playback resumes the animations and unfreezes the physics.
+    virtual void ReleaseCam() {}
 };
 
 } // namespace Korvo3D

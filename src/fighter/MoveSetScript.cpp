@@ -106,6 +106,12 @@ void MoveSetScript::ChangeMoveStances(CombatStances newStance) {
     RegisterAnimations();
     intro = InstantiateMove(set.cinematicIntro);
     outro = InstantiateMove(set.cinematicOutro);
+    for (const MoveInfo* cinematic : {set.cinematicIntro, set.cinematicOutro}) {
+        if (cinematic != nullptr && !cinematic->animationClip.empty() && !AnimationExists(cinematic->moveName)) {
+            AttachAnimation(cinematic->animationClip.path, cinematic->moveName, cinematic->_animationSpeed,
+                            cinematic->wrapMode);
+        }
+    }
     state.currentCombatStance = newStance;
     info.currentCombatStance = newStance;
     SortByPriority();
@@ -125,13 +131,18 @@ void MoveSetScript::WarnAboutMoves() const {
             Log::Warning("Warning: " + move->moveName + " (" + move->moveName +
                          ") charge timing must be higher then the character's execution timing.");
         }
-        const std::size_t longest =
-            std::max({move->frameLinks.size(), move->appliedForces.size(), move->particleEffects.size(),
-                      move->soundEffects.size(), move->inGameAlert.size(), move->stanceChanges.size(),
-                      move->bodyPartVisibilityChanges.size(), move->slowMoEffects.size()});
+        const std::size_t longest = std::max(
+            {move->frameLinks.size(), move->hits.size(), move->opponentOverride.size(), move->appliedForces.size(),
+             move->particleEffects.size(), move->soundEffects.size(), move->inGameAlert.size(),
+             move->stanceChanges.size(), move->bodyPartVisibilityChanges.size(), move->slowMoEffects.size()});
         if (longest > PlayingMove::kMaxTracked) {
             Log::Warning("Warning: " + move->moveName +
-                         " has more than 64 frame links or timed events of one kind; the others are ignored.");
+                         " has more than 64 frame links, hits or timed events of one kind; the others are ignored.");
+        }
+        if (move->cameraMovements.size() > PlayingMove::kMaxCameraMovements) {
+            Log::Warning("Warning: " + move->moveName + " has more than " +
+                         std::to_string(PlayingMove::kMaxCameraMovements) +
+                         " camera movements; the others are ignored.");
         }
         for (const MoveInfo* other : moves) {
             if (other != nullptr && other != move && other->moveName == move->moveName) {

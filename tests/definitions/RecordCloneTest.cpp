@@ -17,7 +17,6 @@ TEST(RecordClone, HitOwnsFreshCloneableRecordsAndSharesTheRest) {
     source.pullEnemyIn = std::make_shared<PullIn>();
     source.pullEnemyIn->speed = 70;
     source.hitEffects = std::make_shared<HitTypeOptions>();
-    source.disabled = true;
 
     Hit copy = source.Clone();
     EXPECT_EQ(copy.throwMove, &throwMove);
@@ -33,7 +32,6 @@ TEST(RecordClone, HitOwnsFreshCloneableRecordsAndSharesTheRest) {
     EXPECT_EQ(copy.pullEnemyIn->speed, 70);
     EXPECT_EQ(copy.opponentConditions, source.opponentConditions) << "player conditions offer no copy: shared";
     EXPECT_EQ(copy.hitEffects, source.hitEffects);
-    EXPECT_FALSE(copy.disabled) << "run-time values are not part of the copy";
 
     copy.hurtBoxes.push_back(std::make_shared<HurtBox>());
     copy.hurtBoxes[0]->bodyPart = BodyPart::leftFoot;

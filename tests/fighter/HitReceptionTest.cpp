@@ -220,8 +220,9 @@ TEST(HitReceptionTest, SweepKnocksDownAndStandsUpAfterTheKnockDownTiming) {
 TEST(HitReceptionTest, CounterHitRaisesDamageAndStunAndEndsTheMove) {
     HitReceptionWorld w;
     MoveInfo move;
-    move.currentFrameData = CurrentFrameData::StartupFrames;
-    w.receiver.currentMove = &move;
+    PlayingMove playing(&move);
+    playing.currentFrameData = CurrentFrameData::StartupFrames;
+    w.receiver.currentMove = &playing;
     w.reception.GetHit(PointsHit(100, 20), 0, {}, false);
     EXPECT_TRUE(Near(w.Life(), Fix64(890)));                               // +10%
     EXPECT_TRUE(Near(w.state.stunTime, Frames(20) * Fix64(3) / Fix64(2))); // +50%
@@ -237,7 +238,8 @@ TEST(HitReceptionTest, ArmourAbsorbsHitsWithoutStun) {
     move.armorOptions->activeFramesEnds = 10;
     move.armorOptions->hitAbsorption = 1;
     move.armorOptions->damageAbsorption = 50;
-    w.receiver.currentMove = &move;
+    PlayingMove playing(&move);
+    w.receiver.currentMove = &playing;
     w.reception.GetHit(PointsHit(100, 20), 0, {}, false);
     EXPECT_EQ(w.Life(), Fix64(950));
     EXPECT_EQ(w.receiver.CurrentSubState(), SubStates::Resting);

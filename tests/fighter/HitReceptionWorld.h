@@ -9,6 +9,7 @@
 #include "fighter/HitReceiver.h"
 #include "fighter/HitReception.h"
 #include "fighter/HitReceptionState.h"
+#include "fighter/PlayingMove.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     TestFighter* fighter = nullptr;
     CharacterInfo* opInfo = nullptr;
     HitReceptionState opState;
-    MoveInfo* currentMove = nullptr;
+    PlayingMove* currentMove = nullptr;
     bool isHit = false;
     int hitResets = 0;
     int pauses = 0;
@@ -43,7 +44,8 @@ public:
     PossibleStates& CurrentState() override { return fighter->controller.currentState; }
     SubStates& CurrentSubState() override { return fighter->controller.currentSubState; }
     std::string& CurrentHitAnimation() override { return fighter->controller.currentHitAnimation; }
-    MoveInfo* CurrentMove() override { return currentMove; }
+    PlayingMove* CurrentPlayingMove() override { return currentMove; }
+    MoveInfo* CurrentMove() override { return currentMove ? const_cast<MoveInfo*>(currentMove->move) : nullptr; }
     void KillCurrentMove() override {
         currentMove = nullptr;
         ++movesKilled;

@@ -1,3 +1,4 @@
+#include "CombatWorld.h"
 #include "MoveSetWorld.h"
 
 namespace Korvo3D::testing {
@@ -251,3 +252,284 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace Korvo3D::testing
+
+namespace Korvo3D::CombatTesting {
+namespace {
+
+// Move playback between two fighters: the left one plays `move`; a step is one frame of both.
+class CombatPlaybackTest : public ::testing::Test {
+protected:
+    CombatWorld w;
+    CombatFighter& me = w.left;
+    CombatFighter& op = w.right;
+    std::unique_ptr<MoveInfo> move = Plain("move", 10);
+
+    static std::unique_ptr<MoveInfo> Plain(const std::string& name, int frames) {
+        auto made = std::make_unique<MoveInfo>();
+        made->moveName = name;
+        made->totalFrames = frames;
+        return made;
+    }
+    void Play() { me.playback.CastMove(move.get(), true); }
+};
+
+struct FacingCase {
+    const char* name;
+    bool rightSide;
+    std::vector<std::string> expected;
+};
+
+class FacingFlagsTest : public ::testing::TestWithParam<FacingCase> {};
+
+TEST_P(FacingFlagsTest, AreAppliedOnTheFirstFrameForTheSideAndUndoneAtTheEnd) {
+    const FacingCase& c = GetParam();
+    CombatWorld w;
+    CombatFighter& fighter = c.rightSide ? w.right : w.left;
+    MoveInfo move;
+    move.moveName = "turn";
+    move.totalFrames = 3;
+    move.invertRotationLeft = true;
+    move.forceMirrorLeft = true;
+    move.forceMirrorRight = true;
+    fighter.playback.CastMove(&move, true);
+    w.Steps(3);
+    EXPECT_EQ(fighter.Playing(), "");
+    EXPECT_EQ(fighter.presentation, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, FacingFlagsTest,
+                         ::testing::Values(FacingCase{"left",
+                                                      false,
+                                                      {"headLookOff", "invertRotation", "mirror", "headLookOn",
+                                                       "invertRotation", "unmirror"}},
+                                           FacingCase{
+                                               "right", true, {"headLookOff", "unmirror", "headLookOn", "mirror"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CombatPlaybackTest, TheFirstFrameSpendsGaugeAndStartsTheDrain) {
+    me.info.currentGaugePoints = 50;
+    move->_gaugeGainOnMiss = 10;
+    move->_gaugeUsage = 30;
+    move->startDrainingGauge = true;
+    move->_gaugeDPS = 5;
+    move->_totalDrain = 40;
+    move->inhibitGainWhileDraining = true;
+    MoveInfo dc;
+    move->DCMove = &dc;
+    move->DCStance = CombatStances::Stance3;
+    me.physics->isTakingOff = true;
+    Play();
+    w.Step();
+    EXPECT_EQ(me.Gauge(), Fix64(30));
+    EXPECT_EQ(me.controls.gaugeDPS, Fix64(5));
+    EXPECT_EQ(me.controls.totalDrain, Fix64(40));
+    EXPECT_EQ(me.controls.DCMove, &dc);
+    EXPECT_EQ(me.controls.DCStance, CombatStances::Stance3);
+    EXPECT_TRUE(me.controls.inhibitGainWhileDraining);
+    EXPECT_FALSE(me.physics->isTakingOff) << "a grounded fighter's take-off is over";
+    me.reception.AddGauge(50);
+    EXPECT_EQ(me.Gauge(), Fix64(30)) << "no gains while draining";
+
+    auto stop = Plain("stop", 5);
+    stop->stopDrainingGauge = true;
+    me.playback.CastMove(stop.get(), true);
+    w.Step();
+    EXPECT_EQ(me.controls.gaugeDPS, Fix64::Zero);
+    EXPECT_FALSE(me.controls.inhibitGainWhileDraining);
+}
+
+TEST_F(CombatPlaybackTest, SettingAMoveShowsEachBodyPartByDefaultOrByItsFirstFrameChange) {
+    me.hand->defaultVisibility = false;
+    auto show = std::make_shared<BodyPartVisibilityChange>();
+    show->bodyPart = BodyPart::rightHand;
+    show->visible = true;
+    move->bodyPartVisibilityChanges.push_back(show);
+    auto later = std::make_shared<BodyPartVisibilityChange>(*show);
+    later->castingFrame = 4;
+    later->visible = false;
+    move->bodyPartVisibilityChanges.push_back(later);
+    Play();
+    EXPECT_TRUE(me.hand->visibility);
+    EXPECT_TRUE(me.body->visibility);
+    EXPECT_TRUE(me.playback.CurrentMove()->castedVisibilityChanges[0]) << "spent by the set-up";
+    EXPECT_FALSE(me.playback.CurrentMove()->castedVisibilityChanges[1]);
+    me.playback.KillCurrentMove();
+    EXPECT_FALSE(me.hand->visibility) << "back to its default";
+}
+
+TEST_F(CombatPlaybackTest, AnOpponentOverrideCastsTheMoveForTheOpponentsCharacter) {
+    for (const char* opponentName : {"Right", "Nobody"}) {
+        SCOPED_TRACE(opponentName);
+        CombatWorld world;
+        world.right.info.characterName = opponentName;
+        auto grab = Plain("grab", 20);
+        MoveInfo thrown, fallback, other;
+        thrown.moveName = "thrown";
+        fallback.moveName = "fallback";
+        other.moveName = "other";
+        auto override = std::make_shared<OpponentOverride>();
+        override->stun = true;
+        override->_stunTime = 30;
+        override->standUpOptions = StandUpOptions::HighKnockdownClip;
+        override->overrideHitAnimations = true;
+        override->_position = FPVector(1, 0, 0);
+        override->blendSpeed = 80;
+        override->move = &fallback;
+        for (const auto& [name, forced] : {std::pair{"Other", &other}, std::pair{"Right", &thrown}}) {
+            auto specific = std::make_shared<CharacterSpecificMoves>();
+            specific->characterName = name;
+            specific->move = forced;
+            override->characterSpecificMoves.push_back(specific);
+        }
+        override->resetAppliedForces = true;
+        grab->opponentOverride.push_back(override);
+        world.left.physics->horizontalForce = 3;
+        world.left.playback.CastMove(grab.get(), true);
+        world.Step();
+
+        CombatFighter& victim = world.right;
+        EXPECT_EQ(victim.Playing(), std::string(opponentName) == "Right" ? "thrown" : "fallback");
+        ASSERT_NE(victim.playback.CurrentMove(), nullptr);
+        EXPECT_TRUE(victim.playback.CurrentMove()->hitAnimationOverride);
+        EXPECT_EQ(victim.playback.CurrentMove()->standUpOptions, StandUpOptions::HighKnockdownClip);
+        EXPECT_EQ(thrown.standUpOptions, StandUpOptions::None) << "the authored move is untouched";
+        EXPECT_EQ(victim.controls.currentSubState, SubStates::Stunned);
+        EXPECT_EQ(victim.hitState.stunTime, Fix64(30) / Fix64(60));
+        ASSERT_TRUE(victim.controls.activePullIn);
+        EXPECT_EQ(victim.controls.activePullIn->position, FPVector(0, 0, 0)) << "one unit in front of the thrower";
+        EXPECT_EQ(victim.controls.activePullIn->speed, 80);
+        EXPECT_EQ(world.left.physics->horizontalForce, Fix64::Zero);
+        world.Step();
+        EXPECT_EQ(victim.playback.state.executions, 1) << "an override is cast once per execution";
+    }
+}
+
+TEST_F(CombatPlaybackTest, AnInvincibilityWindowHidesItsRegionsAndThenShowsThem) {
+    auto window = std::make_shared<InvincibleBodyParts>();
+    window->completelyInvincible = false;
+    window->bodyParts = {BodyPart::upperTorso};
+    window->ignoreBodyColliders = true;
+    window->activeFramesBegin = 2;
+    window->activeFramesEnds = 5;
+    move->invincibleBodyParts.push_back(window);
+    me.attackMoves = {move.get()};
+    me.hitBoxes->Start(me, nullptr);
+    Play();
+    std::vector<bool> hidden, ghost;
+    for (int step = 0; step < 8; ++step) {
+        w.Step();
+        hidden.push_back(me.body->hide);
+        ghost.push_back(me.controls.ignoreCollisionMass);
+        EXPECT_FALSE(me.hand->hide) << "not listed";
+    }
+    // Step n evaluates frame n - 1: frames 2, 3 and 4 are inside the window.
+    const std::vector<bool> inside{false, false, true, true, true, false, false, false};
+    EXPECT_EQ(hidden, inside);
+    EXPECT_EQ(ghost, inside);
+}
+
+TEST_F(CombatPlaybackTest, ACompleteInvincibilityCannotBeHit) {
+    auto window = std::make_shared<InvincibleBodyParts>();
+    window->activeFramesEnds = 30;
+    auto dodge = Plain("dodge", 30);
+    dodge->invincibleBodyParts.push_back(window);
+    op.playback.CastMove(dodge.get(), true);
+    auto jab = CombatWorld::Jab("jab");
+    me.playback.CastMove(jab.get(), true);
+    w.Steps(5);
+    EXPECT_EQ(op.hitState.comboHits, 0);
+    EXPECT_EQ(op.Playing(), "dodge");
+}
+
+TEST_F(CombatPlaybackTest, ABlockAreaMakesAnOpponentHoldingBlockGuard) {
+    for (const bool holdingBlock : {false, true}) {
+        SCOPED_TRACE(holdingBlock);
+        CombatWorld world;
+        auto feint = Plain("feint", 10);
+        feint->blockableArea = std::make_shared<BlockArea>();
+        feint->blockableArea->bodyPart = BodyPart::rightHand;
+        feint->blockableArea->activeFramesBegin = 1;
+        feint->blockableArea->activeFramesEnds = 3;
+        world.left.playback.CastMove(feint.get(), true);
+        std::vector<bool> guarding;
+        for (int step = 0; step < 6; ++step) {
+            world.right.hitState.potentialBlock = holdingBlock;
+            world.Step();
+            guarding.push_back(world.right.hitState.isBlocking);
+        }
+        const std::vector<bool> expected =
+            holdingBlock ? std::vector<bool>{false, true, true, true, false, false} : std::vector<bool>(6, false);
+        EXPECT_EQ(guarding, expected);
+    }
+}
+
+struct CameraCase {
+    const char* name;
+    Fix64 duration;
+    int releasedAfterSteps;
+};
+
+class CameraMovementTest : public CombatPlaybackTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraMovementTest, FreezesBothFightersUntilItsDurationOrTheMoveEnds) {
+    const CameraCase& c = GetParam();
+    auto shot = std::make_shared<CameraMovement>();
+    shot->castingFrame = 1;
+    shot->_duration = c.duration;
+    shot->freezePhysics = true;
+    shot->_myAnimationSpeed = 50;
+    shot->_opAnimationSpeed = 0;
+    move->cameraMovements.push_back(shot);
+    Play();
+    w.Steps(2);
+    EXPECT_TRUE(Korvo::freezePhysics);
+    EXPECT_TRUE(me.physics->freeze);
+    EXPECT_TRUE(op.physics->freeze);
+    EXPECT_EQ(me.animationSpeed, Fix64::Half);
+    EXPECT_EQ(op.animationSpeed, Fix64::Zero);
+    int steps = 2;
+    while (me.physics->freeze && steps < 100) {
+        w.Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, c.releasedAfterSteps);
+    EXPECT_FALSE(Korvo::freezePhysics);
+    EXPECT_FALSE(op.physics->freeze);
+    EXPECT_EQ(op.animationSpeed, Fix64::One);
+    EXPECT_EQ(me.presentation.back(), "releaseCamera");
+    EXPECT_EQ(std::count(me.presentation.begin(), me.presentation.end(), "camera"), 1);
+}
+
+// Started in step 2 (frame 1), 4.5 frames long: the check of step 7 finds 5 frames elapsed. A
+// shot longer than the move ends with it; the shot pauses the move's animation at half speed, so
+// its last eight frames take sixteen steps.
+INSTANTIATE_TEST_SUITE_P(Durations, CameraMovementTest,
+                         ::testing::Values(CameraCase{"short", Fix64(3) / Fix64(40), 7},
+                                           CameraCase{"longer_than_the_move", 5, 18}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CombatPlaybackTest, KillingAMoveClearsItsCombatTraces) {
+    auto jab = CombatWorld::Jab("jab");
+    jab->blockableArea = std::make_shared<BlockArea>();
+    jab->blockableArea->bodyPart = BodyPart::rightHand;
+    jab->blockableArea->activeFramesEnds = 5;
+    op.controls.worldTransform.position() = FPVector(3, 0, 0); // out of reach: no hit pause
+    me.playback.CastMove(jab.get(), true);
+    w.Steps(2);
+    me.controls.ignoreCollisionMass = true;
+    op.hitState.isBlocking = true;
+    ASSERT_NE(me.hitBoxes->blockableArea, nullptr);
+    ASSERT_FALSE(me.hitBoxes->activeHurtBoxes.empty());
+    me.controls.currentSubState = SubStates::Stunned;
+    me.playback.CurrentMove()->standUpOptions = StandUpOptions::SweepClip;
+    me.playback.KillCurrentMove();
+    EXPECT_EQ(me.hitBoxes->blockableArea, nullptr);
+    EXPECT_TRUE(me.hitBoxes->activeHurtBoxes.empty());
+    EXPECT_FALSE(me.controls.ignoreCollisionMass);
+    EXPECT_FALSE(op.hitState.isBlocking) << "the opponent stops guarding";
+    EXPECT_EQ(me.hitState.standUpOverride, StandUpOptions::SweepClip);
+    EXPECT_EQ(me.controls.currentState, PossibleStates::Down);
+}
+
+} // namespace
+} // namespace Korvo3D::CombatTesting

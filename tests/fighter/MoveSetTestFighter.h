@@ -44,6 +44,10 @@ public:
     void SpawnParticles(const MoveParticleEffect&) override { Cast("particles"); }
     void ChangeBodyPartVisibility(const BodyPartVisibilityChange&) override { Cast("visibility"); }
     void StartSlowMotion(const SlowMoEffect&) override { Cast("slowmo"); }
+    void CheckHits() override { ++hitChecks; }
+    void InvertRotation() override { Cast("invertRotation"); }
+    void ForceMirror(bool toggle) override { Cast(toggle ? "mirror" : "unmirror"); }
+    void testCharacterRotation(Fix64, bool) override { ++rotationTests; }
 
     void Cast(std::string what) {
         ++castCount;
@@ -62,6 +66,8 @@ public:
     int newRounds = 0;
     std::vector<std::string> casts;
     int castCount = 0;
+    int hitChecks = 0;
+    int rotationTests = 0;
     bool recordCasts = true; // off where allocations are counted
     const MovePlayback* playback = nullptr;
 };

@@ -4,6 +4,9 @@
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
 #include "engine/history/FluxExtensions.h"
+#include "engine/history/FluxGameHistory.h"
+#include "engine/history/FluxGameReplay.h"
+#include "engine/history/FluxStateTracker.h"
 #include "engine/history/MrFusion.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
@@ -84,7 +87,7 @@ void StepScreen(KorvoScreen*(&screen), const std::array<std::optional<std::int8_
 } // namespace
 
 FluxCapacitor::FluxCapacitor(std::int64_t currentFrame, int maxHistoryLength)
-    : _history(std::make_unique<FrameHistory>()), _maxCurrentFrameValue(std::numeric_limits<std::int64_t>::min()) {
+    : _history(std::make_unique<FluxGameHistory>()), _maxCurrentFrameValue(std::numeric_limits<std::int64_t>::min()) {
     _playerManager.SetHooks(FluxPlayerHooks{
         [](int player) -> AbstractInputController* { return Korvo::GetController(player); },
         [] { return Korvo::GetRemotePlayer(); },
@@ -98,7 +101,32 @@ FluxCapacitor::~FluxCapacitor() {
 }
 
 void FluxCapacitor::SetHistory(std::unique_ptr<FrameHistory> history) {
-    _history = history ? std::move(history) : std::make_unique<FrameHistory>();
+    _history = history ? std::move(history) : std::make_unique<FluxGameHistory>();
+}
+
+bool FluxCapacitor::RollbackTo(std::int64_t frame, std::int64_t lastSynchronizedFrame, std::int64_t maxFrames) {
+    const std::int64_t currentFrame = Korvo::currentFrame;
+    const std::int64_t firstInput = std::max(_playerManager.player1().inputBuffer().FirstFrame(),
+                                             _playerManager.player2().inputBuffer().FirstFrame());
+    if (frame >= currentFrame || firstInput >= frame || !_history->LoadFrame(frame)) {
+        return false;
+    }
+    const bool wasResimulating = Korvo::isResimulating;
+    Korvo::isResimulating = true;
+    for (std::int64_t simulated = 0; simulated < maxFrames && Korvo::currentFrame < currentFrame; ++simulated) {
+        ApplyInputs(Korvo::currentFrame, lastSynchronizedFrame);
+    }
+    Korvo::isResimulating = wasResimulating;
+    return true;
+}
+
+void FluxCapacitor::StartReplay(const FluxGameReplay* replay) {
+    if (replay == nullptr || !replay->Player1InputBuffer || !replay->Player2InputBuffer) {
+        return;
+    }
+    FluxStateTracker::LoadGameState(replay->InitialState);
+    _playerManager.player1().inputBuffer() = *replay->Player1InputBuffer;
+    _playerManager.player2().inputBuffer() = *replay->Player2InputBuffer;
 }
 
 bool FluxCapacitor::AllowRollbacks() {

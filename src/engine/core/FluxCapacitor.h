@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ namespace Korvo3D {
 
 class ControlsScript;
 struct CharacterInfo;
+struct FluxGameReplay;
 struct FluxStates;
 
 // The frame loop: advances the match by exactly one simulation frame per fixed step. Each step
@@ -49,8 +51,9 @@ public:
     // A saved game state; cleared whenever a match is built.
     std::shared_ptr<FluxStates> savedState;
 
+    // The frames' states and inputs; a FluxGameHistory unless another one was put in.
     FrameHistory& History() { return *_history; }
-    // Puts in the history that saves the frames' states (the snapshots provide it).
+    // Puts in another history (none: a new FluxGameHistory again).
     void SetHistory(std::unique_ptr<FrameHistory> history);
     FluxPlayerManager& PlayerManager() { return _playerManager; }
     bool AllowRollbacks();
@@ -64,6 +67,17 @@ public:
     void DoFixedUpdate();
     // Simulates one frame (also each re-simulated frame of a rollback).
     virtual void ApplyInputs(std::int64_t currentFrame, std::int64_t lastSynchronizedFrame);
+    // Goes back to a frame that the history holds and simulates again each frame from there up
+    // to the current frame (at most maxFrames of them; the others are simulated one per step as
+    // usual), with the inputs the players' buffers hold now, so corrected predictions count.
+    // Meanwhile Korvo::isResimulating is set, so that sounds are not played twice. False, with
+    // nothing changed, when the frame is not before the current frame or when the history or
+    // an input buffer no longer holds it (the inputs of the frame before it are needed too).
+    bool RollbackTo(std::int64_t frame, std::int64_t lastSynchronizedFrame,
+                    std::int64_t maxFrames = std::numeric_limits<std::int64_t>::max());
+    // Starts from the replay's state, with its two input buffers as the players' buffers;
+    // nothing for no replay or a replay without both buffers.
+    virtual void StartReplay(const FluxGameReplay* replay);
     // Records a menu option for the player's next frame read; players other than 1 and 2 are
     // ignored.
     virtual void RequestOptionSelection(int player, std::int8_t option);

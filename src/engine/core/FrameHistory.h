@@ -7,8 +7,8 @@
 namespace Korvo3D {
 
 // Where the frame loop keeps the state of every frame it applies, with the inputs the frame is
-// simulated with, so that a rollback can go back to it. The snapshots plug their history in
-// here; this base keeps nothing.
+// simulated with, so that a rollback can go back to it. The frame loop installs the snapshot
+// history (FluxGameHistory); this base keeps nothing.
 class FrameHistory {
 public:
     virtual ~FrameHistory() = default;
@@ -19,6 +19,9 @@ public:
     // Saves the state at the start of the frame with its inputs (replacing a frame saved
     // before, after a rollback).
     virtual void SaveFrame(std::int64_t /*frame*/, const FluxFrameInput& /*inputs*/) {}
+    // Puts the game back in the state saved for the frame; false, with nothing changed, when
+    // the frame is not held.
+    virtual bool LoadFrame(std::int64_t /*frame*/) { return false; }
     virtual bool IsEmpty() const { return true; }
     virtual std::int64_t FirstStoredFrame() const { return 0; }
     // Drops the oldest frame; false when there is none.

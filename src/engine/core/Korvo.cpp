@@ -31,6 +31,7 @@ thread_local std::unique_ptr<FluxCapacitor> Korvo::fluxCapacitor;
 thread_local GameMode Korvo::gameMode = GameMode::None;
 thread_local Korvo::MultiplayerMode Korvo::_multiplayerMode = MultiplayerMode::Lan;
 thread_local std::int64_t Korvo::currentFrame = 0;
+thread_local bool Korvo::isResimulating = false;
 thread_local bool Korvo::gameRunning = false;
 thread_local int Korvo::fps = 60;
 thread_local Fix64 Korvo::_fixedDeltaTime;
@@ -179,6 +180,7 @@ void Korvo::ResetState() {
     gameMode = GameMode::None;
     _multiplayerMode = MultiplayerMode::Lan;
     currentFrame = 0;
+    isResimulating = false;
     gameRunning = false;
     fps = 60;
     _fixedDeltaTime = timeScale = timer = Fix64();

@@ -114,6 +114,9 @@ public:
     static thread_local GameMode gameMode;
     static thread_local MultiplayerMode _multiplayerMode;
     static thread_local std::int64_t currentFrame;
+    // Frames are being simulated again after a rollback: what they raise has been raised once
+    // already, so sounds are not played and listeners may skip their effects.
+    static thread_local bool isResimulating;
     static thread_local bool gameRunning;
     static thread_local int fps;
     static thread_local FPLibrary::Fix64 _fixedDeltaTime;

@@ -119,7 +119,7 @@ void Korvo::PlaySound(const ResourceRef& clip) {
 }
 
 void Korvo::PlaySound(const ResourceRef& clip, float volume) {
-    if (config->soundfx && !clip.empty() && soundsAudioSource) {
+    if (!isResimulating && config->soundfx && !clip.empty() && soundsAudioSource) {
         soundsAudioSource->PlayOneShot(clip, volume);
     }
 }

@@ -72,10 +72,15 @@ private:
     std::size_t _offset = 0;
 };
 
-void PutInputs(ByteWriter& writer, const FluxPlayerInputBuffer& buffer) {
+// A missing buffer is written as an empty one from frame 0.
+void PutInputs(ByteWriter& writer, const std::optional<FluxPlayerInputBuffer>& buffer) {
     writer.Field([&](ByteWriter& field) {
-        field.Put(buffer.FirstFrame());
-        for (const auto& [frame, input] : buffer.GetConfirmedInputBuffer(buffer.FirstFrame())) {
+        const std::int64_t firstFrame = buffer ? buffer->FirstFrame() : 0;
+        field.Put(firstFrame);
+        if (!buffer) {
+            return;
+        }
+        for (const auto& [frame, input] : buffer->GetConfirmedInputBuffer(firstFrame)) {
             field.Put(input.horizontalAxisRaw().RawValue());
             field.Put(input.verticalAxisRaw().RawValue());
             field.Put(static_cast<std::int32_t>(input.buttons()));
@@ -146,7 +151,7 @@ public:
         return true;
     }
 
-    bool Inputs(const char* name, FluxPlayerInputBuffer& buffer) {
+    bool Inputs(const char* name, std::optional<FluxPlayerInputBuffer>& read) {
         std::string_view bytes;
         if (!Field(name, bytes)) {
             return false;
@@ -160,7 +165,7 @@ public:
         if (firstFrame < 0) {
             return Fail("field \"" + std::string(name) + "\" starts at frame " + std::to_string(firstFrame));
         }
-        buffer.Initialize(firstFrame);
+        FluxPlayerInputBuffer& buffer = read.emplace(firstFrame);
         for (std::int64_t frame = firstFrame; field.remaining() > 0; ++frame) {
             std::int64_t horizontal = 0;
             std::int64_t vertical = 0;
@@ -230,15 +235,20 @@ FluxGameReplayReadResult Refused(const std::string& label, const std::string& wh
 } // namespace
 
 void FluxGameReplay::Record(std::int64_t frame, const FrameInput& player1, const FrameInput& player2) {
-    Player1InputBuffer.TrySetConfirmedInput(frame, player1);
-    Player2InputBuffer.TrySetConfirmedInput(frame, player2);
+    for (auto* buffer : {&Player1InputBuffer, &Player2InputBuffer}) {
+        if (!*buffer) {
+            buffer->emplace(frame);
+        }
+    }
+    Player1InputBuffer->TrySetConfirmedInput(frame, player1);
+    Player2InputBuffer->TrySetConfirmedInput(frame, player2);
 }
 
 bool FluxGameReplay::TryGetInputs(std::int64_t frame, FrameInput& player1, FrameInput& player2) const {
     std::optional<FrameInput> first;
     std::optional<FrameInput> second;
-    if (!Player1InputBuffer.TryGetInput(frame, first) || !Player2InputBuffer.TryGetInput(frame, second) || !first ||
-        !second) {
+    if (!Player1InputBuffer || !Player2InputBuffer || !Player1InputBuffer->TryGetInput(frame, first) ||
+        !Player2InputBuffer->TryGetInput(frame, second) || !first || !second) {
         return false;
     }
     player1 = *first;
@@ -247,9 +257,12 @@ bool FluxGameReplay::TryGetInputs(std::int64_t frame, FrameInput& player1, Frame
 }
 
 std::int64_t FluxGameReplay::FrameCount() const {
-    return std::min(Player1InputBuffer.GetLastFrameWithConfirmedInput(),
-                    Player2InputBuffer.GetLastFrameWithConfirmedInput()) +
-           1 - std::max(Player1InputBuffer.FirstFrame(), Player2InputBuffer.FirstFrame());
+    if (!Player1InputBuffer || !Player2InputBuffer) {
+        return 0;
+    }
+    return std::min(Player1InputBuffer->GetLastFrameWithConfirmedInput(),
+                    Player2InputBuffer->GetLastFrameWithConfirmedInput()) +
+           1 - std::max(Player1InputBuffer->FirstFrame(), Player2InputBuffer->FirstFrame());
 }
 
 std::string FluxGameReplay::Serialize() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/history/FluxPlayerInputBuffer.h"
+#include "engine/history/FluxStates.h"
 #include "fixedmath/Fix64.h"
 
 #include <cstdint>
@@ -55,11 +56,15 @@ struct FluxGameReplay {
     static constexpr std::uint32_t NoInitialState = 0;
 
     FluxMatchSetup setup;
-    // A saved first state, when a later format stores one; NoInitialState for now.
+    // The state the replay starts from, for FluxCapacitor::StartReplay. The file does not keep
+    // it: the set-up re-run makes it (initialStateFormat NoInitialState). A later format that
+    // stores it writes its own number and bytes in the initial-state field.
+    FluxStates InitialState;
     std::uint32_t initialStateFormat = NoInitialState;
-    std::string initialState; // its bytes
-    FluxPlayerInputBuffer Player1InputBuffer;
-    FluxPlayerInputBuffer Player2InputBuffer;
+    std::string initialState; // the stored state's bytes, in that format
+    // Both players' confirmed inputs; a replay without either plays nothing.
+    std::optional<FluxPlayerInputBuffer> Player1InputBuffer;
+    std::optional<FluxPlayerInputBuffer> Player2InputBuffer;
     // The state digest at the end of the recording, which playing it back must reproduce.
     std::optional<std::uint64_t> finalDigest;
 

@@ -7,14 +7,15 @@
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/HubFightersView.h"
 #include "engine/core/Korvo.h"
+#include "engine/history/FluxStateTracker.h"
+#include "engine/history/FluxStates.h"
+#include "engine/history/FluxStatesDigest.h"
 #include "fighter/ControlsScript.h"
 #include "host/Log.h"
 #include "host/animation/ContentBakes.h"
 #include "host/animation/ContentResources.h"
-#include "util/Fnv1a.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace Korvo3D {
@@ -104,14 +105,6 @@ SimpleAIBehaviour PlainScript() {
                     step({ButtonPress::Button2}, 4),
                     step({}, 24)};
     return script;
-}
-
-void Mix(std::uint64_t& hash, std::int64_t value) {
-    std::array<char, 8> bytes{};
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        bytes[n] = static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * n)) & 0xFF);
-    }
-    hash = Fnv1a::Hash(std::string_view(bytes.data(), bytes.size()), hash);
 }
 
 } // namespace
@@ -353,27 +346,10 @@ void HeadlessMatch::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
     _end = HeadlessMatchEnd::Decided;
 }
 
-std::uint64_t HeadlessMatch::ProvisionalDigest() {
-    std::uint64_t hash = Fnv1a::Offset;
-    Mix(hash, Korvo::currentFrame);
-    Mix(hash, Korvo::config != nullptr ? Korvo::config->currentRound : 0);
-    Mix(hash, Korvo::timer.RawValue());
-    for (int player = 1; player <= 2; ++player) {
-        const ControlsScript* fighter = Korvo::GetControlsScript(player);
-        if (fighter == nullptr || fighter->myInfo == nullptr) {
-            Mix(hash, -1);
-            continue;
-        }
-        Mix(hash, fighter->myInfo->currentLifePoints.RawValue());
-        Mix(hash, fighter->myInfo->currentGaugePoints.RawValue());
-        const auto& position = fighter->worldTransform.position();
-        Mix(hash, position.x.RawValue());
-        Mix(hash, position.y.RawValue());
-        Mix(hash, position.z.RawValue());
-        Mix(hash, static_cast<std::int64_t>(fighter->currentState));
-        Mix(hash, fighter->roundsWon);
-    }
-    return hash;
+std::uint64_t HeadlessMatch::StateDigest() {
+    FluxStates state;
+    FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
+    return FluxStatesDigest(state);
 }
 
 } // namespace Korvo3D

@@ -99,10 +99,9 @@ public:
     const ContentPack& pack() const { return *_pack; }
     GlobalInfo& config() const;
 
-    // A digest of the match state that a replay must reproduce: frame, round, timer and each
-    // fighter's life, gauge, position, state and rounds won. It stands in for the full state
-    // digest until the snapshots provide one.
-    static std::uint64_t ProvisionalDigest();
+    // The digest of the hub's whole simulated state now (FluxStatesDigest of a fresh snapshot):
+    // what a replay of the match must end in.
+    static std::uint64_t StateDigest();
 
 private:
     HeadlessMatch() = default;

@@ -74,6 +74,10 @@ MatchEventLog::~MatchEventLog() {
     Korvo::OnGameEnds.Remove(ResultHandler::Of<&MatchEventLog::OnGameEnds>(this));
 }
 
+bool MatchEventLog::HubIsResimulating() {
+    return Korvo::isResimulating;
+}
+
 void MatchEventLog::Print(const Line& line) {
     if (_format == Format::Json) {
         nlohmann::ordered_json json;

@@ -36,13 +36,15 @@ public:
     MatchEventLog& operator=(const MatchEventLog&) = delete;
 
     // While this answers true the frames being simulated are re-simulations after a rollback:
-    // their events were printed the first time, so nothing is printed. Point it at the hub's
-    // re-simulation flag once the rollback exists.
-    std::function<bool()> isResimulating = [] { return false; };
+    // their events were printed the first time, so nothing is printed. By default the hub's
+    // own flag.
+    std::function<bool()> isResimulating = &MatchEventLog::HubIsResimulating;
 
     // After every fixed step: looks for fighters that went down.
     void Step();
     void Finish(const MatchSummary& summary);
+
+    static bool HubIsResimulating();
 
 private:
     // One event: its name, the frame, and its fields as (key, JSON value text) in print order.

@@ -139,6 +139,8 @@ public:
     ResourceRegistry registry;
     Scene scene;
     Korvo* hub = nullptr;
+    // How the hub adds a fighter; none adds the engine's own controller and physics.
+    std::function<ControlsScript&(SceneObject&, int)> addFighter = AddStandInFighter;
 
     HubWorld() {
         Scene::SetCurrent(&scene);
@@ -172,7 +174,7 @@ public:
         services.audio = &audio;
         services.inputDevice = &device;
         services.opponents = opponents;
-        services.addFighter = AddStandInFighter;
+        services.addFighter = addFighter;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
         return *hub;

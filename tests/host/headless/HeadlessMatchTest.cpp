@@ -53,7 +53,7 @@ Played Play(HeadlessMatchOptions options, MatchEventLog::Format format = MatchEv
     MatchEventLog log(out, format);
     match->onStep = [&log](std::int64_t) { log.Step(); };
     match->Run();
-    played.digest = HeadlessMatch::ProvisionalDigest();
+    played.digest = HeadlessMatch::StateDigest();
     played.frames = match->frames();
     log.Finish({match->winner(), match->rounds(), match->frames(), played.digest});
     played.log = out.str();

@@ -1,0 +1,164 @@
+// Saving and loading a frame's state in a running match of two engine fighters, beside a
+// memcpy of the same number of bytes in the same run. A save into a state saved before must
+// allocate nothing: the allocs/iter counter shows it; "bytes" is the state's size plus the heap
+// its lists hold.
+
+#include "AllocationCounter.h"
+#include "definitions/CharacterInfo.h"
+#include "definitions/CustomControls.h"
+#include "definitions/GlobalInfo.h"
+#include "definitions/HeadLook.h"
+#include "definitions/PhysicsData.h"
+#include "engine/core/Korvo.h"
+#include "engine/history/FluxStateTracker.h"
+#include "engine/history/FluxStates.h"
+#include "engine/history/FluxStatesDigest.h"
+#include "fighter/ControlsScript.h"
+#include "host/ResourceRegistry.h"
+#include "host/Scene.h"
+#include "host/SceneTemplate.h"
+#include "host/headless/HeadlessAudio.h"
+#include "host/headless/MemoryPreferences.h"
+#include "screens/KorvoScreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Korvo3D;
+
+void Later() {}
+
+// Two fighters set up and fighting, a few synchronized delayed actions and spawned objects.
+struct FightingMatch {
+    MemoryPreferences preferences;
+    HeadlessAudio audio;
+    ResourceRegistry registry;
+    Scene scene;
+    CharacterInfo ann;
+    CharacterInfo bob;
+    SceneTemplate effect;
+    Korvo* hub = nullptr;
+
+    FightingMatch() {
+        Scene::SetCurrent(&scene);
+        ResourceRegistry::SetCurrent(&registry);
+        auto config = std::make_shared<GlobalInfo>();
+        config->roundOptions = std::make_shared<RoundOptions>();
+        config->gameGUI = std::make_shared<GameGUI>();
+        config->gameGUI->battleGUI = ResourceRef{"screens/Battle"};
+        auto model = std::make_shared<SceneTemplate>();
+        model->name = "Model";
+        registry.Register<SceneTemplate>("characters/Model", model);
+        auto hud = std::make_shared<SceneTemplate>();
+        hud->AddComponent(KorvoScreen());
+        registry.Register<SceneTemplate>("screens/Battle", hud);
+        registry.Register<SceneTemplate>("stages/Ring", std::make_shared<SceneTemplate>());
+        for (CharacterInfo* character : {&ann, &bob}) {
+            character->characterTemplate = ResourceRef{"characters/Model"};
+            character->physics = std::make_shared<PhysicsData>();
+            character->headLook = std::make_shared<HeadLook>();
+            character->customControls = std::make_shared<CustomControls>();
+        }
+        auto ring = std::make_shared<StageOptions>();
+        ring->template_ = ResourceRef{"stages/Ring"};
+        config->stages = {ring};
+        config->characters = {&ann, &bob};
+        config->player1Character = &ann;
+        config->player2Character = &bob;
+        config->selectedStage = ring;
+
+        KorvoServices services(preferences);
+        services.audio = &audio;
+        hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
+        hub->OnCreated();
+        Korvo::StartGame(0);
+        for (int player = 1; player <= 2; ++player) {
+            Korvo::GetControlsScript(player)->Start();
+        }
+        Korvo::StartFight();
+        for (int i = 0; i < 8; ++i) {
+            Korvo::DelaySynchronizedAction(Action::Of<&Later>(), 1000 + i);
+            Korvo::SpawnSceneObject(&effect, Vector3{}, Quaternion{}, std::nullopt);
+        }
+        for (int i = 0; i < 30; ++i) {
+            hub->OnFixedStep();
+        }
+    }
+};
+
+std::size_t HeapBytes(const FluxStates& state) {
+    const auto heapOf = [](const CharacterState& character) {
+        const FighterState& fighter = character.fighter;
+        return character.projectiles.capacity() * sizeof(ProjectileState) +
+               fighter.hitBoxes.hitBoxes.capacity() * sizeof(HitBoxState) +
+               fighter.hitBoxes.activeHurtBoxes.capacity() * sizeof(HurtBoxState) +
+               fighter.controls.currentHitAnimation.capacity();
+    };
+    return state.global.delayedActions.capacity() * sizeof(DelayedAction) +
+           state.global.instantiatedObjects.capacity() * sizeof(InstantiatedSceneObjectState) + heapOf(state.player1) +
+           heapOf(state.player2);
+}
+
+void SaveGameState(benchmark::State& state) {
+    FightingMatch match;
+    FluxStates saved;
+    FluxStateTracker::SaveGameState(saved, Korvo::currentFrame); // its lists at their working size
+    {
+        korvo_bench::AllocationScope allocations(state);
+        for (auto _ : state) {
+            FluxStateTracker::SaveGameState(saved, Korvo::currentFrame);
+            benchmark::DoNotOptimize(saved);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(sizeof(FluxStates) + HeapBytes(saved));
+}
+
+void LoadGameState(benchmark::State& state) {
+    FightingMatch match;
+    FluxStates saved;
+    FluxStateTracker::SaveGameState(saved, Korvo::currentFrame);
+    FluxStateTracker::LoadGameState(saved);
+    korvo_bench::AllocationScope allocations(state);
+    for (auto _ : state) {
+        FluxStateTracker::LoadGameState(saved);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Digest(benchmark::State& state) {
+    FightingMatch match;
+    FluxStates saved;
+    FluxStateTracker::SaveGameState(saved, Korvo::currentFrame);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FluxStatesDigest(saved));
+    }
+}
+
+// The baseline: a memcpy of as many bytes as a saved state holds.
+void CopyOfStateBytes(benchmark::State& state) {
+    FightingMatch match;
+    FluxStates saved;
+    FluxStateTracker::SaveGameState(saved, Korvo::currentFrame);
+    const std::size_t bytes = sizeof(FluxStates) + HeapBytes(saved);
+    std::vector<unsigned char> source(bytes, 1);
+    std::vector<unsigned char> target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+} // namespace
+
+BENCHMARK(SaveGameState);
+BENCHMARK(LoadGameState);
+BENCHMARK(Digest);
+BENCHMARK(CopyOfStateBytes);

@@ -1,0 +1,192 @@
+#include "engine/history/FluxStateTracker.h"
+
+#include "definitions/GlobalInfo.h"
+#include "engine/core/Korvo.h"
+#include "engine/history/FluxGameHistory.h"
+#include "engine/history/FluxStates.h"
+#include "engine/history/MrFusion.h"
+#include "fighter/CameraScript.h"
+#include "fighter/ControlsScript.h"
+#include "fighter/ProjectileMoveScript.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+
+#include <algorithm>
+
+namespace Korvo3D {
+
+namespace {
+
+TransformState TransformOf(const SceneObject& object) {
+    return TransformState{object.position, object.rotation, object.activeSelf()};
+}
+
+void PlaceAt(SceneObject& object, const TransformState& transform) {
+    object.position = transform.position;
+    object.rotation = transform.rotation;
+}
+
+void SaveInstantiatedObjects(std::vector<InstantiatedSceneObjectState>& into, std::int64_t frame) {
+    into.clear();
+    for (const InstantiatedSceneObject& record : Korvo::instantiatedObjects) {
+        SceneObject* object = record.sceneObject.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        into.push_back(InstantiatedSceneObjectState{record.sceneObject, record.mrFusion, record.creationFrame,
+                                                    record.destructionFrame, record.destroyMe, TransformOf(*object)});
+        if (record.mrFusion != nullptr && object->activeSelf()) {
+            record.mrFusion->SaveState(frame);
+        }
+    }
+}
+
+bool IsSaved(const std::vector<InstantiatedSceneObjectState>& saved, const SceneObject* object) {
+    return std::any_of(saved.begin(), saved.end(), [object](const InstantiatedSceneObjectState& entry) {
+        return entry.sceneObject.Get() == object;
+    });
+}
+
+// In place, so that a load allocates nothing once the hub's list has grown to the match's needs.
+void LoadInstantiatedObjects(const std::vector<InstantiatedSceneObjectState>& saved) {
+    for (const InstantiatedSceneObject& record : Korvo::instantiatedObjects) {
+        SceneObject* object = record.sceneObject.Get();
+        if (object != nullptr && !IsSaved(saved, object)) {
+            object->scene().Destroy(object);
+        }
+    }
+    auto& records = Korvo::instantiatedObjects;
+    records.clear();
+    for (const InstantiatedSceneObjectState& entry : saved) {
+        SceneObject* object = entry.sceneObject.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        records.emplace_back(entry.sceneObject, entry.mrFusion, entry.creationFrame, entry.destructionFrame);
+        records.back().destroyMe = entry.destroyMe;
+        PlaceAt(*object, entry.transformState);
+        object->SetActive(entry.transformState.active);
+        if (entry.mrFusion != nullptr && object->activeSelf()) {
+            entry.mrFusion->LoadState(Korvo::currentFrame);
+        }
+    }
+}
+
+void SaveGlobalState(GlobalState& global, std::int64_t frame) {
+    global.freeCamera = Korvo::freeCamera;
+    global.freezePhysics = Korvo::freezePhysics;
+    global.newRoundCasted = Korvo::newRoundCasted;
+    global.normalizedCam = Korvo::normalizedCam;
+    global.pauseTimer = Korvo::pauseTimer;
+    global.timer = Korvo::timer;
+    global.intTimer = Korvo::intTimer;
+    global.gameRunning = Korvo::gameRunning;
+    global.timeScale = Korvo::timeScale;
+    global.random = FPLibrary::FPRandom::instance().GetState();
+    global.delayedActions = Korvo::delayedSynchronizedActions;
+    SaveInstantiatedObjects(global.instantiatedObjects, frame);
+    if (Korvo::config != nullptr) {
+        global.currentRound = Korvo::config->currentRound;
+        global.lockInputs = Korvo::config->lockInputs;
+        global.lockMovements = Korvo::config->lockMovements;
+    }
+}
+
+void LoadGlobalState(const GlobalState& global) {
+    Korvo::freeCamera = global.freeCamera;
+    Korvo::freezePhysics = global.freezePhysics;
+    Korvo::newRoundCasted = global.newRoundCasted;
+    Korvo::normalizedCam = global.normalizedCam;
+    Korvo::pauseTimer = global.pauseTimer;
+    Korvo::timer = global.timer;
+    Korvo::intTimer = global.intTimer;
+    Korvo::gameRunning = global.gameRunning;
+    Korvo::timeScale = global.timeScale;
+    FPLibrary::FPRandom::instance().SetState(global.random);
+    Korvo::delayedSynchronizedActions = global.delayedActions;
+    LoadInstantiatedObjects(global.instantiatedObjects);
+    if (Korvo::config != nullptr) {
+        Korvo::config->currentRound = global.currentRound;
+        Korvo::config->lockInputs = global.lockInputs;
+        Korvo::config->lockMovements = global.lockMovements;
+    }
+}
+
+void SaveCameraState(CameraState& camera) {
+    camera.cameraScript = Korvo::cameraScript != nullptr;
+    camera.killCamMove = camera.cameraScript && Korvo::cameraScript->killCamMove;
+}
+
+// The camera controller lives as long as the match, as the states that can be loaded into it
+// do: it is neither created nor destroyed here.
+void LoadCameraState(const CameraState& camera) {
+    if (camera.cameraScript && Korvo::cameraScript != nullptr) {
+        Korvo::cameraScript->killCamMove = camera.killCamMove;
+    }
+}
+
+} // namespace
+
+void FluxStateTracker::SaveGameState(FluxStates& into, std::int64_t frame) {
+    SaveGlobalState(into.global, frame);
+    SaveCameraState(into.camera);
+    SaveCharacterState(into.player1, 1);
+    SaveCharacterState(into.player2, 2);
+    into.networkFrame = frame;
+}
+
+void FluxStateTracker::LoadGameState(const FluxStates& state) {
+    Korvo::currentFrame = state.networkFrame;
+    LoadGlobalState(state.global);
+    LoadCameraState(state.camera);
+    LoadCharacterState(state.player1, 1);
+    LoadCharacterState(state.player2, 2);
+}
+
+FluxGameHistory& FluxStateTracker::LoadGameState(FluxGameHistory& history, std::int64_t frame) {
+    LoadGameState(history.GetState(frame));
+    return history;
+}
+
+void FluxStateTracker::SaveCharacterState(CharacterState& into, int player) {
+    const ControlsScript* fighter = Korvo::GetControlsScript(player);
+    into.controlsScript = fighter != nullptr;
+    if (fighter == nullptr) {
+        return;
+    }
+    into.shellTransform = TransformOf(fighter->sceneObject());
+    into.characterTransform = fighter->character != nullptr ? TransformOf(*fighter->character) : TransformState{};
+    into.projectiles.clear();
+    for (ProjectileMoveScript* projectile : fighter->projectiles) {
+        if (projectile != nullptr && !projectile->sceneObject().destroyed()) {
+            into.projectiles.push_back(ProjectileState{projectile->sceneObject().handle(), projectile});
+        }
+    }
+    fighter->SaveState(into.fighter);
+}
+
+void FluxStateTracker::LoadCharacterState(const CharacterState& state, int player) {
+    ControlsScript* fighter = Korvo::GetControlsScript(player);
+    if (fighter == nullptr) {
+        return;
+    }
+    if (!state.controlsScript) {
+        Log::Warning(MissingPlayerStateMessage);
+        return;
+    }
+    // The fighter re-poses its objects from its fixed-point transforms as it loads; the floats
+    // come first so that nothing it leaves alone keeps the pose of the abandoned frame.
+    PlaceAt(fighter->sceneObject(), state.shellTransform);
+    if (fighter->character != nullptr) {
+        PlaceAt(*fighter->character, state.characterTransform);
+    }
+    fighter->projectiles.clear();
+    for (const ProjectileState& saved : state.projectiles) {
+        if (saved.sceneObject) {
+            fighter->projectiles.push_back(saved.projectile);
+        }
+    }
+    fighter->LoadState(state.fighter);
+}
+
+} // namespace Korvo3D

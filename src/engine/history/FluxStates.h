@@ -1,0 +1,97 @@
+#pragma once
+
+// The complete state of one frame: everything a rollback writes back into the running match.
+// Plain values throughout, so that saving into a state saved before reuses its storage and
+// allocates nothing once the vectors have grown to the match's needs. Definitions (moves, hits,
+// hit boxes, clips) are held by pointer: a state stays valid as long as the match that made it.
+
+#include "engine/core/DelayedAction.h"
+#include "fighter/FighterState.h"
+#include "fixedmath/FPRandom.h"
+#include "fixedmath/Fix64.h"
+#include "host/Quaternion.h"
+#include "host/SceneObject.h"
+#include "host/Vector3.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Korvo3D {
+
+class MrFusion;
+class ProjectileMoveScript;
+
+// Where a host object stood, in the host's presentation floats, and its own active flag. The
+// fixed-point transforms of the fighters are part of their FighterState.
+struct TransformState {
+    Vector3 position;
+    Quaternion rotation;
+    bool active = false;
+};
+
+// One spawned object as the hub recorded it, and where it stood.
+struct InstantiatedSceneObjectState {
+    SceneObjectHandle sceneObject;
+    MrFusion* mrFusion = nullptr; // valid only while the handle is
+    std::int64_t creationFrame = 0;
+    std::optional<std::int64_t> destructionFrame;
+    bool destroyMe = false;
+    TransformState transformState;
+};
+
+// The hub's simulated statics.
+struct GlobalState {
+    bool freeCamera = false;
+    bool freezePhysics = false;
+    bool newRoundCasted = false;
+    bool normalizedCam = true;
+    bool pauseTimer = false;
+    FPLibrary::Fix64 timer;
+    // The whole seconds the round timer last announced: it decides when the next one is.
+    int intTimer = 0;
+    // The match ends inside a frame (the decisive round), so it can be rolled back over.
+    bool gameRunning = false;
+    // Copies of the synchronized delayed actions; local ones are presentation and not kept.
+    std::vector<DelayedAction> delayedActions;
+    std::vector<InstantiatedSceneObjectState> instantiatedObjects;
+    int currentRound = 0;
+    bool lockInputs = false;
+    bool lockMovements = false;
+    FPLibrary::Fix64 timeScale;
+    // The simulation's random generator: a draw inside a re-simulated frame must repeat.
+    FPLibrary::FPRandom::State random;
+};
+
+// The battle camera's simulated values. Only the kill-cam flag so far: the rest of the camera
+// is presentation that its controller will add when it has it.
+struct CameraState {
+    bool cameraScript = false; // the hub had a camera controller
+    bool killCamMove = false;
+};
+
+// A projectile of a fighter, with the object that tells whether it still exists.
+struct ProjectileState {
+    SceneObjectHandle sceneObject;
+    ProjectileMoveScript* projectile = nullptr; // valid only while the handle is
+};
+
+// One fighter. Nothing but controlsScript is meaningful when it is false (no fighter).
+struct CharacterState {
+    bool controlsScript = false;
+    TransformState shellTransform;     // the fighter's root object
+    TransformState characterTransform; // its model
+    std::vector<ProjectileState> projectiles;
+    FighterState fighter;
+};
+
+struct FluxStates {
+    // The frame this state is the start of; loading it makes it the hub's current frame.
+    std::int64_t networkFrame = 0;
+    GlobalState global;
+    CameraState camera;
+    CharacterState player1;
+    CharacterState player2;
+};
+
+} // namespace Korvo3D

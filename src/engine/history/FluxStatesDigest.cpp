@@ -1,0 +1,206 @@
+#include "engine/history/FluxStatesDigest.h"
+
+#include "definitions/BasicMoves.h"
+#include "definitions/Hit.h"
+#include "definitions/HitBox.h"
+#include "definitions/MoveInfo.h"
+#include "definitions/SerializedAnimationMap.h"
+#include "engine/history/FluxStatesFields.h"
+
+#include <bitset>
+#include <concepts>
+#include <string_view>
+#include <type_traits>
+
+namespace Korvo3D {
+
+namespace {
+
+// FNV-1a over bytes; every value is fed in a fixed width and little-endian order.
+class Fnv1a {
+public:
+    void Byte(std::uint8_t byte) { _hash = (_hash ^ byte) * kPrime; }
+    void Word(std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            Byte(static_cast<std::uint8_t>(word >> (8 * i)));
+        }
+    }
+    void Text(std::string_view text) {
+        Word(text.size());
+        for (const char c : text) {
+            Byte(static_cast<std::uint8_t>(c));
+        }
+    }
+    std::uint64_t value() const { return _hash; }
+
+private:
+    static constexpr std::uint64_t kPrime = 0x100000001B3ULL;
+    std::uint64_t _hash = 0xCBF29CE484222325ULL;
+};
+
+// ---- Simulated values ----
+
+void Hash(Fnv1a& h, bool value) {
+    h.Byte(value ? 1 : 0);
+}
+template <class T>
+requires(std::integral<T> || std::is_enum_v<T>) void Hash(Fnv1a& h, T value) {
+    if constexpr (std::is_enum_v<T>) {
+        h.Word(static_cast<std::uint64_t>(static_cast<std::underlying_type_t<T>>(value)));
+    } else {
+        h.Word(static_cast<std::uint64_t>(value));
+    }
+}
+void Hash(Fnv1a& h, FPLibrary::Fix64 value) {
+    h.Word(static_cast<std::uint64_t>(value.RawValue()));
+}
+void Hash(Fnv1a& h, std::string_view value) {
+    h.Text(value);
+}
+void Hash(Fnv1a& h, const std::string& value) {
+    h.Text(value);
+}
+template <std::size_t N> void Hash(Fnv1a& h, const std::bitset<N>& value) {
+    static_assert(N <= 64, "wider flag sets need more words");
+    h.Word(value.to_ullong());
+}
+// A callback is two addresses: only whether there is one is the same across processes.
+void Hash(Fnv1a& h, const Action& action) {
+    Hash(h, static_cast<bool>(action));
+}
+
+// ---- What identifies a referent across processes ----
+
+void HashKey(Fnv1a& h, const MoveInfo& move) {
+    h.Text(move.moveName);
+}
+void HashKey(Fnv1a& h, const BasicMoveInfo& move) {
+    Hash(h, move.reference);
+    h.Text(move.name);
+}
+// A hit has no name: its active frames, strength, kind, damage and hurt boxes tell it from the
+// other hits a fighter can be struck by.
+void HashKey(Fnv1a& h, const Hit& hit) {
+    Hash(h, hit.activeFramesBegin);
+    Hash(h, hit.activeFramesEnds);
+    Hash(h, hit.hitStrength);
+    Hash(h, hit.hitType);
+    Hash(h, hit._damageOnHit);
+    Hash(h, hit.hurtBoxes.size());
+    for (const auto& hurtBox : hit.hurtBoxes) {
+        Hash(h, hurtBox != nullptr ? hurtBox->bodyPart : BodyPart::none);
+    }
+}
+void HashKey(Fnv1a& h, const HitBox& box) {
+    Hash(h, box.bodyPart);
+}
+void HashKey(Fnv1a& h, const HurtBox& box) {
+    Hash(h, box.bodyPart);
+}
+void HashKey(Fnv1a& h, const BlockArea& area) {
+    Hash(h, area.bodyPart);
+}
+void HashKey(Fnv1a& h, const AnimationMap& map) {
+    Hash(h, map.frame);
+}
+void HashKey(Fnv1a& h, const LegacyAnimationData& data) {
+    h.Text(data.clipName);
+}
+void HashKey(Fnv1a& h, const AnimatorAnimationData& data) {
+    h.Text(data.clipName);
+}
+void HashKey(Fnv1a& h, const ClipListState& state) {
+    h.Text(state.name);
+}
+void HashKey(Fnv1a& h, const SceneObject& object) {
+    h.Text(object.name());
+}
+// Presence is all that is stable of these.
+void HashKey(Fnv1a&, const AnimatorOverrideController&) {}
+void HashKey(Fnv1a&, const MrFusion&) {}
+void HashKey(Fnv1a&, const ProjectileMoveScript&) {}
+
+class DigestVisitor {
+public:
+    bool Done() const { return false; }
+    void Enter(std::string_view) {}
+    void EnterIndex(std::size_t) {}
+    void Leave() {}
+    template <class T> void Value(std::string_view, const T& value) { Hash(_hash, value); }
+    template <class T> void Reference(std::string_view, const T* referent) {
+        Hash(_hash, referent != nullptr);
+        if (referent != nullptr) {
+            HashKey(_hash, *referent);
+        }
+    }
+    template <class T> void Presentation(std::string_view, const T&) {}
+
+    std::uint64_t value() const { return _hash.value(); }
+
+private:
+    Fnv1a _hash;
+};
+
+// Keeps the path of the field being walked and stops at the first one that differs.
+class DifferenceVisitor {
+public:
+    bool Done() const { return !_found.empty(); }
+    void Enter(std::string_view name) {
+        _marks.push_back(_path.size());
+        Append(name);
+    }
+    void EnterIndex(std::size_t index) {
+        _marks.push_back(_path.size());
+        _path += '[';
+        _path += std::to_string(index);
+        _path += ']';
+    }
+    void Leave() {
+        _path.resize(_marks.back());
+        _marks.pop_back();
+    }
+    template <class T> void Value(std::string_view name, const T& a, const T& b) { Compare(name, a == b); }
+    template <class T> void Reference(std::string_view name, const T* a, const T* b) { Compare(name, a == b); }
+    template <class T> void Presentation(std::string_view name, const T& a, const T& b) { Compare(name, a == b); }
+
+    const std::string& found() const { return _found; }
+
+private:
+    void Append(std::string_view name) {
+        if (name.empty()) {
+            return;
+        }
+        if (!_path.empty()) {
+            _path += '.';
+        }
+        _path += name;
+    }
+    void Compare(std::string_view name, bool equal) {
+        if (equal) {
+            return;
+        }
+        Enter(name);
+        _found = _path;
+        Leave();
+    }
+
+    std::string _path;
+    std::vector<std::size_t> _marks;
+    std::string _found;
+};
+
+} // namespace
+
+std::uint64_t FluxStatesDigest(const FluxStates& state) {
+    DigestVisitor visitor;
+    FluxFields::Walk(visitor, state);
+    return visitor.value();
+}
+
+std::string FirstDifference(const FluxStates& a, const FluxStates& b) {
+    DifferenceVisitor visitor;
+    FluxFields::Walk(visitor, a, b);
+    return visitor.found();
+}
+
+} // namespace Korvo3D

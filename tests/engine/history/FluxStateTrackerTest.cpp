@@ -1,0 +1,134 @@
+#include "engine/history/FluxStateTracker.h"
+
+#include "engine/core/HubWorld.h"
+#include "engine/history/FluxStates.h"
+#include "engine/history/FluxStatesDigest.h"
+#include "fixedmath/FPRandom.h"
+#include "host/SceneTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace Korvo3D {
+namespace {
+
+using FPLibrary::Fix64;
+using testing::HubWorld;
+
+void Nothing() {}
+void Later() {}
+
+bool HasAction(const std::vector<DelayedAction>& actions, Action action) {
+    return std::any_of(actions.begin(), actions.end(), [&](const DelayedAction& a) { return a.action == action; });
+}
+
+class FluxStateTrackerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.CreateHub();
+        world.StartMatch();
+        Korvo::StartFight();
+        Korvo::DelaySynchronizedAction(Action::Of<&Later>(), 100);
+        world.Step(3);
+        effect.name = "Spark";
+    }
+
+    FluxStates Save() {
+        FluxStates state;
+        FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
+        return state;
+    }
+
+    SceneObject& Spawn(const Vector3& position) {
+        return *Korvo::SpawnSceneObject(&effect, position, Quaternion{}, std::nullopt);
+    }
+
+    HubWorld world;
+    SceneTemplate effect;
+};
+
+TEST_F(FluxStateTrackerTest, EachChangeShowsAsItsFieldAndALoadTakesItBack) {
+    struct Case {
+        const char* path;
+        std::function<void()> change;
+        bool digested = true;
+    };
+    const Case cases[] = {
+        {"networkFrame", [] { Korvo::currentFrame += 5; }},
+        {"global.timer", [] { Korvo::timer -= Fix64(1); }},
+        {"global.intTimer", [] { --Korvo::intTimer; }},
+        {"global.gameRunning", [] { Korvo::gameRunning = !Korvo::gameRunning; }},
+        {"global.delayedActions", [] { Korvo::DelaySynchronizedAction(Action::Of<&Nothing>(), 4); }},
+        {"global.delayedActions[0].steps", [] { ++Korvo::delayedSynchronizedActions[0].steps; }},
+        {"global.currentRound", [] { ++Korvo::config->currentRound; }},
+        {"global.lockInputs", [] { Korvo::config->lockInputs = !Korvo::config->lockInputs; }},
+        {"global.timeScale", [] { Korvo::timeScale = Fix64::Half; }},
+        {"global.random", [] { FPLibrary::FPRandom::instance().Next(); }},
+        {"camera.killCamMove", [] { Korvo::cameraScript->killCamMove = true; }},
+        {"player1.fighter.controls.roundsWon", [] { ++HubWorld::fighter(1).roundsWon; }},
+        {"player2.fighter.reception.comboHits", [] { HubWorld::fighter(2).comboHits = 3; }},
+        {"player1.fighter.controls.worldTransform.position.x",
+         [] { HubWorld::fighter(1).worldTransform.position().x += Fix64(1); }},
+        // The host's floats follow the simulation: they count as a difference, not in the digest.
+        {"player2.shellTransform.position", [] { HubWorld::fighter(2).sceneObject().position.x += 1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::int64_t frame = Korvo::currentFrame;
+        const FluxStates saved = Save();
+        c.change();
+        const FluxStates changed = Save();
+        EXPECT_EQ(FirstDifference(saved, changed).substr(0, std::string(c.path).size()), c.path);
+        EXPECT_EQ(FluxStatesDigest(saved) != FluxStatesDigest(changed), c.digested);
+
+        FluxStateTracker::LoadGameState(saved);
+        EXPECT_EQ(Korvo::currentFrame, frame);
+        const FluxStates loaded = Save();
+        EXPECT_EQ(FirstDifference(saved, loaded), "");
+        EXPECT_EQ(FluxStatesDigest(saved), FluxStatesDigest(loaded));
+    }
+}
+
+TEST_F(FluxStateTrackerTest, ObjectsSpawnedAfterTheSaveGoAndHiddenOnesComeBackWhereTheyWere) {
+    SceneObject& early = Spawn(Vector3{1, 2, 3});
+    const FluxStates saved = Save();
+    early.SetActive(false);
+    early.position = Vector3{9, 9, 9};
+    SceneObject& late = Spawn(Vector3{4, 5, 6});
+
+    FluxStateTracker::LoadGameState(saved);
+    EXPECT_TRUE(late.destroyed());
+    EXPECT_FALSE(early.destroyed());
+    EXPECT_TRUE(early.activeSelf());
+    EXPECT_EQ(early.position, (Vector3{1, 2, 3}));
+    ASSERT_EQ(Korvo::instantiatedObjects.size(), 1u);
+    EXPECT_EQ(Korvo::instantiatedObjects[0].sceneObject.Get(), &early);
+}
+
+TEST_F(FluxStateTrackerTest, LocalDelayedActionsQueuedAfterTheSaveStaySynchronizedOnesDoNot) {
+    const Action action = Action::Of<&Nothing>();
+    const FluxStates saved = Save();
+    Korvo::DelayLocalAction(action, 5);
+    Korvo::DelaySynchronizedAction(action, 5);
+
+    FluxStateTracker::LoadGameState(saved);
+    EXPECT_TRUE(HasAction(Korvo::delayedLocalActions, action));
+    EXPECT_FALSE(HasAction(Korvo::delayedSynchronizedActions, action));
+}
+
+TEST_F(FluxStateTrackerTest, AStateWithoutTheFighterIsLoggedAndLeavesTheFighterAlone) {
+    FluxStates saved = Save();
+    saved.player2.controlsScript = false;
+    HubWorld::fighter(2).roundsWon = 2;
+
+    FluxStateTracker::LoadGameState(saved);
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, FluxStateTracker::MissingPlayerStateMessage));
+    EXPECT_EQ(HubWorld::fighter(2).roundsWon, 2);
+    EXPECT_EQ(HubWorld::fighter(1).roundsWon, saved.player1.fighter.controls.roundsWon);
+}
+
+} // namespace
+} // namespace Korvo3D
