@@ -155,8 +155,8 @@ int RunHeadless(Options& options, const char* program) {
     const bool checked = matchOptions.replay && matchOptions.replay->finalDigest;
     const std::uint64_t expected = checked ? *matchOptions.replay->finalDigest : 0;
     if (matchOptions.syncTestFrames > 0) {
-        std::fprintf(stderr, "korvo: the sync test needs the rollback of saved states, which this build lacks yet; "
-                             "the match runs without it\n");
+        std::fprintf(stderr, "korvo: the sync test needs an input history that keeps its frames, which this build "
+                             "lacks yet; the match runs without it\n");
     }
     auto made = HeadlessMatch::Create(std::move(matchOptions));
     if (!made.match) {

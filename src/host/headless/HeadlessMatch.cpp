@@ -333,9 +333,10 @@ void HeadlessMatch::RunSyncTest(std::int64_t /*frame*/) {
     if (_syncTestFrames <= 0) {
         return;
     }
-    // Here the rollback restores the state of frame - _syncTestFrames, re-simulates up to the
-    // frame with the recorded inputs and compares the digests; the frame history cannot restore
-    // a state yet, so there is nothing to compare.
+    // Here: digest now, FluxCapacitor::RollbackTo(Korvo::currentFrame - _syncTestFrames, ...),
+    // digest again, and a mismatch ends the match with both digests. In local play the input
+    // buffers are trimmed to the last two frames every step, so a rollback further back is
+    // refused; the test waits for a history that keeps _syncTestFrames frames of inputs.
 }
 
 void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {}

@@ -111,7 +111,8 @@ private:
     bool FeedReplay(std::int64_t frame);
     void RecordFrame(std::int64_t frame);
     // The sync test's seam: rolls back and re-simulates syncTestFrames frames and compares the
-    // digests, once the frame history can restore a state. Until then it checks nothing.
+    // digests, once the input history keeps that many frames in local play. Until then it
+    // checks nothing.
     void RunSyncTest(std::int64_t frame);
     void OnGameBegin(CharacterInfo* player1, CharacterInfo* player2, StageOptions* stage);
     void OnGameEnds(CharacterInfo* winner, CharacterInfo* loser);
