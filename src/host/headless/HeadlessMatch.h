@@ -64,7 +64,7 @@ enum class HeadlessMatchEnd : int { Running = 0, Decided = 1, FrameCap = 2, Repl
 //
 //   auto made = HeadlessMatch::Create(options);
 //   if (!made.match) { for (auto& e : made.errors) print(e); return; }
-//   made.match->onStep = [&](std::int64_t frame) { log.Step(frame); };
+//   made.match->onStep = [&](std::int64_t) { log.Step(); };
 //   made.match->Run();
 class HeadlessMatch {
 public:
