@@ -16,8 +16,9 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# Until the window exists the game plays its exhibition match headless: two computer boxers.
 run: build
-	build/$(PRESET)/apps/korvo/korvo $(ARGS)
+	build/$(PRESET)/apps/korvo/korvo --headless $(ARGS)
 
 bench: deps
 	cmake --preset release

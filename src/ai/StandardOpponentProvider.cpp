@@ -13,14 +13,20 @@ StandardOpponentProvider::StandardOpponentProvider(const RealTimeClock& clock, i
                                                    RandomAI::OptionsSource options)
     : _clock(clock), _seed(seed), _fighters(std::move(fighters)), _options(std::move(options)) {}
 
-AbstractInputController* StandardOpponentProvider::AddSimpleAI(SceneObject& hubObject, int /*player*/) {
-    return &hubObject.AddComponent<SimpleAI>(_fighters);
+// Each opponent knows its player from the start: it asks the view about that player, and the
+// hub hands the player number only to the opponent in charge when the controller is made.
+AbstractInputController* StandardOpponentProvider::AddSimpleAI(SceneObject& hubObject, int player) {
+    auto& simpleAI = hubObject.AddComponent<SimpleAI>(_fighters);
+    simpleAI.SetPlayer(player);
+    return &simpleAI;
 }
 
 AbstractInputController* StandardOpponentProvider::AddRandomAI(SceneObject& hubObject, int player) {
     // Wrapping addition: any seed and player number are valid.
     const int seed = static_cast<int>(static_cast<uint32_t>(_seed) + static_cast<uint32_t>(player));
-    return &hubObject.AddComponent<RandomAI>(_clock, seed, _options, _fighters);
+    auto& randomAI = hubObject.AddComponent<RandomAI>(_clock, seed, _options, _fighters);
+    randomAI.SetPlayer(player);
+    return &randomAI;
 }
 
 void StandardOpponentProvider::SetBehaviour(AbstractInputController& simpleAI, SimpleAIBehaviour* behaviour) {

@@ -3,6 +3,8 @@
 // Messages about authored content: an error or a warning naming the file, the JSON path inside
 // it and what is wrong, printed as "<file>: <json pointer>: <what>".
 
+#include "definitions/ContentText.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,16 @@ struct ContentMessage {
     std::string what;
 
     std::string ToString() const { return file + ": " + path + ": " + what; }
+    // A message printed as ToString() back into its three parts; text of another shape becomes
+    // the file with an empty path and reason, so nothing of it is lost.
+    static ContentMessage FromText(const std::string& text) {
+        const auto first = text.find(": ");
+        const auto second = first == std::string::npos ? std::string::npos : text.find(": ", first + 2);
+        if (second == std::string::npos) {
+            return {text, ContentText::kRoot, ""};
+        }
+        return {text.substr(0, first), text.substr(first + 2, second - first - 2), text.substr(second + 2)};
+    }
     friend bool operator==(const ContentMessage&, const ContentMessage&) = default;
 };
 

@@ -166,10 +166,14 @@ TEST(StandardOpponentProvider, AddsBothOpponentsAndHandsOverTheScript) {
     StandardOpponentProvider provider(clock, 3, {}, [&options] { return &options; });
     Scene scene;
     SceneObject& hub = scene.Create("Korvo");
-    AbstractInputController* simple = provider.AddSimpleAI(hub, 1);
-    AbstractInputController* random = provider.AddRandomAI(hub, 1);
+    AbstractInputController* simple = provider.AddSimpleAI(hub, 2);
+    AbstractInputController* random = provider.AddRandomAI(hub, 2);
     ASSERT_NE(dynamic_cast<SimpleAI*>(simple), nullptr);
     ASSERT_NE(dynamic_cast<RandomAI*>(random), nullptr);
+    // The hub names the player only to the opponent in charge; a script set later must still
+    // ask the view about its own fighter.
+    EXPECT_EQ(simple->player(), 2);
+    EXPECT_EQ(random->player(), 2);
     EXPECT_EQ(hub.GetComponent<SimpleAI>(), simple);
     SimpleAIBehaviour script;
     provider.SetBehaviour(*simple, &script);

@@ -49,19 +49,9 @@ std::string Below(const std::string& path, std::string_view folder) {
     return rest;
 }
 
-// "<file>: <pointer>: <what>", as the animation readers report, back into its three parts.
-ContentMessage Split(const std::string& text) {
-    const auto first = text.find(": ");
-    const auto second = first == std::string::npos ? std::string::npos : text.find(": ", first + 2);
-    if (second == std::string::npos) {
-        return {text, ContentText::kRoot, ""};
-    }
-    return {text.substr(0, first), text.substr(first + 2, second - first - 2), text.substr(second + 2)};
-}
-
 void AddErrors(const std::vector<std::string>& errors, const std::string& label, ContentReport& report) {
     for (const std::string& error : errors) {
-        ContentMessage message = Split(error);
+        ContentMessage message = ContentMessage::FromText(error);
         message.file = label.empty() ? message.file : label + "/" + message.file;
         report.errors.push_back(std::move(message));
     }

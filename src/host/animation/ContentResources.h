@@ -1,0 +1,42 @@
+#pragma once
+
+// The host resources a loaded content pack names, registered by the paths its records use:
+//   - every clip a move or basic move plays, by its authored path ("animation/basic/idle.json");
+//   - every character's skeleton ("skeletons/boxer.json");
+//   - a model template per character template path ("fighters/ada"): a ClipListAnimation, the
+//     ModelSkeleton and a HitBoxesScript holding the skeleton's regions;
+//   - a plain template per stage ("stages/ring");
+//   - a template with a plain KorvoScreen per screen the configuration names (the battle HUD
+//     "screens/BattleGUI" among them), until the screens themselves exist.
+//
+//   auto loaded = ContentPack::Load("content");
+//   ContentBakes::Attach(*loaded.pack, "content");
+//   auto resources = ContentResources::Register(*loaded.pack, "content", registry);
+//   if (!resources.report.Ok()) { ... every unreadable or broken file is named ... }
+
+#include "definitions/ContentMessage.h"
+
+#include <filesystem>
+
+namespace Korvo3D {
+
+class ContentPack;
+class ResourceRegistry;
+
+struct ContentResourcesResult {
+    // A file that cannot be read or parsed, or a record that names nothing, is an error naming
+    // the record and field that asked for it (and the file's own problems). What could be read
+    // is registered regardless.
+    ContentReport report;
+    int clips = 0;
+    int skeletons = 0;
+    int templates = 0;
+};
+
+class ContentResources {
+public:
+    static ContentResourcesResult Register(const ContentPack& pack, const std::filesystem::path& directory,
+                                           ResourceRegistry& registry);
+};
+
+} // namespace Korvo3D

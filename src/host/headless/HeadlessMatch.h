@@ -1,0 +1,143 @@
+#pragma once
+
+#include "ai/SimpleAIBehaviour.h"
+#include "ai/StandardOpponentProvider.h"
+#include "definitions/ContentPack.h"
+#include "engine/history/FluxGameReplay.h"
+#include "fixedmath/Fix64.h"
+#include "host/RealTimeClock.h"
+#include "host/ResourceRegistry.h"
+#include "host/Scene.h"
+#include "host/headless/HeadlessAudio.h"
+#include "host/headless/MemoryPreferences.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Korvo3D {
+
+class Korvo;
+struct CharacterInfo;
+struct GlobalInfo;
+struct StageOptions;
+
+// Who plays for the two computer players.
+enum class HeadlessOpponents : int { Random = 0, Scripted = 1 };
+
+struct HeadlessMatchOptions {
+    std::filesystem::path contentDirectory;
+    // A character or stage by its id in the pack ("ada") or its name ("Ada Reyes"). Empty: the
+    // first character for player 1, the second (or the first again) for player 2, the first stage.
+    std::string player1Character;
+    std::string player2Character;
+    std::string stage;
+    // Fixes the computer opponents' choices, and with them the whole match.
+    std::int32_t seed = 1;
+    // 0: as the pack configures.
+    std::int32_t rounds = 0;
+    FPLibrary::Fix64 roundTimer; // seconds
+    HeadlessOpponents opponents = HeadlessOpponents::Random;
+    // The scripted opponents' script: a script id in the pack; empty: the pack's first script,
+    // or a plain jab-and-cross script when the pack has none.
+    std::string script;
+    // The match stops here even when undecided (half an hour of frames by default).
+    std::int64_t frameCap = 60 * 60 * 30;
+    // Plays these inputs instead of the opponents' (its set-up replaces the options above).
+    std::optional<FluxGameReplay> replay;
+    // Frames of rollback and re-simulation per step for the sync test; 0: off. Passed on to
+    // RunSyncTest, which waits for the rollback of the frame history.
+    int syncTestFrames = 0;
+};
+
+// Why a match stopped.
+enum class HeadlessMatchEnd : int { Running = 0, Decided = 1, FrameCap = 2, ReplayEnded = 3 };
+
+// A whole game without a window: the scene and resources of a content pack, headless
+// preferences and audio, the hub, and computer opponents for both players driven by a manual
+// clock that moves exactly one step per fixed step, so a match is a function of its set-up and
+// seed. One match per thread at a time (the hub's state is per thread).
+//
+//   auto made = HeadlessMatch::Create(options);
+//   if (!made.match) { for (auto& e : made.errors) print(e); return; }
+//   made.match->onStep = [&](std::int64_t) { log.Step(); };
+//   made.match->Run();
+class HeadlessMatch {
+public:
+    struct CreateResult {
+        std::unique_ptr<HeadlessMatch> match; // none when the match could not be built
+        std::vector<std::string> errors;
+    };
+    static CreateResult Create(HeadlessMatchOptions options);
+
+    HeadlessMatch(const HeadlessMatch&) = delete;
+    HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+    ~HeadlessMatch();
+
+    // Called after every step with the frame it simulated.
+    std::function<void(std::int64_t frame)> onStep;
+
+    // One fixed step; false once the match has ended (nothing is stepped then).
+    bool Step();
+    // Steps until the match is decided, reaches the frame cap or runs out of replay.
+    HeadlessMatchEnd Run();
+
+    HeadlessMatchEnd end() const { return _end; }
+    std::int64_t frames() const { return _frames; }
+    // The match's winner and loser once decided (the match's copies of the characters).
+    CharacterInfo* winner() const { return _winner; }
+    CharacterInfo* loser() const { return _loser; }
+    // The rounds begun so far.
+    int rounds() const;
+    const FluxMatchSetup& setup() const { return _recording.setup; }
+    // Everything played so far: the set-up and both players' inputs of every simulated frame.
+    const FluxGameReplay& recording() const { return _recording; }
+    const ContentPack& pack() const { return *_pack; }
+    GlobalInfo& config() const;
+
+    // The digest of the hub's whole simulated state now (FluxStatesDigest of a fresh snapshot):
+    // what a replay of the match must end in.
+    static std::uint64_t StateDigest();
+
+private:
+    HeadlessMatch() = default;
+    std::vector<std::string> Build(HeadlessMatchOptions& options);
+    std::vector<std::string> Select(const HeadlessMatchOptions& options);
+    void UseScriptedOpponents(const std::string& script);
+    bool FeedReplay(std::int64_t frame);
+    void RecordFrame(std::int64_t frame);
+    // The sync test's seam: rolls back and re-simulates syncTestFrames frames and compares the
+    // digests, once the input history keeps that many frames in local play. Until then it
+    // checks nothing.
+    void RunSyncTest(std::int64_t frame);
+    void OnGameBegin(CharacterInfo* player1, CharacterInfo* player2, StageOptions* stage);
+    void OnGameEnds(CharacterInfo* winner, CharacterInfo* loser);
+
+    // Declared in the order they are needed, so they are destroyed after everything that uses
+    // them: the scene (and the hub in it) goes first.
+    ManualRealTimeClock _clock;
+    MemoryPreferences _preferences;
+    HeadlessAudio _audio;
+    std::unique_ptr<ContentPack> _pack;
+    std::shared_ptr<GlobalInfo> _config;
+    ResourceRegistry _registry;
+    std::unique_ptr<StandardOpponentProvider> _opponents;
+    SimpleAIBehaviour _script;
+    std::unique_ptr<Scene> _scene;
+    Korvo* _hub = nullptr;
+
+    std::optional<FluxGameReplay> _replay;
+    FluxGameReplay _recording;
+    int _syncTestFrames = 0;
+    std::int64_t _frameCap = 0;
+    std::int64_t _frames = 0;
+    HeadlessMatchEnd _end = HeadlessMatchEnd::Running;
+    CharacterInfo* _winner = nullptr;
+    CharacterInfo* _loser = nullptr;
+};
+
+} // namespace Korvo3D
