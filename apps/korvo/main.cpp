@@ -3,6 +3,7 @@
 // self-check of the fixed-point lookup tables and where the player's settings are kept.
 
 #include "engine/history/FluxGameReplay.h"
+#include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Tables.h"
 #include "host/DataDirectory.h"
@@ -154,10 +155,6 @@ int RunHeadless(Options& options, const char* program) {
     }
     const bool checked = matchOptions.replay && matchOptions.replay->finalDigest;
     const std::uint64_t expected = checked ? *matchOptions.replay->finalDigest : 0;
-    if (matchOptions.syncTestFrames > 0) {
-        std::fprintf(stderr, "korvo: the sync test needs an input history that keeps its frames, which this build "
-                             "lacks yet; the match runs without it\n");
-    }
     auto made = HeadlessMatch::Create(std::move(matchOptions));
     if (!made.match) {
         for (const std::string& error : made.errors) {
@@ -180,6 +177,15 @@ int RunHeadless(Options& options, const char* program) {
             std::fprintf(stderr, "korvo: cannot write %s: %s\n", options.record.string().c_str(), error.c_str());
             return 1;
         }
+    }
+    if (const Korvo3D::FluxSyncTest* sync = match.syncTest()) {
+        if (!sync->failure().empty()) {
+            std::fprintf(stderr, "korvo: sync test of %d frames failed at %s\n", sync->frames(),
+                         sync->failure().c_str());
+            return 1;
+        }
+        std::printf("sync test: %lld frames simulated again from %d frames back, all equal\n",
+                    static_cast<long long>(sync->checkedFrames()), sync->frames());
     }
     if (checked && expected != digest) {
         std::fprintf(stderr, "korvo: the replay ends in digest %016llx, it was recorded ending in %016llx\n",

@@ -2,8 +2,7 @@
 
 // Two boxers of the default pack in a match of the real hub, driven by a test device the test
 // sets by binding name ("P1 Horizontal", "P2 Button1"...). The pack is loaded once per test
-// program with its bakes; every clip and template it names is registered the way the game
-// does it.
+// program with its bakes; every clip and template it names is registered as the game does.
 
 #include "../engine/core/HubWorld.h"
 #include "definitions/CharacterInfo.h"
@@ -18,12 +17,8 @@
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
-#include "host/animation/AnimationFormat.h"
-#include "host/animation/ClipListAnimation.h"
 #include "host/animation/ContentBakes.h"
-#include "host/animation/ContentFile.h"
-#include "host/animation/SkeletonHitBoxes.h"
-#include "screens/KorvoScreen.h"
+#include "host/animation/ContentResources.h"
 
 #include <gtest/gtest.h>
 
@@ -36,50 +31,6 @@ namespace Korvo3D::testing {
 using FPLibrary::Fix64;
 
 inline const std::filesystem::path kDefaultPack = std::filesystem::path(KORVO_SOURCE_DIR) / "content";
-
-// Registers what the pack names: clips by their authored path, one model template per
-// character (its skeleton's regions as hit boxes) and plain stand-ins for stages and the HUD.
-inline void RegisterPackResources(const ContentPack& pack, ResourceRegistry& registry) {
-    const auto clip = [&](const ResourceRef& ref) {
-        if (ref.empty() || registry.Contains(ref.path)) {
-            return;
-        }
-        const auto file = ContentFile::Read((kDefaultPack / ref.path).string());
-        ASSERT_TRUE(file.ok()) << file.errors.front();
-        auto read = AnimationFormat::ReadClip(file.value->bytes, ref.path);
-        ASSERT_TRUE(read.ok()) << read.errors.front();
-        registry.Register<AnimationClip>(ref.path, std::make_shared<AnimationClip>(std::move(*read.value)));
-    };
-    for (const CharacterInfo* character : pack.All<CharacterInfo>()) {
-        const auto file = ContentFile::Read((kDefaultPack / character->avatar.path).string());
-        ASSERT_TRUE(file.ok()) << file.errors.front();
-        const auto skeleton = AnimationFormat::ReadSkeleton(file.value->bytes, character->avatar.path);
-        ASSERT_TRUE(skeleton.ok()) << skeleton.errors.front();
-        auto model = std::make_shared<SceneTemplate>();
-        model->name = character->characterName;
-        HitBoxesScript hitBoxes;
-        hitBoxes.hitBoxes = SkeletonHitBoxes::Build(*skeleton.value);
-        model->AddComponent(hitBoxes);
-        registry.Register<SceneTemplate>(character->characterTemplate.path, model);
-        for (const auto& stance : character->moves) {
-            for (int r = 0; stance->basicMoves->Get(static_cast<BasicMoveReference>(r)); ++r) {
-                const BasicMoveInfo& basic = *stance->basicMoves->Get(static_cast<BasicMoveReference>(r));
-                for (const ResourceRef* ref : {&basic.clip1, &basic.clip2, &basic.clip3, &basic.clip4, &basic.clip5,
-                                               &basic.clip6}) {
-                    clip(*ref);
-                }
-            }
-            for (const MoveInfo* move : stance->attackMoves) {
-                clip(move->animationClip);
-            }
-            for (const MoveInfo* move : {stance->cinematicIntro, stance->cinematicOutro}) {
-                if (move != nullptr) {
-                    clip(move->animationClip);
-                }
-            }
-        }
-    }
-}
 
 class FightWorld : public ::testing::Test {
 protected:
@@ -97,13 +48,8 @@ protected:
     FightWorld() {
         // Each test plays a fresh copy of the configuration, the characters stay the pack's.
         world.config = std::make_shared<GlobalInfo>(*_pack->Find<GlobalInfo>("global"));
-        RegisterPackResources(*_pack, world.registry);
-        auto hud = std::make_shared<SceneTemplate>();
-        hud->AddComponent(KorvoScreen{});
-        world.registry.Register<SceneTemplate>(world.config->gameGUI->battleGUI.path, hud);
-        for (const auto& stage : world.config->stages) {
-            world.registry.Register<SceneTemplate>(stage->template_.path, std::make_shared<SceneTemplate>());
-        }
+        const auto registered = ContentResources::Register(*_pack, kDefaultPack, world.registry);
+        EXPECT_TRUE(registered.report.Ok());
     }
     ~FightWorld() override { Korvo::EndGame(); }
 

@@ -298,8 +298,10 @@ template <class V, Is<TransformState>... S> void VisitFields(V& v, const S&... s
     Visit(v, "active", s.active...);
 }
 
+// The host object itself is not walked: which object the host made is its own business (a
+// rollback that spawns again makes a new one); what the simulation decided is when it was
+// spawned and when it goes.
 template <class V, Is<InstantiatedSceneObjectState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "sceneObject", s.sceneObject...);
     Visit(v, "mrFusion", s.mrFusion...);
     Visit(v, "creationFrame", s.creationFrame...);
     Visit(v, "destructionFrame", s.destructionFrame...);

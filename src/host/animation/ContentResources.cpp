@@ -1,7 +1,10 @@
 #include "host/animation/ContentResources.h"
 
 #include "definitions/BasicMoves.h"
+#include "definitions/BlockOptions.h"
 #include "definitions/CharacterInfo.h"
+#include "definitions/ParticleInfo.h"
+#include "definitions/HitOptions.h"
 #include "definitions/ContentPack.h"
 #include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
@@ -88,12 +91,20 @@ public:
     }
 
 private:
-    // The clips of every move and basic move in the asset, nested records included.
+    // The clips of every move and basic move in the asset, and the effects it spawns (hit
+    // sparks, block and parry effects, move particles), nested records included.
     void Clips(const ContentPack::Entry& entry) {
         const std::string file = _pack.FileLabel(entry);
         WalkRecords(entry.kind->type(), entry.object.get(),
                     [&](const RecordType& type, const void* record, const std::string& path) {
-                        if (&type == &RecordTypeOf<MoveInfo>()) {
+                        if (&type == &RecordTypeOf<HitTypeOptions>()) {
+                            Plain(static_cast<const HitTypeOptions*>(record)->hitParticle.path);
+                        } else if (&type == &RecordTypeOf<ParticleInfo>()) {
+                            Plain(static_cast<const ParticleInfo*>(record)->template_.path);
+                        } else if (&type == &RecordTypeOf<BlockOptions>()) {
+                            Plain(static_cast<const BlockOptions*>(record)->blockTemplate.path);
+                            Plain(static_cast<const BlockOptions*>(record)->parryTemplate.path);
+                        } else if (&type == &RecordTypeOf<MoveInfo>()) {
                             Clip(static_cast<const MoveInfo*>(record)->animationClip, {file, path + "/animationClip"});
                         } else if (&type == &RecordTypeOf<BasicMoveInfo>()) {
                             const auto& basic = *static_cast<const BasicMoveInfo*>(record);
@@ -189,12 +200,17 @@ private:
                                  "missing; the stage's template is named here");
         }
         for (const std::string* path : {&stage.template_.path, &stage.stageResourcePath}) {
-            if (!path->empty() && _templates.insert(*path).second) {
-                SceneTemplate plain;
-                plain.name = ObjectName(*path);
-                _registry.Register<SceneTemplate>(*path, std::make_shared<const SceneTemplate>(std::move(plain)));
-                ++_result.templates;
-            }
+            Plain(*path);
+        }
+    }
+
+    // An object with nothing on it: what the host shows of a stage or an effect.
+    void Plain(const std::string& path) {
+        if (!path.empty() && _templates.insert(path).second) {
+            SceneTemplate plain;
+            plain.name = ObjectName(path);
+            _registry.Register<SceneTemplate>(path, std::make_shared<const SceneTemplate>(std::move(plain)));
+            ++_result.templates;
         }
     }
 

@@ -3,6 +3,7 @@
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentIdentity.h"
 #include "definitions/GlobalInfo.h"
+#include "engine/history/FluxSyncTest.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/HubFightersView.h"
@@ -164,6 +165,9 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
         return errors;
     }
 
+    if (_syncTestFrames > 0) {
+        FluxSyncTest::Prepare(*_config, _syncTestFrames);
+    }
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     ResourceRegistry::SetCurrent(&_registry);
@@ -181,6 +185,9 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Korvo::SetCPU(1, true);
     Korvo::SetCPU(2, true);
     Korvo::StartGame(Fix64::Zero);
+    if (_syncTestFrames > 0) {
+        _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);
+    }
     if (options.opponents == HeadlessOpponents::Scripted && errors.empty()) {
         UseScriptedOpponents(options.script);
     }
@@ -288,7 +295,7 @@ bool HeadlessMatch::Step() {
     _scene->CollectDestroyed();
     if (Korvo::currentFrame != frame) {
         RecordFrame(frame);
-        RunSyncTest(frame);
+        RunSyncTest();
     }
     ++_frames;
     if (onStep) {
@@ -329,14 +336,10 @@ void HeadlessMatch::RecordFrame(std::int64_t frame) {
     _recording.Record(frame, player1.value_or(FrameInput()), player2.value_or(FrameInput()));
 }
 
-void HeadlessMatch::RunSyncTest(std::int64_t /*frame*/) {
-    if (_syncTestFrames <= 0) {
-        return;
+void HeadlessMatch::RunSyncTest() {
+    if (_syncTest && !_syncTest->Check()) {
+        _end = HeadlessMatchEnd::SyncTestFailed;
     }
-    // Here: digest now, FluxCapacitor::RollbackTo(Korvo::currentFrame - _syncTestFrames, ...),
-    // digest again, and a mismatch ends the match with both digests. In local play the input
-    // buffers are trimmed to the last two frames every step, so a rollback further back is
-    // refused; the test waits for a history that keeps _syncTestFrames frames of inputs.
 }
 
 void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {}

@@ -55,7 +55,7 @@ struct HeadlessMatchOptions {
 };
 
 // Why a match stopped.
-enum class HeadlessMatchEnd : int { Running = 0, Decided = 1, FrameCap = 2, ReplayEnded = 3 };
+enum class HeadlessMatchEnd : int { Running = 0, Decided = 1, FrameCap = 2, ReplayEnded = 3, SyncTestFailed = 4 };
 
 // A whole game without a window: the scene and resources of a content pack, headless
 // preferences and audio, the hub, and computer opponents for both players driven by a manual
@@ -66,6 +66,8 @@ enum class HeadlessMatchEnd : int { Running = 0, Decided = 1, FrameCap = 2, Repl
 //   if (!made.match) { for (auto& e : made.errors) print(e); return; }
 //   made.match->onStep = [&](std::int64_t) { log.Step(); };
 //   made.match->Run();
+class FluxSyncTest;
+
 class HeadlessMatch {
 public:
     struct CreateResult {
@@ -102,6 +104,8 @@ public:
     // The digest of the hub's whole simulated state now (FluxStatesDigest of a fresh snapshot):
     // what a replay of the match must end in.
     static std::uint64_t StateDigest();
+    // The sync test's progress: none without one.
+    const FluxSyncTest* syncTest() const { return _syncTest.get(); }
 
 private:
     HeadlessMatch() = default;
@@ -110,10 +114,9 @@ private:
     void UseScriptedOpponents(const std::string& script);
     bool FeedReplay(std::int64_t frame);
     void RecordFrame(std::int64_t frame);
-    // The sync test's seam: rolls back and re-simulates syncTestFrames frames and compares the
-    // digests, once the input history keeps that many frames in local play. Until then it
-    // checks nothing.
-    void RunSyncTest(std::int64_t frame);
+    // With a sync test, every frame is simulated again from syncTestFrames frames back; a
+    // mismatch ends the match.
+    void RunSyncTest();
     void OnGameBegin(CharacterInfo* player1, CharacterInfo* player2, StageOptions* stage);
     void OnGameEnds(CharacterInfo* winner, CharacterInfo* loser);
 
@@ -133,6 +136,7 @@ private:
     std::optional<FluxGameReplay> _replay;
     FluxGameReplay _recording;
     int _syncTestFrames = 0;
+    std::unique_ptr<FluxSyncTest> _syncTest;
     std::int64_t _frameCap = 0;
     std::int64_t _frames = 0;
     HeadlessMatchEnd _end = HeadlessMatchEnd::Running;
