@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test determinism run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -15,6 +15,11 @@ build: configure
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+	@JOBS=$(JOBS) scripts/check-determinism.sh
+
+# The golden match built by clang and without optimisation (part of the tests).
+determinism: deps
+	@JOBS=$(JOBS) scripts/check-determinism.sh
 
 # Until the window exists the game plays its exhibition match headless: two computer boxers.
 run: build

@@ -247,6 +247,9 @@ BASIC_MOVES = [
     ("getHitHighKnockdown", "knockdown", "Once"), ("getHitMidKnockdown", "knockdown", "Once"),
     ("standUp", "stand_up", "Once"), ("standUpFromStandingHighHit", "stand_up", "Once"),
     ("standUpFromStandingMidHit", "stand_up", "Once"),
+    # A boxer struck again while a knock-down still has them in the air.
+    ("getHitAir", "hit_high", "Once"), ("fallingFromAirHit", "fall_down", "Once"),
+    ("standUpFromAirHit", "stand_up", "Once"),
 ]
 
 # ---------------------------------------------------------------------------------------------

@@ -49,8 +49,7 @@ struct HeadlessMatchOptions {
     std::int64_t frameCap = 60 * 60 * 30;
     // Plays these inputs instead of the opponents' (its set-up replaces the options above).
     std::optional<FluxGameReplay> replay;
-    // Frames of rollback and re-simulation per step for the sync test; 0: off. Passed on to
-    // RunSyncTest, which waits for the rollback of the frame history.
+    // Frames of rollback and re-simulation per step for the sync test; 0: off.
     int syncTestFrames = 0;
 };
 
