@@ -145,6 +145,7 @@ fs::path DefaultContent(const char* program) {
 int RunHeadless(Options& options, const char* program) {
     HeadlessMatchOptions& matchOptions = options.match;
     matchOptions.contentDirectory = options.content.value_or(DefaultContent(program));
+    matchOptions.record = !options.record.empty();
     if (!options.replay.empty()) {
         auto read = Korvo3D::FluxGameReplay::Read(options.replay);
         if (!read.replay) {

@@ -7,19 +7,20 @@
 namespace Korvo3D {
 
 InputEventsMap& SimpleAI::inputs() {
-    return _inputBuffer.size() > 1 ? _inputBuffer[1] : AbstractInputController::inputs();
+    return Queued() > 1 ? _current : AbstractInputController::inputs();
 }
 
 const InputEventsMap& SimpleAI::inputs() const {
-    return _inputBuffer.size() > 1 ? _inputBuffer[1] : AbstractInputController::inputs();
+    return Queued() > 1 ? _current : AbstractInputController::inputs();
 }
 
 void SimpleAI::Initialize(std::span<const std::shared_ptr<InputReferences>> references) {
     // The base first, with the queue empty, so that it fills the base's own (neutral) map.
-    _inputBuffer.clear();
+    _queue.clear();
+    _head = 0;
     AbstractInputController::Initialize(references);
-    const InputEventsMap neutral = NeutralMap();
-    _inputBuffer.assign(2, neutral);
+    _queue.assign(2, QueuedStep{});
+    BuildCurrent();
 }
 
 void SimpleAI::DoFixedUpdate() {
@@ -30,23 +31,29 @@ void SimpleAI::DoFixedUpdate() {
     if (!view) {
         return;
     }
-    if (_inputBuffer.empty()) {
-        _inputBuffer.push_back(NeutralMap());
-    } else if (_inputBuffer.size() > 1) {
-        _inputBuffer.pop_front();
+    if (Queued() == 0) {
+        Push({});
+    } else if (Queued() > 1) {
+        ++_head;
     }
-    if (_inputBuffer.size() > 1) {
-        return;
+    if (Queued() <= 1) {
+        Compact();
+        if (CanStartScript(*view)) {
+            QueueScript(view->Facing());
+        } else {
+            Push({});
+        }
     }
-    if (CanStartScript(*view)) {
-        QueueScript(view->Facing());
-    } else {
-        _inputBuffer.push_back(NeutralMap());
-    }
+    BuildCurrent();
+}
+
+void SimpleAI::Compact() {
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(std::min(_head, _queue.size())));
+    _head = 0;
 }
 
 InputEvents SimpleAI::ReadInput(const InputReferences* reference) {
-    if (behaviour == nullptr || !hasReferences() || _inputBuffer.size() <= 1 || reference == nullptr) {
+    if (behaviour == nullptr || !hasReferences() || Queued() <= 1 || reference == nullptr) {
         return InputEvents::Default;
     }
     const InputEvents* value = inputs().Find(reference);
@@ -66,48 +73,42 @@ void SimpleAI::QueueScript(int facing) {
         if (!step || step->frames <= 0) {
             continue;
         }
-        const InputEventsMap map = StepMap(*step, facing);
-        _inputBuffer.insert(_inputBuffer.end(), static_cast<std::size_t>(step->frames), map);
+        _queue.insert(_queue.end(), static_cast<std::size_t>(step->frames), QueuedStep{step.get(), facing});
     }
-    if (_inputBuffer.size() < 2) {
-        // Every step was empty: hold nothing rather than leave the queue without a current map.
-        _inputBuffer.push_back(NeutralMap());
+    if (Queued() < 2) {
+        // Every step was empty: hold nothing rather than leave the queue without a current entry.
+        Push({});
     }
 }
 
-InputEventsMap SimpleAI::NeutralMap() const {
-    InputEventsMap map;
-    for (const std::shared_ptr<InputReferences>& reference : inputReferences()) {
-        map.Set(reference.get(), InputEvents::Default);
-    }
-    return map;
-}
-
-InputEventsMap SimpleAI::StepMap(const SimpleAIStep& step, int facing) const {
-    const auto holds = [&step](ButtonPress button) {
-        return std::find(step.buttons.begin(), step.buttons.end(), button) != step.buttons.end();
+void SimpleAI::BuildCurrent() {
+    _current.clear();
+    const QueuedStep entry = Queued() > 1 ? _queue[_head + 1] : QueuedStep{};
+    const auto holds = [&entry](ButtonPress button) {
+        return entry.step != nullptr &&
+               std::find(entry.step->buttons.begin(), entry.step->buttons.end(), button) != entry.step->buttons.end();
     };
-    InputEventsMap map = NeutralMap();
     for (const std::shared_ptr<InputReferences>& reference : inputReferences()) {
         const InputReferences* key = reference.get();
-        if (key->inputType == InputType::HorizontalAxis) {
+        InputEvents value = InputEvents::Default;
+        if (entry.step != nullptr && key->inputType == InputType::HorizontalAxis) {
             // Each press sets the value, so with both held the later one in the list wins.
-            for (ButtonPress button : step.buttons) {
+            for (ButtonPress button : entry.step->buttons) {
                 if (button == ButtonPress::Forward || button == ButtonPress::Back) {
-                    map.Set(key, InputEvents(FPLibrary::Fix64(button == ButtonPress::Forward ? facing : -facing)));
+                    value = InputEvents(FPLibrary::Fix64(button == ButtonPress::Forward ? entry.facing : -entry.facing));
                 }
             }
-        } else if (key->inputType == InputType::VerticalAxis) {
-            for (ButtonPress button : step.buttons) {
+        } else if (entry.step != nullptr && key->inputType == InputType::VerticalAxis) {
+            for (ButtonPress button : entry.step->buttons) {
                 if (button == ButtonPress::Up || button == ButtonPress::Down) {
-                    map.Set(key, InputEvents(FPLibrary::Fix64(button == ButtonPress::Up ? 1 : -1)));
+                    value = InputEvents(FPLibrary::Fix64(button == ButtonPress::Up ? 1 : -1));
                 }
             }
-        } else if (holds(key->engineRelatedButton)) {
-            map.Set(key, InputEvents(true));
+        } else if (key->inputType == InputType::Button && holds(key->engineRelatedButton)) {
+            value = InputEvents(true);
         }
+        _current.Set(key, value);
     }
-    return map;
 }
 
 } // namespace Korvo3D

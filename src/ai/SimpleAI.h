@@ -3,7 +3,9 @@
 #include "ai/FightersView.h"
 #include "input/AbstractInputController.h"
 
-#include <deque>
+#include <algorithm>
+#include <span>
+#include <vector>
 
 namespace Korvo3D {
 
@@ -14,8 +16,10 @@ struct SimpleAIStep;
 // queues its script, one input map per simulation step, and plays it back to back; when the
 // script has run out it waits, neutral, until the fighter is free again and starts over.
 //
-// The queue's head is the map of the previous step; the entry after it is what this opponent
-// holds now (its inputs()). Reading the queue advances nothing: only DoFixedUpdate does.
+// The queue's head is the step of the previous frame; the entry after it is what this opponent
+// holds now (its inputs()). Reading the queue advances nothing: only DoFixedUpdate does. The
+// queue holds steps, not maps, and the map of the current step is rebuilt into one kept map, so
+// playing a script allocates nothing once the queue has grown to its length.
 class SimpleAI : public AbstractInputController {
 public:
     explicit SimpleAI(FightersViewSource fighters = {}) : _fighters(std::move(fighters)) {}
@@ -26,7 +30,15 @@ public:
 
     void SetFighters(FightersViewSource fighters) { _fighters = std::move(fighters); }
 
-    const std::deque<InputEventsMap>& inputBuffer() const { return _inputBuffer; }
+    // One frame of the script: the step held (none: neutral) and the facing it was queued with.
+    struct QueuedStep {
+        const SimpleAIStep* step = nullptr;
+        int facing = 1;
+    };
+    // The frames queued, the previous one first.
+    std::span<const QueuedStep> inputBuffer() const {
+        return std::span<const QueuedStep>(_queue).subspan(std::min(_head, _queue.size()));
+    }
 
     // The entry after the head while the queue holds two; the neutral map otherwise.
     InputEventsMap& inputs() override;
@@ -41,13 +53,19 @@ public:
     InputEvents ReadInput(const InputReferences* reference) override;
 
 private:
-    InputEventsMap NeutralMap() const;
-    InputEventsMap StepMap(const SimpleAIStep& step, int facing) const;
+    std::size_t Queued() const { return _queue.size() - _head; }
+    void Push(QueuedStep step) { _queue.push_back(step); }
+    // Drops the frames already played, keeping the storage.
+    void Compact();
+    // The current map from the entry after the head.
+    void BuildCurrent();
     bool CanStartScript(const FightersView& view) const;
     void QueueScript(int facing);
 
     FightersViewSource _fighters;
-    std::deque<InputEventsMap> _inputBuffer;
+    std::vector<QueuedStep> _queue;
+    std::size_t _head = 0;
+    InputEventsMap _current;
 };
 
 } // namespace Korvo3D

@@ -1,4 +1,5 @@
 #include "engine/core/FluxCapacitor.h"
+#include "host/Scene.h"
 
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
@@ -244,6 +245,22 @@ void FluxCapacitor::TrimHistory(std::int64_t currentFrame, std::int64_t lastSync
     }
     while (!_history->IsEmpty() && removable(_history->FirstStoredFrame()) && _history->RemoveNextFrame()) {
     }
+    ForgetSpentObjects(_history->IsEmpty() ? currentFrame : _history->FirstStoredFrame());
+}
+
+// A spawned object whose life ended by the oldest frame a rollback can return to is in no saved
+// state any more: it is destroyed and its record dropped, so a long match does not pile up
+// hidden effects.
+void FluxCapacitor::ForgetSpentObjects(std::int64_t oldestFrame) {
+    std::erase_if(Korvo::instantiatedObjects, [oldestFrame](const InstantiatedSceneObject& record) {
+        if (!record.destructionFrame || *record.destructionFrame > oldestFrame) {
+            return false;
+        }
+        if (SceneObject* object = record.sceneObject.Get()) {
+            object->scene().Destroy(object);
+        }
+        return true;
+    });
 }
 
 void FluxCapacitor::ApplyRollbackOrDisconnect(std::int64_t currentFrame, const SynchronizedFrames& frames) {

@@ -151,6 +151,7 @@ private:
     };
 
     SynchronizedFrames GetSynchronizedFrames() const;
+    void ForgetSpentObjects(std::int64_t oldestFrame);
     void TrimHistory(std::int64_t currentFrame, std::int64_t lastSynchronizedFrame);
     void ApplyRollbackOrDisconnect(std::int64_t currentFrame, const SynchronizedFrames& frames);
     bool TakesRollbackBalancingPause(std::int64_t currentFrame, std::int64_t frameDelay);

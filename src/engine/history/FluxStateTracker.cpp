@@ -30,7 +30,9 @@ void SaveInstantiatedObjects(std::vector<InstantiatedSceneObjectState>& into, st
     into.clear();
     for (const InstantiatedSceneObject& record : Korvo::instantiatedObjects) {
         SceneObject* object = record.sceneObject.Get();
-        if (object == nullptr) {
+        // An object whose life is over by this frame can never be shown again from here on,
+        // so the state leaves it out and the hub may let it go (see FluxCapacitor::TrimHistory).
+        if (object == nullptr || (record.destructionFrame && *record.destructionFrame <= frame)) {
             continue;
         }
         into.push_back(InstantiatedSceneObjectState{record.sceneObject, record.mrFusion, record.creationFrame,

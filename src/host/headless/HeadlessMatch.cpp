@@ -161,6 +161,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     _recording.setup.roundTimer = options.roundTimer;
     _frameCap = options.frameCap;
     _syncTestFrames = options.syncTestFrames;
+    _record = options.record;
     if (errors = Select(options); !errors.empty()) {
         return errors;
     }
@@ -294,7 +295,9 @@ bool HeadlessMatch::Step() {
     _hub->OnFixedStep();
     _scene->CollectDestroyed();
     if (Korvo::currentFrame != frame) {
-        RecordFrame(frame);
+        if (_record) {
+            RecordFrame(frame);
+        }
         RunSyncTest();
     }
     ++_frames;

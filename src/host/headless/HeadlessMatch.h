@@ -49,6 +49,9 @@ struct HeadlessMatchOptions {
     std::int64_t frameCap = 60 * 60 * 30;
     // Plays these inputs instead of the opponents' (its set-up replaces the options above).
     std::optional<FluxGameReplay> replay;
+    // Keeps every frame's inputs for a replay (recording()); off, the match's memory stays flat
+    // however long it lasts.
+    bool record = false;
     // Frames of rollback and re-simulation per step for the sync test; 0: off.
     int syncTestFrames = 0;
 };
@@ -95,7 +98,8 @@ public:
     // The rounds begun so far.
     int rounds() const;
     const FluxMatchSetup& setup() const { return _recording.setup; }
-    // Everything played so far: the set-up and both players' inputs of every simulated frame.
+    // Everything played so far: the set-up and, when recording, both players' inputs of every
+    // simulated frame.
     const FluxGameReplay& recording() const { return _recording; }
     const ContentPack& pack() const { return *_pack; }
     GlobalInfo& config() const;
@@ -136,6 +140,7 @@ private:
     FluxGameReplay _recording;
     int _syncTestFrames = 0;
     std::unique_ptr<FluxSyncTest> _syncTest;
+    bool _record = false;
     std::int64_t _frameCap = 0;
     std::int64_t _frames = 0;
     HeadlessMatchEnd _end = HeadlessMatchEnd::Running;

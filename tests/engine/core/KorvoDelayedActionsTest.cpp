@@ -123,5 +123,22 @@ TEST_F(KorvoDelayedActionsTest, ASpawnedObjectIsShownOnlyBetweenItsFramesAndAgai
     EXPECT_EQ(Korvo::instantiatedObjects.size(), 1u) << "the record outlives its object and is skipped";
 }
 
+TEST_F(KorvoDelayedActionsTest, ASpentObjectGoesOnceNoRollbackCanReachItsLife) {
+    world.StartMatch();
+    SceneTemplate spark;
+    spark.name = "Spark";
+    const std::int64_t spawned = Korvo::currentFrame;
+    SceneObject* brief = Korvo::SpawnSceneObject(&spark, Vector3{}, Quaternion{}, 3);
+    SceneObject* lasting = Korvo::SpawnSceneObject(&spark, Vector3{}, Quaternion{}, std::nullopt);
+    const SceneObjectHandle briefHandle = brief->handle();
+    world.Step(2);
+    EXPECT_TRUE(briefHandle.Get() != nullptr) << "alive, or still within reach of a rollback";
+    world.Step(6);
+    ASSERT_GT(Korvo::currentFrame, spawned + 4);
+    EXPECT_EQ(briefHandle.Get(), nullptr) << "a long match does not pile up hidden effects";
+    ASSERT_EQ(Korvo::instantiatedObjects.size(), 1u);
+    EXPECT_EQ(Korvo::instantiatedObjects[0].sceneObject.Get(), lasting);
+}
+
 } // namespace
 } // namespace Korvo3D

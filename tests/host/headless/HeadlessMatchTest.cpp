@@ -26,6 +26,7 @@ HeadlessMatchOptions ShortMatch(std::int32_t seed = 7) {
     options.rounds = 1;
     options.roundTimer = Fix64(3);
     options.frameCap = 60 * 60;
+    options.record = true;
     return options;
 }
 
