@@ -117,8 +117,11 @@ bool ControlsScript::TranslateAxis(const InputReferences& binding, ButtonPress& 
     }
     const std::optional<ButtonPress> read = DirectionOf(binding.inputType, value, mirror);
     if (!read) {
+        // Only a direction this axis read can be released by it: the other axis's held time is
+        // that axis's own.
+        const bool readVertically = lastDirection == ButtonPress::Up || lastDirection == ButtonPress::Down;
         Fix64& held = HeldTime(lastDirection);
-        if (held <= Fix64::Zero) {
+        if (readVertically != vertical || held <= Fix64::Zero) {
             return false;
         }
         if (lastDirection == ButtonPress::Back && Block().blockType == BlockType::HoldBack) {

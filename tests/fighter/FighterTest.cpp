@@ -30,6 +30,7 @@ struct Walk {
     float axis;
     int expectedDirection; // sign of the x change
     SubStates subState;
+    ButtonPress held;
 };
 
 void PrintTo(const Walk& walk, std::ostream* out) {
@@ -47,16 +48,18 @@ TEST_P(Walking, MovesTheFighterAlongTheStage) {
     const Fix64 moved = X(walk.player) - before;
     EXPECT_EQ(moved > Fix64::Zero ? 1 : moved < Fix64::Zero ? -1 : 0, walk.expectedDirection);
     EXPECT_EQ(P(walk.player).currentSubState, walk.subState);
+    // The direction counts as held the whole time, whatever the other axis does meanwhile.
+    EXPECT_GE(P(walk.player).InputHeldDown(walk.held), Fix64(28) / Fix64(60));
     Axis(walk.player, "Horizontal", 0);
     Step(5);
     EXPECT_EQ(P(walk.player).currentSubState, SubStates::Resting) << "releasing the axis stops the walk";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fighters, Walking,
-                         ::testing::Values(Walk{"P1Forward", 1, 1.0f, 1, SubStates::MovingForward},
-                                           Walk{"P1Back", 1, -1.0f, -1, SubStates::MovingBack},
-                                           Walk{"P2Forward", 2, -1.0f, -1, SubStates::MovingForward},
-                                           Walk{"P2Back", 2, 1.0f, 1, SubStates::MovingBack}),
+                         ::testing::Values(Walk{"P1Forward", 1, 1.0f, 1, SubStates::MovingForward, ButtonPress::Forward},
+                                           Walk{"P1Back", 1, -1.0f, -1, SubStates::MovingBack, ButtonPress::Back},
+                                           Walk{"P2Forward", 2, -1.0f, -1, SubStates::MovingForward, ButtonPress::Forward},
+                                           Walk{"P2Back", 2, 1.0f, 1, SubStates::MovingBack, ButtonPress::Back}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fighters, TurnToFaceEachOtherWhenTheyCross) {
