@@ -56,16 +56,10 @@ protected:
     // Builds the match and plays it until both introductions are over and the fight has
     // started (inputs unlocked).
     void StartFight(std::string_view player1 = "ada", std::string_view player2 = "bruno") {
-        world.addFighter = nullptr;
-        world.CreateHub();
-        Korvo::SetCPU(1, false);
-        Korvo::SetCPU(2, false);
-        world.config->player1Character = _pack->Find<CharacterInfo>(player1);
-        world.config->player2Character = _pack->Find<CharacterInfo>(player2);
-        world.config->selectedStage = world.config->stages.front();
-        // The battle HUD listens for the game's beginning; the game runs once it is heard.
-        Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(_hudListens));
-        Korvo::StartGame(0);
+        StartFight(_pack->Find<CharacterInfo>(player1), _pack->Find<CharacterInfo>(player2));
+    }
+    void StartFight(CharacterInfo* player1, CharacterInfo* player2) {
+        BuildMatch(player1, player2);
         ASSERT_NE(Korvo::GetPlayer1ControlsScript(), nullptr);
         for (int i = 0; i < 60 * 20 && (!Korvo::gameRunning || world.config->lockInputs || !P(1).introPlayed ||
                                         !P(2).introPlayed || world.config->lockMovements);
@@ -77,6 +71,21 @@ protected:
             << P(1).introPlayed << P(2).introPlayed << " locks " << world.config->lockInputs
             << world.config->lockMovements;
     }
+
+    // The hub with both players human, and the match built (StartGame) with these characters.
+    void BuildMatch(CharacterInfo* player1, CharacterInfo* player2) {
+        world.addFighter = nullptr;
+        world.CreateHub();
+        Korvo::SetCPU(1, false);
+        Korvo::SetCPU(2, false);
+        world.config->player1Character = player1;
+        world.config->player2Character = player2;
+        world.config->selectedStage = world.config->stages.front();
+        // The battle HUD listens for the game's beginning; the game runs once it is heard.
+        Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(_hudListens));
+        Korvo::StartGame(0);
+    }
+    static CharacterInfo& PackCharacter(std::string_view id) { return *_pack->Find<CharacterInfo>(id); }
 
     void Step(int steps = 1) {
         for (int i = 0; i < steps; ++i) {

@@ -23,6 +23,19 @@ TEST_F(Fighters, StartOnTheirSidesFacingEachOtherAndIdle) {
     }
 }
 
+TEST_F(Fighters, AFighterWithoutItsModelIsReportedAndStaysOutOfTheFight) {
+    CharacterInfo unmodelled = CloneObject(PackCharacter("ada"));
+    unmodelled.characterTemplate = ResourceRef{"fighters/nobody"};
+    BuildMatch(&unmodelled, &PackCharacter("bruno"));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "Character prefab for Player1 not found. Make sure you have "
+                                                    "selected a prefab character in the Character Editor"));
+    ASSERT_NE(Korvo::GetPlayer1ControlsScript(), nullptr);
+    EXPECT_FALSE(P(1).IsStarted());
+    EXPECT_TRUE(P(2).IsStarted());
+    Step(120); // neither fighter reaches for the missing one
+    EXPECT_FALSE(P(2).introPlayed) << "player 2 waits for an opponent that never comes";
+}
+
 // Walking: each row holds one player's horizontal axis for a second.
 struct Walk {
     const char* name;
