@@ -135,6 +135,7 @@ HitDetection::Outcome HitDetection::TestHit(PlayingMove& move, const Hit& hit, H
         }
     } else {
         theirs.GetHit(hit, remainingFrames, points, false, struck, attackerMove);
+        PullEnemyIn(hit, opponent);
         mine.AddGauge(info._gaugeGainOnHit);
         theirs.AddGauge(info._opGaugeGainOnHit);
         // The defender's last hit test of its own move (a trade) may have ended this one.
@@ -186,27 +187,44 @@ void HitDetection::PushAttacker(const Hit& hit, HitAttacker& opponent) {
     }
 }
 
+// The attacker is drawn so that its characterBodyPart meets the defender's enemyBodyPart.
+// Nothing when the defender's part is nowhere (the zero vector).
 void HitDetection::PullSelfIn(const Hit& hit, HitAttacker& opponent) {
     if (!Names(hit.pullSelfIn)) {
         return;
     }
-    const PullIn& authored = *hit.pullSelfIn;
-    const FPVector target = opponent.HitBoxes().GetPosition(authored.enemyBodyPart);
-    if (target == FPVector::zero) {
+    const FPVector target = opponent.HitBoxes().GetPosition(hit.pullSelfIn->enemyBodyPart);
+    if (target != FPVector::zero) {
+        Pull(_attacker, *hit.pullSelfIn, _attacker.HitBoxes().GetPosition(hit.pullSelfIn->characterBodyPart), target);
+    }
+}
+
+// A hit taken ends the defender's pull; the hit's own pull draws the defender's enemyBodyPart to
+// the attacker's characterBodyPart. Nothing when the defender's part is nowhere.
+void HitDetection::PullEnemyIn(const Hit& hit, HitAttacker& opponent) {
+    opponent.Controls().activePullIn.reset();
+    if (!Names(hit.pullEnemyIn)) {
         return;
     }
-    PhysicsScript& physics = _attacker.Physics();
+    const FPVector part = opponent.HitBoxes().GetPosition(hit.pullEnemyIn->enemyBodyPart);
+    if (part != FPVector::zero) {
+        Pull(opponent, *hit.pullEnemyIn, part, _attacker.HitBoxes().GetPosition(hit.pullEnemyIn->characterBodyPart));
+    }
+}
+
+// A new pull-in for the pulled fighter: its root moves by what takes its body part to the target.
+void HitDetection::Pull(HitAttacker& pulled, const PullIn& authored, const FPVector& part, const FPVector& target) {
+    PhysicsScript& physics = pulled.Physics();
     PullIn pullIn;
     pullIn.speed = authored.speed;
     pullIn.forceStand = authored.forceStand;
-    pullIn.position =
-        physics.worldTransform().position() + (target - _attacker.HitBoxes().GetPosition(authored.characterBodyPart));
+    pullIn.position = physics.worldTransform().position() + (target - part);
     pullIn.position.z = 0;
     if (pullIn.forceStand) {
         pullIn.position.y = 0;
         physics.ForceGrounded();
     }
-    _attacker.Controls().activePullIn = pullIn;
+    pulled.Controls().activePullIn = pullIn;
 }
 
 } // namespace Korvo3D

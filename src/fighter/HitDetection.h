@@ -1,11 +1,13 @@
 #pragma once
 
 #include "fighter/PlayingMove.h"
+#include "fixedmath/FPVector.h"
 
 namespace Korvo3D {
 
 class HitAttacker;
 struct Hit;
+struct PullIn;
 
 // The attacker's side of a hit: each frame of a move, every live hit of it is tested against
 // the opponent's body, and a contact is resolved as a throw (or its tech), a parry, a block or
@@ -25,6 +27,9 @@ private:
     void Throw(const Hit& hit, HitAttacker& opponent);
     void PushAttacker(const Hit& hit, HitAttacker& opponent);
     void PullSelfIn(const Hit& hit, HitAttacker& opponent);
+    void PullEnemyIn(const Hit& hit, HitAttacker& opponent);
+    static void Pull(HitAttacker& pulled, const PullIn& authored, const FPLibrary::FPVector& part,
+                     const FPLibrary::FPVector& target);
 
     HitAttacker& _attacker;
 };

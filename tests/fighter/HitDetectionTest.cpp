@@ -228,6 +228,39 @@ TEST_F(HitDetectionTest, SelfPullInTargetsTheStruckBodyPart) {
     }
 }
 
+TEST_F(HitDetectionTest, EnemyPullInDrawsTheDefenderAndAnyHitEndsItsPull) {
+    for (const bool pulls : {true, false}) {
+        SCOPED_TRACE(pulls ? "a pulling hit" : "a plain hit");
+        CombatWorld world;
+        auto move = CombatWorld::Jab("jab");
+        if (pulls) {
+            auto pull = std::make_shared<PullIn>();
+            pull->characterBodyPart = BodyPart::rightHand;
+            pull->enemyBodyPart = BodyPart::upperTorso;
+            pull->speed = 55;
+            pull->forceStand = false;
+            move->hits.front()->pullEnemyIn = pull;
+        }
+        // The defender was being drawn somewhere else before the hit.
+        PullIn earlier;
+        earlier.position = FPVector(7, 0, 0);
+        world.right.controls.activePullIn = earlier;
+        world.left.controls.worldTransform.position() = FPVector(-1, Fix64::Half, 0);
+        world.left.playback.CastMove(move.get(), true);
+        world.Steps(2);
+        ASSERT_EQ(world.right.hitState.comboHits, 1);
+        if (!pulls) {
+            EXPECT_FALSE(world.right.controls.activePullIn) << "the hit ends the pull it interrupted";
+            continue;
+        }
+        ASSERT_TRUE(world.right.controls.activePullIn);
+        EXPECT_EQ(world.right.controls.activePullIn->speed, 55);
+        EXPECT_NE(world.right.controls.activePullIn->position.x, Fix64(7));
+        EXPECT_EQ(world.right.controls.activePullIn->position.z, Fix64::Zero);
+        EXPECT_FALSE(world.left.controls.activePullIn) << "only the defender is drawn";
+    }
+}
+
 // A 60-frame move whose armour absorbs one hit, halving its damage, over the whole move.
 std::unique_ptr<MoveInfo> Armoured() {
     auto armoured = std::make_unique<MoveInfo>();
