@@ -95,7 +95,8 @@ void SimpleAI::BuildCurrent() {
             // Each press sets the value, so with both held the later one in the list wins.
             for (ButtonPress button : entry.step->buttons) {
                 if (button == ButtonPress::Forward || button == ButtonPress::Back) {
-                    value = InputEvents(FPLibrary::Fix64(button == ButtonPress::Forward ? entry.facing : -entry.facing));
+                    value =
+                        InputEvents(FPLibrary::Fix64(button == ButtonPress::Forward ? entry.facing : -entry.facing));
                 }
             }
         } else if (entry.step != nullptr && key->inputType == InputType::VerticalAxis) {

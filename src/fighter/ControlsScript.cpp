@@ -84,8 +84,8 @@ bool ControlsScript::TakeSides() {
     const Fix64 life(myInfo->lifePoints);
     if (Korvo::gameMode == GameMode::TrainingRoom) {
         myInfo->currentLifePoints = life * Percent(first ? training.p1StartingLife : training.p2StartingLife);
-        myInfo->currentGaugePoints = Fix64(myInfo->maxGaugePoints) *
-                                     Percent(first ? training.p1StartingGauge : training.p2StartingGauge);
+        myInfo->currentGaugePoints =
+            Fix64(myInfo->maxGaugePoints) * Percent(first ? training.p1StartingGauge : training.p2StartingGauge);
     } else {
         myInfo->currentLifePoints = life;
     }
@@ -95,9 +95,10 @@ bool ControlsScript::TakeSides() {
 bool ControlsScript::BuildModel() {
     Scene& scene = *Scene::Current();
     const bool legacyStorage = myInfo->characterTemplateStorage == StorageMode::Legacy;
-    const ResourceRef templatePath = legacyStorage ? myInfo->characterTemplate : ResourceRef{myInfo->templateResourcePath};
+    const ResourceRef templatePath =
+        legacyStorage ? myInfo->characterTemplate : ResourceRef{myInfo->templateResourcePath};
     const auto model = templatePath.empty() ? LoadResult<SceneObject*>{nullptr, "no template"}
-                                             : scene.Instantiate(templatePath, &sceneObject());
+                                            : scene.Instantiate(templatePath, &sceneObject());
     if (!model || model.value == nullptr) {
         Log::Error("Character prefab for " + sceneObject().name() +
                    " not found. Make sure you have selected a prefab character in the Character Editor");
@@ -206,8 +207,8 @@ void ControlsScript::DoFixedUpdate(const InputEventsMap& previousInputs, const I
     IdleVariants();
     const Fix64 maxDistance = AuthoredRecord(Korvo::config->cameraOptions)._maxDistance;
     const Fix64 distance = FPVector::Distance(worldTransform.position(), opControlsScript->worldTransform.position());
-    normalizedDistance = maxDistance > Fix64::Zero ? std::clamp(distance / maxDistance, Fix64::Zero, Fix64::One)
-                                                   : Fix64::Zero;
+    normalizedDistance =
+        maxDistance > Fix64::Zero ? std::clamp(distance / maxDistance, Fix64::Zero, Fix64::One) : Fix64::Zero;
     SeparateBodies();
     Shakes();
     if (potentialParry > Fix64::Zero) {

@@ -85,8 +85,7 @@ public:
     virtual void RestartChallenge() {}
 
     // ---- Moves ----
-    void CastMove(const MoveInfo* move, bool overrideCurrentMove, bool forceGrounded = false,
-                  bool castWarning = false);
+    void CastMove(const MoveInfo* move, bool overrideCurrentMove, bool forceGrounded = false, bool castWarning = false);
     const PlayingMove* GetCurrentMove() const;
     const PlayingMove* GetStoredMove() const;
     MovePlayback& Playback() override { return *_playback; }

@@ -290,7 +290,7 @@ bool ControlsScript::TranslateButton(const InputReferences& binding, const Input
 }
 
 bool ControlsScript::Plink(const InputReferences& binding, const InputEventsMap& previousInputs,
-                          const InputEventsMap& currentInputs) {
+                           const InputEventsMap& currentInputs) {
     const int plinkingDelay = Korvo::config->plinkingDelay;
     if (HeldTime(binding.engineRelatedButton) > Fix64(plinkingDelay) / Fix64(Korvo::fps)) {
         return false;

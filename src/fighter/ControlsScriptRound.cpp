@@ -29,8 +29,8 @@ bool IsJumpState(PossibleStates state) {
 bool RotationBlendDisabled() {
     const NetworkOptions& network = AuthoredRecord(Korvo::config->networkOptions);
     const DebugOptions& debug = AuthoredRecord(Korvo::config->debugOptions);
-    return network.disableRotationBlend && ((Korvo::fluxCapacitor && Korvo::fluxCapacitor->IsNetworkGame()) ||
-                                            debug.emulateNetwork);
+    return network.disableRotationBlend &&
+           ((Korvo::fluxCapacitor && Korvo::fluxCapacitor->IsNetworkGame()) || debug.emulateNetwork);
 }
 
 } // namespace
@@ -43,7 +43,8 @@ void ControlsScript::validateRotation() {
     }
     const CharacterRotationOptions& options = AuthoredRecord(Korvo::config->characterRotationOptions);
     const PlayingMove* move = GetCurrentMove();
-    if (move != nullptr && (!move->Info().autoCorrectRotation || move->currentFrame < move->Info().frameWindowRotation)) {
+    if (move != nullptr &&
+        (!move->Info().autoCorrectRotation || move->currentFrame < move->Info().frameWindowRotation)) {
         return;
     }
     if ((IsJumpState(currentState) && !options.rotateWhileJumping) ||

@@ -68,12 +68,13 @@ TEST_P(Walking, MovesTheFighterAlongTheStage) {
     EXPECT_EQ(P(walk.player).currentSubState, SubStates::Resting) << "releasing the axis stops the walk";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fighters, Walking,
-                         ::testing::Values(Walk{"P1Forward", 1, 1.0f, 1, SubStates::MovingForward, ButtonPress::Forward},
-                                           Walk{"P1Back", 1, -1.0f, -1, SubStates::MovingBack, ButtonPress::Back},
-                                           Walk{"P2Forward", 2, -1.0f, -1, SubStates::MovingForward, ButtonPress::Forward},
-                                           Walk{"P2Back", 2, 1.0f, 1, SubStates::MovingBack, ButtonPress::Back}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fighters, Walking,
+    ::testing::Values(Walk{"P1Forward", 1, 1.0f, 1, SubStates::MovingForward, ButtonPress::Forward},
+                      Walk{"P1Back", 1, -1.0f, -1, SubStates::MovingBack, ButtonPress::Back},
+                      Walk{"P2Forward", 2, -1.0f, -1, SubStates::MovingForward, ButtonPress::Forward},
+                      Walk{"P2Back", 2, 1.0f, 1, SubStates::MovingBack, ButtonPress::Back}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fighters, TurnToFaceEachOtherWhenTheyCross) {
     StartFight();
@@ -248,14 +249,14 @@ TEST_P(Exchanges, PlayOutAsTheFrameDataSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fighters, Exchanges,
-    ::testing::Values(Exchange{"JabLands", {{0, {"Button1"}}}, false, {"Jab"}},
-                      Exchange{"JabIsBlocked", {{0, {"Button1"}}}, true, {"Jab"}, true},
-                      Exchange{"JabCrossHookChain",
-                               {{0, {"Button1"}}, {8, {"Button2"}}, {18, {"Button3"}}},
-                               false,
-                               {"Jab", "Cross", "Lead Hook"}},
-                      Exchange{"HeavyPunchKnocksDown", {{0, {"Button3", "Button4"}}}, false, {"Check Right"}, false, true,
-                               360}),
+    ::testing::Values(
+        Exchange{"JabLands", {{0, {"Button1"}}}, false, {"Jab"}},
+        Exchange{"JabIsBlocked", {{0, {"Button1"}}}, true, {"Jab"}, true},
+        Exchange{"JabCrossHookChain",
+                 {{0, {"Button1"}}, {8, {"Button2"}}, {18, {"Button3"}}},
+                 false,
+                 {"Jab", "Cross", "Lead Hook"}},
+        Exchange{"HeavyPunchKnocksDown", {{0, {"Button3", "Button4"}}}, false, {"Check Right"}, false, true, 360}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -235,8 +235,8 @@ void FluxCapacitor::TrimHistory(std::int64_t currentFrame, std::int64_t lastSync
     // Every frame that a rollback may still return to stays: at least the previous frame, and
     // as many more as local rollbacks (the sync test) ask for.
     auto removable = [&](std::int64_t firstFrame) {
-        return firstFrame < currentFrame - 1 - retainedFrames && firstFrame < lastSynchronizedFrame - 1 - retainedFrames &&
-               firstFrame < _remotePlayerNextExpectedFrame;
+        return firstFrame < currentFrame - 1 - retainedFrames &&
+               firstFrame < lastSynchronizedFrame - 1 - retainedFrames && firstFrame < _remotePlayerNextExpectedFrame;
     };
     for (FluxPlayer* player : {&_playerManager.player1(), &_playerManager.player2()}) {
         FluxPlayerInputBuffer& buffer = player->inputBuffer();

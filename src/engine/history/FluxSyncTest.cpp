@@ -1,9 +1,9 @@
 #include "engine/history/FluxSyncTest.h"
 
-#include "engine/core/FluxCapacitor.h"
-#include "engine/core/Korvo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/NetworkOptions.h"
+#include "engine/core/FluxCapacitor.h"
+#include "engine/core/Korvo.h"
 #include "engine/history/FluxGameHistory.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStatesDigest.h"

@@ -1,9 +1,9 @@
 // The sync test over real fighters: every frame is simulated a second time from N frames back
 // and must come out the same.
 
+#include "engine/history/FluxSyncTest.h"
 #include "../../fighter/FightWorld.h"
 #include "engine/core/FluxCapacitor.h"
-#include "engine/history/FluxSyncTest.h"
 
 namespace Korvo3D::testing {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(FightWorld, ASyncTestNamesTheFrameAndFieldThatDoNotRepeat) {
     const std::int64_t frame = Korvo::currentFrame; // its saved state holds the change
     Step();
     EXPECT_FALSE(sync.Check());
-    EXPECT_EQ(sync.failure(), "frame " + std::to_string(frame) + ": player1.fighter.controls.worldTransform.position.x");
+    EXPECT_EQ(sync.failure(),
+              "frame " + std::to_string(frame) + ": player1.fighter.controls.worldTransform.position.x");
 }
 
 TEST_F(FightWorld, ASyncTestDeeperThanTheHistoryFailsAtOnce) {
