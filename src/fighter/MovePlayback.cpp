@@ -205,6 +205,13 @@ void MovePlayback::KillCurrentMove() {
     if (attacker != nullptr) {
         attacker->Controls().ignoreCollisionMass = false;
         ReleaseOpponentBlock();
+        // A move cut short inside an invincibility window gives its regions back at once, so
+        // the move that follows it is not invincible too.
+        for (const auto& window : info.invincibleBodyParts) {
+            if (window != nullptr && window->IsActiveAt(ended.currentFrame)) {
+                HideRegions(*window, false);
+            }
+        }
     }
     if (info.disableHeadLook) {
         _fighter.ToggleHeadLook(true);

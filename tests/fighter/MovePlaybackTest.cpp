@@ -426,6 +426,14 @@ TEST_F(CombatPlaybackTest, AnInvincibilityWindowHidesItsRegionsAndThenShowsThem)
     const std::vector<bool> inside{false, false, true, true, true, false, false, false};
     EXPECT_EQ(hidden, inside);
     EXPECT_EQ(ghost, inside);
+
+    // Killed inside the window, the move gives its regions back at once.
+    Play();
+    w.Steps(4);
+    ASSERT_TRUE(me.body->hide);
+    me.playback.KillCurrentMove();
+    EXPECT_FALSE(me.body->hide) << "the next move is not invincible too";
+    EXPECT_FALSE(me.controls.ignoreCollisionMass);
 }
 
 TEST_F(CombatPlaybackTest, ACompleteInvincibilityCannotBeHit) {
