@@ -20,6 +20,7 @@
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
+#include "fighter/RegionBounds.h"
 #include "host/Log.h"
 #include "host/Scene.h"
 #include "host/SceneObject.h"
@@ -145,6 +146,8 @@ bool ControlsScript::BuildModel() {
     }
     myPhysicsScript->Initialize(*myInfo, *this, *myMoveSetScript);
     myHitBoxesScript->Start(*this, nullptr);
+    _bounds = std::make_unique<RegionBounds>(*myHitBoxesScript);
+    myHitBoxesScript->characterRenderer = _bounds.get();
     hitReception.Initialize(*this, *this, *myPhysicsScript, *myMoveSetScript);
     _playback = std::make_unique<MovePlayback>(*this, *myMoveSetScript);
     SyncHostObjects();

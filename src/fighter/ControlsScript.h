@@ -24,6 +24,7 @@ class MovePlayback;
 class MoveSetScript;
 class PhysicsScript;
 class ProjectileMoveScript;
+class RegionBounds;
 class SceneObject;
 struct CharacterInfo;
 struct FighterState;
@@ -227,6 +228,7 @@ private:
     // The bindings pressed this frame, for the input display; kept to reuse its storage.
     std::vector<std::shared_ptr<InputReferences>> _pressedBindings;
     std::unique_ptr<MoveSetScript> _moveSet;
+    std::unique_ptr<RegionBounds> _bounds;
     std::unique_ptr<MovePlayback> _playback;
     bool _started = false;
     bool _linked = false;

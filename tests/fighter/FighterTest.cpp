@@ -36,6 +36,17 @@ TEST_F(Fighters, AFighterWithoutItsModelIsReportedAndStaysOutOfTheFight) {
     EXPECT_FALSE(P(2).introPlayed) << "player 2 waits for an opponent that never comes";
 }
 
+TEST_F(Fighters, DrawnBoundsSurroundTheirBodyRegions) {
+    StartFight();
+    const Rect bounds = P(1).myHitBoxesScript->GetBounds();
+    const float x = X(1).AsFloat();
+    EXPECT_LT(bounds.x, x);
+    EXPECT_GT(bounds.width, x) << "the right edge";
+    // The regions are the boxer's upper body, the head at about six units up.
+    EXPECT_LT(bounds.y, 4.5f) << "down to the hips";
+    EXPECT_GT(bounds.height, 6.0f) << "up to the top of the head";
+}
+
 // Walking: each row holds one player's horizontal axis for a second.
 struct Walk {
     const char* name;
