@@ -12,8 +12,15 @@ void KorvoController::SetCpuController(AbstractInputController* controller) {
     Adopt(controller);
 }
 
+// A controller put in later plays for the same player as the ones put in before it.
 void KorvoController::Adopt(AbstractInputController* controller) {
-    if (controller != nullptr && hasReferences()) {
+    if (controller == nullptr) {
+        return;
+    }
+    if (player() != 0) {
+        controller->SetPlayer(player());
+    }
+    if (hasReferences()) {
         controller->Initialize(inputReferences());
     }
 }

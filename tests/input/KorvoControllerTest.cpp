@@ -109,6 +109,11 @@ TEST_F(KorvoControllerTest, ThePlayerReachesBothWrappedControllers) {
     EXPECT_EQ(human.player(), 2);
     EXPECT_EQ(cpu.player(), 2);
     EXPECT_EQ(controller.ReadInput(refs.punch.get()), InputEvents::Default) << "the wrapper samples nothing";
+
+    // An opponent switched in afterwards plays for the same player.
+    ScriptedController later;
+    controller.SetCpuController(&later);
+    EXPECT_EQ(later.player(), 2);
 }
 
 TEST(DummyInputController, HoldsOnlyWhatIsSetAndSamplesNothing) {
