@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -146,11 +147,17 @@ void CopyOfStateBytes(benchmark::State& state) {
     FluxStates saved;
     FluxStateTracker::SaveGameState(saved, Korvo::currentFrame);
     const std::size_t bytes = sizeof(FluxStates) + HeapBytes(saved);
-    std::vector<unsigned char> source(bytes, 1);
-    std::vector<unsigned char> target(bytes);
+    // Both ends cache-line aligned and apart by more than a page: some processors copy much more
+    // slowly when source and target sit at nearly the same offset within a page, which would
+    // make the baseline depend on where the allocator happened to put them.
+    constexpr std::size_t kLine = 64;
+    const std::size_t span = (bytes + kLine - 1) / kLine * kLine;
+    std::vector<unsigned char> block(2 * span + 4096 + 2048 + kLine, 1);
+    unsigned char* source = block.data() + (kLine - reinterpret_cast<std::uintptr_t>(block.data()) % kLine) % kLine;
+    unsigned char* target = source + span + 4096 + 2048;
     for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.data());
+        std::memcpy(target, source, bytes);
+        benchmark::DoNotOptimize(target);
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

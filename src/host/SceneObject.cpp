@@ -6,8 +6,7 @@
 namespace Korvo3D {
 
 SceneObject* SceneObjectHandle::Get() const {
-    SceneObject* object = _object.lock().get();
-    return object != nullptr && !object->destroyed() ? object : nullptr;
+    return _raw != nullptr && !_object.expired() && !_raw->destroyed() ? _raw : nullptr;
 }
 
 SceneObject::~SceneObject() {

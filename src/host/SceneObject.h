@@ -26,8 +26,12 @@ public:
 
 private:
     friend class SceneObject;
-    explicit SceneObjectHandle(std::weak_ptr<SceneObject> object) : _object(std::move(object)) {}
+    explicit SceneObjectHandle(std::weak_ptr<SceneObject> object)
+        : _object(std::move(object)), _raw(_object.lock().get()) {}
+    // The weak reference tells whether the object is still there; the plain pointer spares a
+    // lock on every look-up (objects live and die on the thread of their scene).
     std::weak_ptr<SceneObject> _object;
+    SceneObject* _raw = nullptr;
 };
 
 // A host object: a name, a parent, children in the order they were attached, an active flag
