@@ -6,6 +6,7 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/SerializedAnimationMap.h"
 #include "engine/history/FluxStatesFields.h"
+#include "util/Fnv1a.h"
 
 #include <bitset>
 #include <concepts>
@@ -16,27 +17,6 @@ namespace Korvo3D {
 
 namespace {
 
-// FNV-1a over bytes; every value is fed in a fixed width and little-endian order.
-class Fnv1a {
-public:
-    void Byte(std::uint8_t byte) { _hash = (_hash ^ byte) * kPrime; }
-    void Word(std::uint64_t word) {
-        for (int i = 0; i < 8; ++i) {
-            Byte(static_cast<std::uint8_t>(word >> (8 * i)));
-        }
-    }
-    void Text(std::string_view text) {
-        Word(text.size());
-        for (const char c : text) {
-            Byte(static_cast<std::uint8_t>(c));
-        }
-    }
-    std::uint64_t value() const { return _hash; }
-
-private:
-    static constexpr std::uint64_t kPrime = 0x100000001B3ULL;
-    std::uint64_t _hash = 0xCBF29CE484222325ULL;
-};
 
 // ---- Simulated values ----
 
@@ -46,23 +26,23 @@ void Hash(Fnv1a& h, bool value) {
 template <class T>
 requires(std::integral<T> || std::is_enum_v<T>) void Hash(Fnv1a& h, T value) {
     if constexpr (std::is_enum_v<T>) {
-        h.Word(static_cast<std::uint64_t>(static_cast<std::underlying_type_t<T>>(value)));
+        h.Number(static_cast<std::uint64_t>(static_cast<std::underlying_type_t<T>>(value)));
     } else {
-        h.Word(static_cast<std::uint64_t>(value));
+        h.Number(static_cast<std::uint64_t>(value));
     }
 }
 void Hash(Fnv1a& h, FPLibrary::Fix64 value) {
-    h.Word(static_cast<std::uint64_t>(value.RawValue()));
+    h.Number(static_cast<std::uint64_t>(value.RawValue()));
 }
 void Hash(Fnv1a& h, std::string_view value) {
-    h.Text(value);
+    h.Field(value);
 }
 void Hash(Fnv1a& h, const std::string& value) {
-    h.Text(value);
+    h.Field(value);
 }
 template <std::size_t N> void Hash(Fnv1a& h, const std::bitset<N>& value) {
     static_assert(N <= 64, "wider flag sets need more words");
-    h.Word(value.to_ullong());
+    h.Number(value.to_ullong());
 }
 // A callback is two addresses: only whether there is one is the same across processes.
 void Hash(Fnv1a& h, const Action& action) {
@@ -72,11 +52,11 @@ void Hash(Fnv1a& h, const Action& action) {
 // ---- What identifies a referent across processes ----
 
 void HashKey(Fnv1a& h, const MoveInfo& move) {
-    h.Text(move.moveName);
+    h.Field(move.moveName);
 }
 void HashKey(Fnv1a& h, const BasicMoveInfo& move) {
     Hash(h, move.reference);
-    h.Text(move.name);
+    h.Field(move.name);
 }
 // A hit has no name: its active frames, strength, kind, damage and hurt boxes tell it from the
 // other hits a fighter can be struck by.
@@ -104,16 +84,16 @@ void HashKey(Fnv1a& h, const AnimationMap& map) {
     Hash(h, map.frame);
 }
 void HashKey(Fnv1a& h, const LegacyAnimationData& data) {
-    h.Text(data.clipName);
+    h.Field(data.clipName);
 }
 void HashKey(Fnv1a& h, const AnimatorAnimationData& data) {
-    h.Text(data.clipName);
+    h.Field(data.clipName);
 }
 void HashKey(Fnv1a& h, const ClipListState& state) {
-    h.Text(state.name);
+    h.Field(state.name);
 }
 void HashKey(Fnv1a& h, const SceneObject& object) {
-    h.Text(object.name());
+    h.Field(object.name());
 }
 // Presence is all that is stable of these.
 void HashKey(Fnv1a&, const AnimatorOverrideController&) {}
@@ -135,7 +115,7 @@ public:
     }
     template <class T> void Presentation(std::string_view, const T&) {}
 
-    std::uint64_t value() const { return _hash.value(); }
+    std::uint64_t value() const { return _hash.Value(); }
 
 private:
     Fnv1a _hash;

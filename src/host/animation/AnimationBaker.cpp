@@ -1,6 +1,7 @@
 #include "host/animation/AnimationBaker.h"
 
 #include "host/animation/AnimationFormat.h"
+#include "util/Fnv1a.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,32 +18,6 @@ namespace {
 const Fix64 kMinSpeed = Fix64::EN2;
 const Fix64 kMaxSpeed = Fix64(100);
 
-// 64-bit FNV-1a: tiny, stable across platforms, and ample for telling changed inputs apart
-// (this guards against stale files, not against tampering).
-class Fnv1a {
-public:
-    void Bytes(std::string_view bytes) {
-        for (const char c : bytes) {
-            hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-        }
-    }
-    // Little-endian, so the hash does not depend on the machine.
-    void Number(uint64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            const char byte = static_cast<char>((value >> (8 * i)) & 0xFF);
-            Bytes(std::string_view(&byte, 1));
-        }
-    }
-    // Length first, so that no two different pairs of inputs feed the same byte stream.
-    void Field(std::string_view bytes) {
-        Number(bytes.size());
-        Bytes(bytes);
-    }
-    uint64_t Value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 0xCBF29CE484222325ULL;
-};
 
 Fix64 EffectiveSpeed(const BakeSettings& settings) {
     return settings.bakeSpeed ? settings.speed : Fix64::One;
