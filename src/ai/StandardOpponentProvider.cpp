@@ -13,8 +13,8 @@ StandardOpponentProvider::StandardOpponentProvider(const RealTimeClock& clock, i
                                                    RandomAI::OptionsSource options)
     : _clock(clock), _seed(seed), _fighters(std::move(fighters)), _options(std::move(options)) {}
 
-// Each opponent knows its player from the start: it asks the view about that player, and the
-// hub hands the player number only to the opponent in charge when the controller is made.
+// Each opponent knows its player from the start, before any controller adopts it: it asks the
+// view about that player.
 AbstractInputController* StandardOpponentProvider::AddSimpleAI(SceneObject& hubObject, int player) {
     auto& simpleAI = hubObject.AddComponent<SimpleAI>(_fighters);
     simpleAI.SetPlayer(player);

@@ -438,10 +438,7 @@ void ControlsScript::CastMove(const MoveInfo* move, bool overrideCurrentMove, bo
     if (move == nullptr || !_started) {
         return;
     }
-    if (castWarning && !myMoveSetScript->HasMove(move->moveName)) {
-        Log::Warning("Move '" + move->moveName + "' could not be found under this character's move set.");
-    }
-    _playback->CastMove(move, overrideCurrentMove);
+    _playback->CastMove(move, overrideCurrentMove, castWarning);
     if (forceGrounded) {
         myPhysicsScript->ForceGrounded();
     }

@@ -120,6 +120,8 @@ public:
     SubStates CurrentSubState() const override { return currentSubState; }
     int Mirror() const override { return mirror; }
     const MoveInfo* CurrentMove() const override;
+    // The same definition for the hub's events, which take it as non-const.
+    MoveInfo* CurrentMove();
     void ClearStoredMove() override;
     const Hit* CurrentHit() const override { return currentHit; }
     const PullIn* ActivePullIn() const override { return activePullIn ? &*activePullIn : nullptr; }
@@ -148,7 +150,6 @@ public:
     CharacterInfo* OpInfo() override { return opInfo; }
     HitReceptionState& OpHitState() override;
     int OpMirror() const override;
-    MoveInfo* CurrentMove() override;
     PlayingMove* CurrentPlayingMove() override;
     bool InhibitGainWhileDraining() const override { return inhibitGainWhileDraining; }
     void CheckHitsOfCurrentMove() override { CheckHits(); }

@@ -49,14 +49,8 @@ std::optional<ButtonPress> Diagonal(ButtonPress a, ButtonPress b) {
     return side == ButtonPress::Back ? ButtonPress::UpBack : ButtonPress::UpForward;
 }
 
-} // namespace
-
-Fix64& ControlsScript::HeldTime(ButtonPress button) {
-    return inputHeldDown[std::clamp(static_cast<int>(button), 0, kButtonCount - 1)];
-}
-
 // The direction an axis value reads for this fighter; none at neutral.
-static std::optional<ButtonPress> DirectionOf(InputType type, Fix64 value, int mirror) {
+std::optional<ButtonPress> DirectionOf(InputType type, Fix64 value, int mirror) {
     if (value == Fix64::Zero) {
         return std::nullopt;
     }
@@ -65,6 +59,12 @@ static std::optional<ButtonPress> DirectionOf(InputType type, Fix64 value, int m
     }
     const bool towardsPositive = value > Fix64::Zero;
     return towardsPositive == (mirror == 1) ? ButtonPress::Back : ButtonPress::Forward;
+}
+
+} // namespace
+
+Fix64& ControlsScript::HeldTime(ButtonPress button) {
+    return inputHeldDown[std::clamp(static_cast<int>(button), 0, kButtonCount - 1)];
 }
 
 void ControlsScript::translateInputs(const InputEventsMap& previousInputs, const InputEventsMap& currentInputs) {
@@ -94,8 +94,7 @@ bool ControlsScript::Offer(std::span<const ButtonPress> buttons, Fix64 charge, b
     if (!move) {
         return false;
     }
-    _playback->state.storedMove = move;
-    _playback->state.storedMoveTime = Fix64(Korvo::config->executionBufferTime) / Fix64(Korvo::fps);
+    _playback->Buffer(*move);
     return true;
 }
 
@@ -311,8 +310,7 @@ bool ControlsScript::Plink(const InputReferences& binding, const InputEventsMap&
             // The single-button move the first press started gives way to the pair's.
             KillCurrentMove();
         }
-        _playback->state.storedMove = move;
-        _playback->state.storedMoveTime = Fix64(Korvo::config->executionBufferTime) / Fix64(Korvo::fps);
+        _playback->Buffer(*move);
         return true;
     }
     return false;

@@ -11,7 +11,6 @@ namespace Korvo3D {
 struct CharacterInfo;
 struct HitReceptionState;
 struct HitTypeOptions;
-struct MoveInfo;
 struct PlayerConditions;
 struct PlayingMove;
 struct ResourceRef;
@@ -43,9 +42,6 @@ public:
     // move. The fighter controller overrides it; the default is a receiver that plays no moves.
     virtual PlayingMove* CurrentPlayingMove() { return nullptr; }
     virtual void KillCurrentMove() = 0;
-    // The definition of the playing move. Hit reception no longer reads it (a definition holds
-    // no values of an execution); kept while the controller still overrides it.
-    virtual MoveInfo* CurrentMove() = 0;
     // The controller's inhibitGainWhileDraining, set while a gauge drain forbids gains. The
     // fighter controller overrides it; the default is a receiver that never drains.
     virtual bool InhibitGainWhileDraining() const { return false; }

@@ -134,9 +134,13 @@ bool MovePlayback::testMoveExecution(std::span<const ButtonPress> buttonPresses,
     if (!move) {
         return false;
     }
+    Buffer(*move);
+    return true;
+}
+
+void MovePlayback::Buffer(const PlayingMove& move) {
     state.storedMove = move;
     state.storedMoveTime = Fix64(BufferTime()) / Fix64(Korvo::fps);
-    return true;
 }
 
 void MovePlayback::CastMove(const MoveInfo* move, bool overrideCurrentMove, bool castWarning) {

@@ -40,6 +40,8 @@ public:
     bool testMoveExecution(ButtonPress buttonPress, bool inputUp) {
         return testMoveExecution({&buttonPress, 1}, inputUp);
     }
+    // Makes a recognised move the buffered one, for the configured execution buffer time.
+    void Buffer(const PlayingMove& move);
     // Starts (overrideCurrentMove) or buffers a move from outside recognition; castWarning
     // warns about a move the move set does not hold.
     void CastMove(const MoveInfo* move, bool overrideCurrentMove, bool castWarning = false);

@@ -129,7 +129,6 @@ public:
     SubStates CurrentSubState() const override { return controls.currentSubState; }
     std::string& CurrentHitAnimation() override { return controls.currentHitAnimation; }
     PlayingMove* CurrentPlayingMove() override { return playback.CurrentMove(); }
-    MoveInfo* CurrentMove() override { return nullptr; }
     void KillCurrentMove() override {
         playback.state.storedMove.reset();
         playback.KillCurrentMove();

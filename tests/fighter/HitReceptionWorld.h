@@ -45,7 +45,6 @@ public:
     SubStates& CurrentSubState() override { return fighter->controller.currentSubState; }
     std::string& CurrentHitAnimation() override { return fighter->controller.currentHitAnimation; }
     PlayingMove* CurrentPlayingMove() override { return currentMove; }
-    MoveInfo* CurrentMove() override { return currentMove ? const_cast<MoveInfo*>(currentMove->move) : nullptr; }
     void KillCurrentMove() override {
         currentMove = nullptr;
         ++movesKilled;

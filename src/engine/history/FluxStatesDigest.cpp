@@ -17,7 +17,6 @@ namespace Korvo3D {
 
 namespace {
 
-
 // ---- Simulated values ----
 
 void Hash(Fnv1a& h, bool value) {

@@ -18,7 +18,6 @@ namespace {
 const Fix64 kMinSpeed = Fix64::EN2;
 const Fix64 kMaxSpeed = Fix64(100);
 
-
 Fix64 EffectiveSpeed(const BakeSettings& settings) {
     return settings.bakeSpeed ? settings.speed : Fix64::One;
 }
@@ -90,7 +89,7 @@ Fix64 AnimationBaker::FrameTime(int frame, const AnimationClip& clip, const Bake
 }
 
 ContentResult<BakedClip> AnimationBaker::Bake(const Skeleton& skeleton, const AnimationClip& clip,
-                                           const BakeSettings& settings) {
+                                              const BakeSettings& settings) {
     std::vector<std::string> errors = CheckSettings(clip, settings);
     const std::vector<int> trackBones = BindTracks(skeleton, clip, errors);
     if (!errors.empty()) {
@@ -119,7 +118,7 @@ ContentResult<BakedClip> AnimationBaker::Bake(const Skeleton& skeleton, const An
 }
 
 ContentResult<BakedClip> AnimationBaker::Bake(const ContentFile& skeletonFile, const ContentFile& clipFile,
-                                           const BakeSettings& settings) {
+                                              const BakeSettings& settings) {
     auto skeleton = AnimationFormat::ReadSkeleton(skeletonFile.bytes, skeletonFile.path);
     auto clip = AnimationFormat::ReadClip(clipFile.bytes, clipFile.path);
     if (!skeleton.ok() || !clip.ok()) {
