@@ -15,9 +15,13 @@ constexpr int kSize = Fix64::LUT_SIZE;
 constexpr int kLast = kSize - 1;
 
 // double -> raw, truncated toward zero. The rules only produce values that fit.
-int64_t Truncate(double value) { return static_cast<int64_t>(value * 4294967296.0); }
+int64_t Truncate(double value) {
+    return static_cast<int64_t>(value * 4294967296.0);
+}
 
-double SampleAngle(int i) { return (static_cast<double>(i) * 3.14159265358979323846 * 0.5) / kLast; }
+double SampleAngle(int i) {
+    return (static_cast<double>(i) * 3.14159265358979323846 * 0.5) / kLast;
+}
 
 const std::array<Fix64TableRules::Table, 3> kTables = {{
     {"sin", "SinLut", &Fix64TableRules::SinEntry, &Fix64Tables::Sin},
@@ -27,7 +31,9 @@ const std::array<Fix64TableRules::Table, 3> kTables = {{
 
 } // namespace
 
-int64_t Fix64TableRules::SinEntry(int i) { return Truncate(std::sin(SampleAngle(i))); }
+int64_t Fix64TableRules::SinEntry(int i) {
+    return Truncate(std::sin(SampleAngle(i)));
+}
 
 int64_t Fix64TableRules::TanEntry(int i) {
     const double value = std::tan(SampleAngle(i));
@@ -43,7 +49,9 @@ int64_t Fix64TableRules::AcosEntry(int i) {
     return Truncate(std::acos(static_cast<double>(u)));
 }
 
-std::span<const Fix64TableRules::Table> Fix64TableRules::Tables() { return kTables; }
+std::span<const Fix64TableRules::Table> Fix64TableRules::Tables() {
+    return kTables;
+}
 
 const Fix64TableRules::Table* Fix64TableRules::Find(std::string_view name) {
     for (const Table& table : kTables) {

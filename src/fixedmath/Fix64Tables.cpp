@@ -15,9 +15,15 @@ static_assert(std::size(SinLut) == Fix64::LUT_SIZE && std::size(TanLut) == Fix64
 
 } // namespace
 
-std::span<const int64_t> Fix64Tables::Sin() { return SinLut; }
-std::span<const int64_t> Fix64Tables::Tan() { return TanLut; }
-std::span<const int64_t> Fix64Tables::Acos() { return AcosLut; }
+std::span<const int64_t> Fix64Tables::Sin() {
+    return SinLut;
+}
+std::span<const int64_t> Fix64Tables::Tan() {
+    return TanLut;
+}
+std::span<const int64_t> Fix64Tables::Acos() {
+    return AcosLut;
+}
 
 uint64_t Fix64Tables::Hash(std::span<const int64_t> table) {
     Korvo3D::Fnv1a hash;

@@ -1,5 +1,5 @@
-#include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Tables.h"
+#include "fixedmath/Fix64.h"
 
 #include "Fix64TableRules.h"
 
