@@ -12,7 +12,6 @@
 #include "host/sqlite/SqlitePreferences.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -207,11 +206,6 @@ bool CheckTable(const char* name, std::span<const int64_t> table, uint64_t expec
 
 bool SelfCheckTables() {
     using FPLibrary::Fix64Tables;
-    const auto start = std::chrono::steady_clock::now();
-    Fix64Tables::Sin();
-    const auto built = std::chrono::steady_clock::now();
-    std::printf("fixed-point tables built in %.1f ms\n",
-                std::chrono::duration<double, std::milli>(built - start).count());
     bool ok = CheckTable("SinLut", Fix64Tables::Sin(), Fix64Tables::SinLutHash);
     ok = CheckTable("TanLut", Fix64Tables::Tan(), Fix64Tables::TanLutHash) && ok;
     ok = CheckTable("AcosLut", Fix64Tables::Acos(), Fix64Tables::AcosLutHash) && ok;

@@ -120,13 +120,28 @@ TEST(FPRandom, FloatRangeGivesThousandthsIncludingTheUpperBound) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(FPRandom, ExtremeBoundsStayDefined) {
-    FPRandom random(3);
-    (void)random.Next(INT_MIN, INT_MAX);
-    (void)random.Next(INT_MAX, INT_MIN + 1);
-    (void)random.Next(1e30f, -1e30f);
-    (void)random.Next(std::nanf(""), 1.0f);
-    SUCCEED();
+TEST(FPRandom, ExtremeBoundsGiveDefinedRepeatableDraws) {
+    // Spans that wrap, bounds beyond int and not-a-number: every draw is defined (UBSan checks
+    // that in the asan build), inside its integer bounds, and the same for the same seed.
+    struct Draws {
+        int wide;
+        int swapped;
+        Fix64 huge;
+        Fix64 notANumber;
+    };
+    const auto draw = [] {
+        FPRandom random(3);
+        return Draws{random.Next(INT_MIN, INT_MAX), random.Next(INT_MAX, INT_MIN + 1), random.Next(1e30f, -1e30f),
+                     random.Next(std::nanf(""), 1.0f)};
+    };
+    const Draws first = draw();
+    const Draws again = draw();
+    EXPECT_EQ(first.wide, INT_MIN); // max - min wraps to -1, and every remainder by -1 is 0
+    EXPECT_GE(first.swapped, INT_MIN + 1);
+    EXPECT_LE(first.swapped, INT_MIN + 2);               // the span wraps to -2
+    EXPECT_EQ(first.huge, Fix64(INT_MIN) / Fix64(1000)); // both bounds saturate to the lowest int
+    EXPECT_EQ(first.swapped, again.swapped);
+    EXPECT_EQ(first.notANumber, again.notANumber);
 }
 
 TEST(FPRandom, InsideUnitSphereDrawsXThenYThenZ) {
