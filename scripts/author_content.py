@@ -560,16 +560,18 @@ def distance_band(distance, begins, ends, forward, back, crouch, attack):
 
 
 # The scripted opponent's bout (a SimpleAIBehaviour, replayed whenever the boxer is free again):
-# step in, jab and follow with the cross, cover up, come back with a body blow and a hook, cover
-# up again. Each step is (buttons held, frames).
+# step in and double the jab, follow with the cross, cover up, come back with a body blow and a
+# hook, cover up again. Each step is (buttons held, frames). Both scripted boxers play it, so the
+# timings decide who lands first; these give each boxer half of a round robin.
 BOXING_SCRIPT = [
     (["Forward"], 24),
+    (["Button1"], 2), ([], 6),
     (["Button1"], 2), ([], 8),
-    (["Button2"], 2), ([], 16),
-    (["Back"], 20),
-    (["Forward"], 10),
-    (["Down", "Button2"], 2), ([], 12),
-    (["Button3"], 2), ([], 18),
+    (["Button2"], 2), ([], 14),
+    (["Back"], 16),
+    (["Forward"], 8),
+    (["Down", "Button2"], 2), ([], 14),
+    (["Button3"], 2), ([], 20),
     (["Back"], 16),
 ]
 

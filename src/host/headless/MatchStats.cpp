@@ -123,7 +123,9 @@ void MatchTally::Add(const MatchEvent& event) {
     } else if (name == "parry") {
         ++parries;
     } else if (name == "knockDown") {
-        ++knockDowns;
+        // The fall of a knocked-out boxer is the knock-out, not a knock-down.
+        const auto life = event.fields.find("life");
+        knockDowns += life != event.fields.end() && life->is_number() && life->get<double>() > 0 ? 1 : 0;
     } else if (name == "knockOut") {
         // Both fighters out in one frame are one knock-out round.
         const std::int64_t frame = event.frame.value_or(-1);

@@ -28,7 +28,7 @@ struct MatchTally {
     int hits = 0;
     int blocks = 0;
     int parries = 0;
-    int knockDowns = 0;
+    int knockDowns = 0; // that the boxer got up from
     std::int64_t frames = 0;
 
     // Rounds that came to an end, by knock-out or time.

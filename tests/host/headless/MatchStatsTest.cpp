@@ -80,9 +80,11 @@ TEST(MatchTally, CountsHowEachRoundEndedAndWhoWon) {
 
 TEST(MatchTally, CountsStrikesAndSumsMatches) {
     MatchTally first;
-    for (const char* name : {"hit", "hit", "block", "parry", "knockDown", "roundBegins"}) {
+    for (const char* name : {"hit", "hit", "block", "parry", "roundBegins"}) {
         first.Add(Event(name, 10));
     }
+    first.Add(Event("knockDown", 20, {{"player", 2}, {"life", 14.5}}));
+    first.Add(Event("knockDown", 30, {{"player", 2}, {"life", 0}})); // the knock-out's fall
     first.Add(Result(true, 100));
     MatchTally both = first;
     both += first;
