@@ -284,22 +284,23 @@ BOXERS = [
     {
         "id": "ada", "name": "Ada Reyes", "gender": "Female", "style": "outboxer", "age": 27, "height": 1.78,
         "description": "Out-boxer. Long jab, quick feet, lands first and is gone before the answer.",
-        "life": 90, "weight": 155, "forward": 4.6, "back": 4.2, "reach": 1.0, "startup": -1, "damage": 0.85,
-        "push": 1.1, "knockout": "Check Right",
+        "life": 95, "weight": 155, "forward": 4.6, "back": 4.2, "reach": 1.0, "startup": -1, "damage": 0.95,
+        "power": {"jab": 1.1, "cross": 1.05}, "push": 1.1, "knockout": "Check Right",
         "links": {"jab": ["jab", "cross"], "cross": ["lead_hook"], "lead_hook": ["cross"]},
     },
     {
         "id": "bruno", "name": "Bruno Kane", "gender": "Male", "style": "slugger", "age": 33, "height": 1.85,
         "description": "Slugger. Slow to start, heavy to take: every hook can end the night.",
-        "life": 120, "weight": 200, "forward": 3.4, "back": 3.0, "reach": 0.0, "startup": 2, "damage": 1.3,
-        "push": 1.3, "knockout": "Haymaker",
+        "life": 120, "weight": 200, "forward": 3.4, "back": 3.0, "reach": 0.2, "startup": 2, "damage": 1.3,
+        "power": {}, "push": 1.3, "knockout": "Haymaker",
         "links": {"jab": ["cross"], "cross": ["lead_hook"], "lead_hook": ["rear_hook"], "body_blow": ["uppercut"]},
     },
     {
         "id": "mika", "name": "Mika Sato", "gender": "Female", "style": "swarmer", "age": 24, "height": 1.66,
         "description": "Swarmer. Ducks inside and works the body in bunches.",
-        "life": 100, "weight": 170, "forward": 4.2, "back": 3.4, "reach": 0.4, "startup": 0, "damage": 1.0,
-        "push": 0.9, "knockout": "Bolo Punch",
+        "life": 100, "weight": 170, "forward": 4.4, "back": 3.4, "reach": 0.0, "startup": -1, "damage": 1.0,
+        "power": {"lead_hook": 1.25, "rear_hook": 1.25, "body_blow": 1.3, "uppercut": 1.25}, "push": 0.9,
+        "knockout": "Bolo Punch",
         "links": {"jab": ["cross"], "cross": ["lead_hook"], "lead_hook": ["rear_hook"],
                   "body_blow": ["uppercut", "lead_hook"], "crouching_jab": ["body_blow"]},
     },
@@ -310,8 +311,9 @@ def frame_data(boxer, move):
     hand, crouched, s, a, r, dmg, chip, hit_adv, block_adv, push, strength, hit_type, gauge = ATTACKS[move]
     if move not in ("knockout",):
         s = max(3, s + boxer["startup"])
+    power = boxer["damage"] * boxer["power"].get(move, 1.0)
     return {"hand": hand, "crouched": crouched, "S": s, "A": a, "R": r,
-            "damage": round(dmg * boxer["damage"], 1), "chip": round(chip * boxer["damage"], 1),
+            "damage": round(dmg * power, 1), "chip": round(chip * power, 1),
             "hitAdv": hit_adv, "blockAdv": block_adv, "push": round(push * boxer["push"], 1),
             "strength": strength, "type": hit_type, "gauge": gauge}
 
@@ -394,6 +396,9 @@ def vector2(record, key, x, y):
     record["_" + key] = {"x": fixed(x), "y": fixed(y), "z": 0}
 
 
+FOREARM_HURT_RADIUS = 0.4
+
+
 def hit_record(data):
     hit = {"activeFramesBegin": data["S"] + 1, "activeFramesEnds": data["S"] + data["A"],
            "hitStrength": data["strength"], "hitType": data["type"], "damageType": "Points"}
@@ -403,9 +408,14 @@ def hit_record(data):
     twin(hit, "damageOnHit", data["damage"])
     twin(hit, "damageOnBlock", data["chip"])
     vector2(hit, "pushForce", data["push"], 0)
-    hurt = {"bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
-    twin(hurt, "radius", 0.35)
-    hit["hurtBoxes"] = [hurt]
+    # The glove and the forearm behind it both strike: thrown at point-blank, a straight punch
+    # lands with the forearm before the glove has passed the opponent.
+    side = "left" if data["hand"] == "L" else "right"
+    hit["hurtBoxes"] = []
+    for part, radius in ((side + "Hand", 0.35), (side + "Forearm", FOREARM_HURT_RADIUS)):
+        hurt = {"bodyPart": part}
+        twin(hurt, "radius", radius)
+        hit["hurtBoxes"].append(hurt)
     return hit
 
 
@@ -549,6 +559,28 @@ def distance_band(distance, begins, ends, forward, back, crouch, attack):
             "crouchProbability": crouch, "attackProbability": attack}
 
 
+# The scripted opponent's bout (a SimpleAIBehaviour, replayed whenever the boxer is free again):
+# step in and double the jab, follow with the cross, cover up, come back with a body blow and a
+# hook, cover up again. Each step is (buttons held, frames). Both scripted boxers play it, so the
+# timings decide who lands first; these give each boxer half of a round robin.
+BOXING_SCRIPT = [
+    (["Forward"], 24),
+    (["Button1"], 2), ([], 6),
+    (["Button1"], 2), ([], 8),
+    (["Button2"], 2), ([], 14),
+    (["Back"], 16),
+    (["Forward"], 8),
+    (["Down", "Button2"], 2), ([], 14),
+    (["Button3"], 2), ([], 20),
+    (["Back"], 16),
+]
+
+
+def script_asset():
+    steps = [{"buttons": buttons, "frames": frames} for buttons, frames in BOXING_SCRIPT]
+    return {"$type": "SimpleAIBehaviour", "$id": "scripts/boxing", "steps": steps}
+
+
 SCREENS = ["introScreen", "mainMenuScreen", "optionsScreen", "creditsScreen", "pauseScreen",
            "characterSelectionScreen", "stageSelectionScreen", "loadingBattleScreen", "battleGUI",
            "storyModeContinueScreen", "storyModeGameOverScreen", "storyModeCongratulationsScreen",
@@ -600,13 +632,18 @@ def global_asset():
                   for kind in ("air", "high", "highLow", "sweep", "crumple", "wallbounce")}
     language = {"languageName": "English", "fight": "Box!", "firstHit": "First Punch!",
                 "combo": "%number% punch combo!", "defaultSelection": True}
+    # The random opponent decides anew every frame (a decision lasts one frame), so the
+    # probabilities below are per frame: walking forward on most frames closes the distance,
+    # back held on some frames raises the guard against a punch on its way, and an attack
+    # button's press rate is about its probability.
     ai = {
         "engine": "RandomAI",
+        "inputFrequency": 0.0,
         "distanceBehaviour": [
-            distance_band("VeryClose", 0, 15, 0.2, 0.5, 0.3, 0.8),
-            distance_band("Close", 15, 35, 0.4, 0.3, 0.2, 0.7),
-            distance_band("Mid", 35, 60, 0.7, 0.2, 0.1, 0.3),
-            distance_band("Far", 60, 100, 0.9, 0.1, 0.0, 0.05),
+            distance_band("VeryClose", 0, 15, 0.2, 0.3, 0.25, 0.05),
+            distance_band("Close", 15, 22, 0.45, 0.2, 0.15, 0.04),
+            distance_band("Mid", 22, 30, 0.7, 0.15, 0.0, 0.015),
+            distance_band("Far", 30, 100, 0.95, 0.0, 0.0, 0.0),
         ],
         "difficultySettings": [
             difficulty("VeryEasy", 0.6, 0.3, 0.2, 0.4, 0.2),
@@ -671,7 +708,7 @@ def write_clip(relative, document):
 
 
 def main():
-    for folder in ("animation", "skeletons", "characters", "moves", "stages"):
+    for folder in ("animation", "skeletons", "characters", "moves", "stages", "scripts"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
     write("skeletons/boxer.json", skeleton_json())
     for name, document in basic_clips().items():
@@ -687,6 +724,7 @@ def main():
         write("characters/%s.json" % boxer["id"], character_asset(boxer, attacks))
     for stage in STAGES:
         write("stages/%s.json" % stage["id"], stage_asset(stage))
+    write("scripts/boxing.json", script_asset())
     write("global.json", global_asset())
 
 

@@ -95,6 +95,17 @@ TEST_F(RandomAITest, DecidesOnlyAtItsRhythmAndReleasesInBetween) {
     EXPECT_EQ(pressedFrames, (std::vector<int>{4, 8, 12}));
 }
 
+TEST_F(RandomAITest, WithoutAnIntervalItDecidesAtEverySamplingFromTheFirst) {
+    // What the default pack configures: a decision still lasts one frame, but a direction drawn
+    // again and again is held, so the opponent walks and keeps its guard up.
+    options.inputFrequency = 0;
+    view.normalizedDistance = 0.2f;
+    ai.Initialize(refs.all);
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_EQ(Frame(), (std::tuple{-1, 0, true})) << "frame " << frame;
+    }
+}
+
 TEST_F(RandomAITest, ChoicesFollowTheDistanceBandAndTheSide) {
     struct Case {
         float distance;

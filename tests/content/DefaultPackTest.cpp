@@ -159,9 +159,12 @@ TEST_F(DefaultPackTest, EveryPunchReachesForwardOnlyAtItsActiveFrames) {
             const auto& frames = move.animMap->animationMaps;
             ASSERT_EQ(move.hits.size(), 1u) << name;
             const Hit& hit = *move.hits[0];
-            ASSERT_EQ(hit.hurtBoxes.size(), 1u) << name;
+            // The glove strikes, and the forearm behind it for punches thrown at point-blank.
+            ASSERT_EQ(hit.hurtBoxes.size(), 2u) << name;
             const BodyPart fist = hit.hurtBoxes[0]->bodyPart;
             EXPECT_TRUE(fist == BodyPart::leftHand || fist == BodyPart::rightHand) << name;
+            const BodyPart forearm = fist == BodyPart::leftHand ? BodyPart::leftForearm : BodyPart::rightForearm;
+            EXPECT_EQ(hit.hurtBoxes[1]->bodyPart, forearm) << name << ": the forearm of the punching hand";
             EXPECT_LT(Lead(*frames[0], fist), 1.3) << boxer->characterName << " " << name << " starts in guard";
             for (int f = hit.activeFramesBegin; f <= hit.activeFramesEnds; ++f) {
                 EXPECT_GT(Lead(*frames[static_cast<std::size_t>(f)], fist), 1.6)
@@ -244,6 +247,13 @@ TEST_F(DefaultPackTest, TheStylesDiffer) {
     EXPECT_LT(outBoxer.lifePoints, slugger.lifePoints);
     EXPECT_LT(Move(outBoxer, "jab").startUpFrames, Move(slugger, "jab").startUpFrames);
     EXPECT_LT(Move(outBoxer, "cross").hits[0]->_damageOnHit, Move(slugger, "cross").hits[0]->_damageOnHit);
+    // The swarmer reaches least and must close, where her hooks and body blows hit hardest.
+    const CharacterInfo& swarmer = Boxer("mika");
+    EXPECT_LT(reach(swarmer), reach(slugger));
+    for (const char* inside : {"lead_hook", "rear_hook", "body_blow"}) {
+        EXPECT_GT(Move(swarmer, inside).hits[0]->_damageOnHit, Move(outBoxer, inside).hits[0]->_damageOnHit) << inside;
+        EXPECT_LT(Move(swarmer, inside).startUpFrames, Move(slugger, inside).startUpFrames) << inside;
+    }
 }
 
 TEST_F(DefaultPackTest, HitBoxesComeFromTheSkeletonAndEveryFistIsAmongThem) {

@@ -3,11 +3,11 @@
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/LanguageOptions.h"
+#include "definitions/MoveInfo.h"
 #include "engine/core/Korvo.h"
 #include "fighter/ControlsScript.h"
 
-#include <nlohmann/json.hpp>
-
+#include <cmath>
 #include <cstdio>
 
 namespace Korvo3D {
@@ -20,6 +20,7 @@ using RoundBeginsHandler = Delegate<void(int)>;
 using AlertHandler = Delegate<void(const std::string&, CharacterInfo*)>;
 using TimeOverHandler = Delegate<void()>;
 using ResultHandler = Delegate<void(CharacterInfo*, CharacterInfo*)>;
+using StrikeHandler = Delegate<void(HitBox*, MoveInfo*, CharacterInfo*)>;
 
 int PlayerOf(const CharacterInfo* character) {
     return character != nullptr ? character->playerNum : 0;
@@ -32,6 +33,12 @@ std::string Who(const CharacterInfo* character) {
 void AddFighter(nlohmann::ordered_json& fields, const CharacterInfo* character) {
     fields["player"] = PlayerOf(character);
     fields["character"] = character->characterName;
+}
+
+nlohmann::ordered_json Fighter(const CharacterInfo* character) {
+    nlohmann::ordered_json fields;
+    AddFighter(fields, character);
+    return fields;
 }
 
 int CurrentRound() {
@@ -49,21 +56,60 @@ std::string Hex(std::uint64_t value) {
     return text;
 }
 
+// Life to a hundredth of a point: chip damage leaves halves and tenths.
+double LifeOf(const CharacterInfo* character) {
+    return character != nullptr ? std::round(character->currentLifePoints.AsDouble() * 100.0) / 100.0 : 0.0;
+}
+
+std::string LifeText(double life) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", life);
+    return text;
+}
+
+std::string MoveName(const MoveInfo* move) {
+    return move != nullptr ? move->moveName : std::string();
+}
+
 } // namespace
 
-struct MatchEventLog::Line {
-    std::string event;
-    std::string text;              // the line as text, after its frame
-    nlohmann::ordered_json fields; // the line as JSON, after its event and frame
-    bool framed = true;            // the final line has no frame
-};
+std::string MatchEvent::AsText() const {
+    return frame ? "frame " + std::to_string(*frame) + ": " + text : text;
+}
 
-MatchEventLog::MatchEventLog(std::ostream& out, Format format) : _out(out), _format(format) {
+std::string MatchEvent::AsJson() const {
+    nlohmann::ordered_json json;
+    json["event"] = name;
+    if (frame) {
+        json["frame"] = *frame;
+    }
+    for (const auto& [key, value] : fields.items()) {
+        json[key] = value;
+    }
+    return json.dump();
+}
+
+MatchEventLog::MatchEventLog(std::ostream& out, Format format)
+    : _sink([&out, format](const MatchEvent& event) {
+          out << (format == Format::Json ? event.AsJson() : event.AsText()) << '\n';
+          out.flush();
+      }) {
+    Subscribe();
+}
+
+MatchEventLog::MatchEventLog(Sink sink) : _sink(std::move(sink)) {
+    Subscribe();
+}
+
+void MatchEventLog::Subscribe() {
     Korvo::OnRoundBegins.Replace(RoundBeginsHandler::Of<&MatchEventLog::OnRoundBegins>(this));
     Korvo::OnNewAlert.Replace(AlertHandler::Of<&MatchEventLog::OnAlert>(this));
     Korvo::OnTimeOver.Replace(TimeOverHandler::Of<&MatchEventLog::OnTimeOver>(this));
     Korvo::OnRoundEnds.Replace(ResultHandler::Of<&MatchEventLog::OnRoundEnds>(this));
     Korvo::OnGameEnds.Replace(ResultHandler::Of<&MatchEventLog::OnGameEnds>(this));
+    Korvo::OnHit.Replace(StrikeHandler::Of<&MatchEventLog::OnHit>(this));
+    Korvo::OnBlock.Replace(StrikeHandler::Of<&MatchEventLog::OnBlock>(this));
+    Korvo::OnParry.Replace(StrikeHandler::Of<&MatchEventLog::OnParry>(this));
 }
 
 MatchEventLog::~MatchEventLog() {
@@ -72,40 +118,45 @@ MatchEventLog::~MatchEventLog() {
     Korvo::OnTimeOver.Remove(TimeOverHandler::Of<&MatchEventLog::OnTimeOver>(this));
     Korvo::OnRoundEnds.Remove(ResultHandler::Of<&MatchEventLog::OnRoundEnds>(this));
     Korvo::OnGameEnds.Remove(ResultHandler::Of<&MatchEventLog::OnGameEnds>(this));
+    Korvo::OnHit.Remove(StrikeHandler::Of<&MatchEventLog::OnHit>(this));
+    Korvo::OnBlock.Remove(StrikeHandler::Of<&MatchEventLog::OnBlock>(this));
+    Korvo::OnParry.Remove(StrikeHandler::Of<&MatchEventLog::OnParry>(this));
 }
 
 bool MatchEventLog::HubIsResimulating() {
     return Korvo::isResimulating;
 }
 
-void MatchEventLog::Print(const Line& line) {
-    if (_format == Format::Json) {
-        nlohmann::ordered_json json;
-        json["event"] = line.event;
-        if (line.framed) {
-            json["frame"] = Korvo::currentFrame;
-        }
-        for (const auto& [key, value] : line.fields.items()) {
-            json[key] = value;
-        }
-        _out << json.dump() << '\n';
-    } else if (line.framed) {
-        _out << "frame " << Korvo::currentFrame << ": " << line.text << '\n';
-    } else {
-        _out << line.text << '\n';
+void MatchEventLog::Report(MatchEvent event) {
+    FlushHits();
+    _sink(event);
+}
+
+void MatchEventLog::FlushHits() {
+    // Moved out first: the sink may be slow, but never re-entrant.
+    std::vector<PendingHit> pending;
+    pending.swap(_pendingHits);
+    for (PendingHit& hit : pending) {
+        const double life = LifeOf(Korvo::GetPlayer(hit.defender));
+        hit.event.text += ": " + LifeText(life) + " life left";
+        hit.event.fields["life"] = life;
+        _sink(hit.event);
     }
-    _out.flush();
 }
 
 void MatchEventLog::Step() {
+    FlushHits();
     for (int player = 1; player <= 2; ++player) {
         const ControlsScript* fighter = Korvo::GetControlsScript(player);
         const PossibleStates state = fighter != nullptr ? fighter->currentState : PossibleStates::Stand;
         PossibleStates& before = _states[static_cast<std::size_t>(player - 1)];
         if (state == PossibleStates::Down && before != PossibleStates::Down && !Quiet() && fighter->myInfo) {
-            Line line{"knockDown", "knock-down: " + Who(fighter->myInfo), {}};
-            AddFighter(line.fields, fighter->myInfo);
-            Print(line);
+            const double life = LifeOf(fighter->myInfo);
+            MatchEvent event{"knockDown", Korvo::currentFrame,
+                             "knock-down: " + Who(fighter->myInfo) + ": " + LifeText(life) + " life left",
+                             Fighter(fighter->myInfo)};
+            event.fields["life"] = life;
+            Report(std::move(event));
         }
         before = state;
     }
@@ -113,7 +164,7 @@ void MatchEventLog::Step() {
 
 void MatchEventLog::OnRoundBegins(int round) {
     if (!Quiet()) {
-        Print({"roundBegins", "round " + std::to_string(round) + " begins", {{"round", round}}});
+        Report({"roundBegins", Korvo::currentFrame, "round " + std::to_string(round) + " begins", {{"round", round}}});
     }
 }
 
@@ -127,21 +178,19 @@ void MatchEventLog::OnAlert(const std::string& message, CharacterInfo*) {
         for (int player = 1; player <= 2; ++player) {
             const CharacterInfo* character = Korvo::GetPlayer(player);
             if (character != nullptr && character->currentLifePoints <= Fix64::Zero) {
-                Line line{"knockOut", "knock-out: " + Who(character), {}};
-                AddFighter(line.fields, character);
-                Print(line);
+                Report({"knockOut", Korvo::currentFrame, "knock-out: " + Who(character), Fighter(character)});
             }
         }
     } else if (message == language.draw) {
         const int round = CurrentRound();
-        Print({"roundDraw", "round " + std::to_string(round) + " drawn", {{"round", round}}});
+        Report({"roundDraw", Korvo::currentFrame, "round " + std::to_string(round) + " drawn", {{"round", round}}});
     }
 }
 
 void MatchEventLog::OnTimeOver() {
     if (!Quiet()) {
         const int round = CurrentRound();
-        Print({"timeOver", "time over in round " + std::to_string(round), {{"round", round}}});
+        Report({"timeOver", Korvo::currentFrame, "time over in round " + std::to_string(round), {{"round", round}}});
     }
 }
 
@@ -150,9 +199,12 @@ void MatchEventLog::OnRoundEnds(CharacterInfo* winner, CharacterInfo*) {
         return;
     }
     const int round = CurrentRound();
-    Line line{"roundWinner", "round " + std::to_string(round) + " won by " + Who(winner), {{"round", round}}};
-    AddFighter(line.fields, winner);
-    Print(line);
+    MatchEvent event{"roundWinner",
+                     Korvo::currentFrame,
+                     "round " + std::to_string(round) + " won by " + Who(winner),
+                     {{"round", round}}};
+    AddFighter(event.fields, winner);
+    Report(std::move(event));
 }
 
 void MatchEventLog::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
@@ -161,30 +213,67 @@ void MatchEventLog::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
     }
     const int won = RoundsWon(PlayerOf(winner));
     const int lost = RoundsWon(PlayerOf(loser));
-    Line line{"matchWinner",
-              "match won by " + Who(winner) + ", " + std::to_string(won) + " rounds to " + std::to_string(lost),
-              {{"roundsWon", won}, {"roundsLost", lost}}};
-    AddFighter(line.fields, winner);
-    Print(line);
+    MatchEvent event{"matchWinner",
+                     Korvo::currentFrame,
+                     "match won by " + Who(winner) + ", " + std::to_string(won) + " rounds to " + std::to_string(lost),
+                     {{"roundsWon", won}, {"roundsLost", lost}}};
+    AddFighter(event.fields, winner);
+    Report(std::move(event));
+}
+
+// The hub names the attacker of a landed punch and the defender of a blocked or parried one.
+void MatchEventLog::OnHit(HitBox*, MoveInfo* move, CharacterInfo* attacker) {
+    const CharacterInfo* defender = attacker != nullptr ? Korvo::GetPlayer(3 - PlayerOf(attacker)) : nullptr;
+    if (Quiet() || defender == nullptr) {
+        return;
+    }
+    MatchEvent event{"hit",
+                     Korvo::currentFrame,
+                     "hit: " + Who(attacker) + " lands " + MoveName(move) + " on " + Who(defender),
+                     {{"attacker", Fighter(attacker)}, {"defender", Fighter(defender)}, {"move", MoveName(move)}}};
+    // The damage is taken after the announcement: the life left is read once it has been.
+    _pendingHits.push_back({std::move(event), PlayerOf(defender)});
+}
+
+void MatchEventLog::OnBlock(HitBox*, MoveInfo* move, CharacterInfo* defender) {
+    ReportDefence("block", "blocks", move, defender);
+}
+
+void MatchEventLog::OnParry(HitBox*, MoveInfo* move, CharacterInfo* defender) {
+    ReportDefence("parry", "parries", move, defender);
+}
+
+// A block's chip damage is already taken when the hub announces it; a parry takes none.
+void MatchEventLog::ReportDefence(const char* name, const char* verb, const MoveInfo* move,
+                                  const CharacterInfo* defender) {
+    const CharacterInfo* attacker = defender != nullptr ? Korvo::GetPlayer(3 - PlayerOf(defender)) : nullptr;
+    if (Quiet() || attacker == nullptr) {
+        return;
+    }
+    const double life = LifeOf(defender);
+    Report(
+        {name,
+         Korvo::currentFrame,
+         std::string(name) + ": " + Who(defender) + " " + verb + " " + MoveName(move) + " of " + Who(attacker) + ": " +
+             LifeText(life) + " life left",
+         {{"attacker", Fighter(attacker)}, {"defender", Fighter(defender)}, {"move", MoveName(move)}, {"life", life}}});
 }
 
 void MatchEventLog::Finish(const MatchSummary& summary) {
-    Line line{"result", "result: ", {}, false};
+    MatchEvent event{"result", std::nullopt, "result: ", {}};
     if (summary.winner != nullptr) {
-        line.text += "winner " + Who(summary.winner);
-        nlohmann::ordered_json winner;
-        AddFighter(winner, summary.winner);
-        line.fields["winner"] = winner;
+        event.text += "winner " + Who(summary.winner);
+        event.fields["winner"] = Fighter(summary.winner);
     } else {
-        line.text += "no winner";
-        line.fields["winner"] = nullptr;
+        event.text += "no winner";
+        event.fields["winner"] = nullptr;
     }
-    line.text += ", rounds " + std::to_string(summary.rounds) + ", frames " + std::to_string(summary.frames) +
-                 ", digest " + Hex(summary.digest);
-    line.fields["rounds"] = summary.rounds;
-    line.fields["frames"] = summary.frames;
-    line.fields["digest"] = Hex(summary.digest);
-    Print(line);
+    event.text += ", rounds " + std::to_string(summary.rounds) + ", frames " + std::to_string(summary.frames) +
+                  ", digest " + Hex(summary.digest);
+    event.fields["rounds"] = summary.rounds;
+    event.fields["frames"] = summary.frames;
+    event.fields["digest"] = Hex(summary.digest);
+    Report(std::move(event));
 }
 
 } // namespace Korvo3D

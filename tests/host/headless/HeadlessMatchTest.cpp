@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace Korvo3D {
@@ -170,6 +172,88 @@ TEST(MatchEventLog, JsonLinesCarryTheSameEventsAsText) {
     std::snprintf(digest, sizeof(digest), "%016llx", static_cast<unsigned long long>(json.digest));
     EXPECT_EQ(result["digest"], digest);
     EXPECT_THAT(text.log, HasSubstr(std::string("digest ") + digest));
+}
+
+// The events of a scripted round of the default pack, handed to a sink, and the boxers' full
+// life; `edit` runs after every step, before the log looks at it.
+struct RoundEvents {
+    std::vector<MatchEvent> events;
+    std::array<double, 2> fullLife{};
+};
+
+RoundEvents EventsOfARound(std::function<void()> edit = {}) {
+    HeadlessMatchOptions options = ShortMatch();
+    options.opponents = HeadlessOpponents::Scripted;
+    options.roundTimer = Fix64(20);
+    auto match = Make(std::move(options));
+    RoundEvents round;
+    if (!match) {
+        return round;
+    }
+    MatchEventLog log([&round](const MatchEvent& event) { round.events.push_back(event); });
+    match->onStep = [&](std::int64_t) {
+        round.fullLife = {double(Korvo::GetPlayer(1)->lifePoints), double(Korvo::GetPlayer(2)->lifePoints)};
+        if (edit) {
+            edit();
+        }
+        log.Step();
+    };
+    match->Run();
+    log.Finish({match->winner(), match->rounds(), match->frames(), 0});
+    return round;
+}
+
+int PlayerIn(const MatchEvent& event, const char* role) {
+    return event.fields.at(role).at("player").get<int>();
+}
+
+TEST(MatchEventLog, PunchesAreReportedWithTheLifeTheyLeave) {
+    const RoundEvents round = EventsOfARound();
+    std::array<double, 2> life{};
+    int strikes = 0;
+    for (const MatchEvent& event : round.events) {
+        if (event.name == "roundBegins") {
+            life = round.fullLife;
+        }
+        if (event.name != "hit" && event.name != "block") {
+            continue;
+        }
+        ++strikes;
+        const int defender = PlayerIn(event, "defender");
+        EXPECT_EQ(PlayerIn(event, "attacker"), 3 - defender);
+        EXPECT_FALSE(event.fields.at("move").get<std::string>().empty());
+        const double left = event.fields.at("life").get<double>();
+        double& before = life[static_cast<std::size_t>(defender - 1)];
+        // A landed punch always does damage; a blocked one at most its chip.
+        if (event.name == "hit") {
+            EXPECT_LT(left, before) << event.AsText() << ": the life after the damage";
+        } else {
+            EXPECT_LE(left, before) << event.AsText();
+        }
+        EXPECT_THAT(event.text, HasSubstr(" life left"));
+        before = left;
+    }
+    EXPECT_GT(strikes, 0) << "the scripted boxers reach each other";
+}
+
+TEST(MatchEventLog, ThePunchThatKnocksOutComesBeforeTheKnockOut) {
+    // Bruno enters the round with one life point: the first punch he takes ends it.
+    const std::vector<MatchEvent> events = EventsOfARound([] {
+                                               CharacterInfo* bruno = Korvo::GetPlayer(2);
+                                               if (bruno->currentLifePoints == Fix64(bruno->lifePoints)) {
+                                                   bruno->currentLifePoints = Fix64::One;
+                                               }
+                                           }).events;
+    const auto out =
+        std::find_if(events.begin(), events.end(), [](const MatchEvent& e) { return e.name == "knockOut"; });
+    ASSERT_NE(out, events.end());
+    EXPECT_EQ(out->fields.at("player"), 2);
+    const auto punch = std::find_if(std::make_reverse_iterator(out), events.rend(), [](const MatchEvent& e) {
+        return e.name == "hit" && e.fields.at("defender").at("player") == 2;
+    });
+    ASSERT_NE(punch, events.rend());
+    EXPECT_EQ(punch->fields.at("life").get<double>(), 0.0);
+    EXPECT_LE(*punch->frame, *out->frame);
 }
 
 TEST(MatchEventLog, EventsOfReSimulatedFramesAreNotPrintedAgain) {
