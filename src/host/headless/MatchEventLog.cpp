@@ -43,6 +43,39 @@ int RoundsWon(int player) {
     return fighter != nullptr ? fighter->roundsWon : 0;
 }
 
+// The result's "end" in JSON; none when the caller did not say.
+const char* EndName(HeadlessMatchEnd end) {
+    switch (end) {
+    case HeadlessMatchEnd::Decided:
+        return "decided";
+    case HeadlessMatchEnd::FrameCap:
+        return "frameCap";
+    case HeadlessMatchEnd::ReplayEnded:
+        return "replayEnded";
+    case HeadlessMatchEnd::SyncTestFailed:
+        return "syncTestFailed";
+    case HeadlessMatchEnd::Running:
+        break;
+    }
+    return nullptr;
+}
+
+// Why a match that stopped has no winner, for the text result.
+const char* WhyUndecided(HeadlessMatchEnd end) {
+    switch (end) {
+    case HeadlessMatchEnd::FrameCap:
+        return "the frame cap stopped the match";
+    case HeadlessMatchEnd::ReplayEnded:
+        return "the replay ended before a decision";
+    case HeadlessMatchEnd::SyncTestFailed:
+        return "the sync test failed";
+    case HeadlessMatchEnd::Decided:
+    case HeadlessMatchEnd::Running:
+        break;
+    }
+    return nullptr;
+}
+
 std::string Hex(std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(value));
@@ -169,6 +202,11 @@ void MatchEventLog::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
 }
 
 void MatchEventLog::Finish(const MatchSummary& summary) {
+    if (summary.end == HeadlessMatchEnd::FrameCap) {
+        Print({"frameCap",
+               "the frame cap of " + std::to_string(summary.frames) + " frames stops the match undecided",
+               {{"frames", summary.frames}}});
+    }
     Line line{"result", "result: ", {}, false};
     if (summary.winner != nullptr) {
         line.text += "winner " + Who(summary.winner);
@@ -178,6 +216,12 @@ void MatchEventLog::Finish(const MatchSummary& summary) {
     } else {
         line.text += "no winner";
         line.fields["winner"] = nullptr;
+    }
+    if (const char* why = WhyUndecided(summary.end); summary.winner == nullptr && why != nullptr) {
+        line.text += std::string(" (") + why + ")";
+    }
+    if (const char* end = EndName(summary.end)) {
+        line.fields["end"] = end;
     }
     line.text += ", rounds " + std::to_string(summary.rounds) + ", frames " + std::to_string(summary.frames) +
                  ", digest " + Hex(summary.digest);

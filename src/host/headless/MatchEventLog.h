@@ -1,6 +1,7 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
+#include "host/headless/HeadlessMatchEnd.h"
 
 #include <array>
 #include <cstdint>
@@ -18,11 +19,14 @@ struct MatchSummary {
     int rounds = 0;
     std::int64_t frames = 0;
     std::uint64_t digest = 0;
+    // Why the match stopped; Running when the caller does not say.
+    HeadlessMatchEnd end = HeadlessMatchEnd::Running;
 };
 
 // Prints what happens in the hub's match, one line per event as it happens: a round begins, a
 // fighter is knocked down or out, time runs out, a round is won or drawn, the match is won;
-// then, from Finish, the result with its digest. As text, or as one JSON object per line.
+// then, from Finish, a line when the frame cap stopped the match and the result with why the
+// match stopped and its digest. As text, or as one JSON object per line.
 //
 // Subscribes to the hub's events while it lives. Knock-downs have no event: Step, called after
 // every fixed step, notices a fighter entering the Down state.
