@@ -19,7 +19,7 @@ namespace Korvo3D {
 namespace fs = std::filesystem;
 
 const char* const KorvoUsage =
-    "usage: korvo [--data-dir DIR]\n"
+    "usage: korvo [--help] [--data-dir DIR]\n"
     "       korvo --headless [--content DIR] [--p1-character ID] [--p2-character ID] [--stage ID]\n"
     "                        [--seed N] [--rounds N] [--round-time SECONDS] [--opponents random|scripted]\n"
     "                        [--max-frames N] [--json] [--record FILE] [--sync-test N]\n"
@@ -59,8 +59,8 @@ const std::vector<NumberOption>& NumberOptions() {
 // Empty when the value is a whole number in the option's range; otherwise why not.
 std::string ParseNumber(const NumberOption& option, std::string_view text, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const std::string range = "(" + std::to_string(option.minimum) + " to " + std::to_string(option.maximum) +
-                              option.bound + ")";
+    const std::string range =
+        "(" + std::to_string(option.minimum) + " to " + std::to_string(option.maximum) + option.bound + ")";
     const std::string quoted = std::string(option.name) + ": '" + std::string(text) + "'";
     if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
         return quoted + " is out of range " + range;
@@ -82,8 +82,8 @@ const char* ReplayConflict(std::string_view name) {
     if (name == "--record") {
         return "a replay is a recording already";
     }
-    for (const char* setUp : {"--p1-character", "--p2-character", "--stage", "--seed", "--rounds", "--round-time",
-                              "--opponents"}) {
+    for (const char* setUp :
+         {"--p1-character", "--p2-character", "--stage", "--seed", "--rounds", "--round-time", "--opponents"}) {
         if (name == setUp) {
             return "a replay plays the set-up it was recorded with";
         }
@@ -185,8 +185,8 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
     std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
-        if (arg == "--headless") {
-            options.headless = true;
+        if (arg == "--headless" || arg == "--help") {
+            (arg == "--help" ? options.help : options.headless) = true;
             continue;
         }
         if (arg == "--json") {

@@ -26,6 +26,7 @@ extern const char* const KorvoUsage;
 
 struct KorvoCommandLine {
     std::filesystem::path dataDir;
+    bool help = false; // --help: the usage, and nothing else
     bool headless = false;
     bool json = false;
     std::optional<std::filesystem::path> content;
@@ -45,7 +46,7 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
 
 // Plays the match the options set up, printing its events to `out` and what went wrong to
 // `err`; the pack is `defaultContent` unless the options name one. Returns the exit status.
-KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const std::filesystem::path& defaultContent,
-                           std::ostream& out, std::ostream& err);
+KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const std::filesystem::path& defaultContent, std::ostream& out,
+                           std::ostream& err);
 
 } // namespace Korvo3D

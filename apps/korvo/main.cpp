@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
         return static_cast<int>(Korvo3D::KorvoExit::Usage);
     }
     auto& options = parsed.options;
+    if (options->help) {
+        std::fputs(Korvo3D::KorvoUsage, stdout);
+        return 0;
+    }
     if (options->headless) {
         const auto exit = Korvo3D::RunHeadlessMatch(*options, DefaultContent(argv[0]), std::cout, std::cerr);
         return static_cast<int>(exit);

@@ -289,8 +289,7 @@ private:
     }
 
     // A field of a first frame and whole frames of `frameBytes`, all of them in [0, MaxFrames).
-    bool Frames(const char* name, std::size_t frameBytes, ByteReader& field, std::int64_t& first,
-                std::int64_t& count) {
+    bool Frames(const char* name, std::size_t frameBytes, ByteReader& field, std::int64_t& first, std::int64_t& count) {
         std::string_view bytes;
         if (!Field(name, bytes)) {
             return false;
@@ -323,8 +322,7 @@ private:
         const std::string where = "player " + std::to_string(player) + "'s input of frame " + std::to_string(frame);
         for (const std::int64_t axis : {horizontal, vertical}) {
             if (axis < -Fix64::ONE || axis > Fix64::ONE) {
-                return Fail(where + " has an axis of " + std::to_string(axis) +
-                            " (raw fixed point), outside -1 to 1");
+                return Fail(where + " has an axis of " + std::to_string(axis) + " (raw fixed point), outside -1 to 1");
             }
         }
         if ((static_cast<std::uint32_t>(buttons) & ~kButtonBits) != 0) {
@@ -498,12 +496,11 @@ FluxGameReplayReadResult FluxGameReplay::Parse(std::string_view bytes, const std
         reader.Bounded("round timer", timer, std::int64_t{0},
                        std::int64_t{FluxMatchSetup::MaxRoundTimerSeconds} * Fix64::ONE, Fix64::ONE) &&
         reader.InitialState(replay);
-    const bool inputs =
-        setUp && (version == FirstVersion
-                      ? reader.PlayerInputs(1, replay.Player1InputBuffer) &&
-                            reader.PlayerInputs(2, replay.Player2InputBuffer) &&
-                            reader.SameFrames(*replay.Player1InputBuffer, *replay.Player2InputBuffer)
-                      : reader.Inputs(replay));
+    const bool inputs = setUp && (version == FirstVersion
+                                      ? reader.PlayerInputs(1, replay.Player1InputBuffer) &&
+                                            reader.PlayerInputs(2, replay.Player2InputBuffer) &&
+                                            reader.SameFrames(*replay.Player1InputBuffer, *replay.Player2InputBuffer)
+                                      : reader.Inputs(replay));
     if (!inputs || !reader.Digest(replay.finalDigest) || !reader.End()) {
         return {std::nullopt, reader.error()};
     }
@@ -635,8 +632,7 @@ void FluxGameReplayWriter::Frame(std::int64_t frame, const FrameInput& player1, 
         Fail("frame " + std::to_string(frame) + " came after frame " + std::to_string(_firstFrame + _frames - 1));
         return;
     } else if (frame >= FluxGameReplay::MaxFrames) {
-        Fail("the match is longer than the " + std::to_string(FluxGameReplay::MaxFrames) +
-             " frames a replay can hold");
+        Fail("the match is longer than the " + std::to_string(FluxGameReplay::MaxFrames) + " frames a replay can hold");
         return;
     }
     PutInput(bytes, player1);

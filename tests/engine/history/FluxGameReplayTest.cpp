@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using FPLibrary::Fix64;
-using ::testing::HasSubstr;
 using test_support::TempDirectory;
+using ::testing::HasSubstr;
 
 constexpr std::size_t kLengthAt = 12;
 constexpr std::size_t kChecksumAt = 20;
@@ -200,7 +200,8 @@ TEST(FluxGameReplayWriter, ReplacesOnlyARegularFileAndMakesNoFolder) {
              WholeFile::Write(d / "match.korvoreplay", "old", error);
              return d / "match.korvoreplay";
          },
-         "", {}},
+         "",
+         {}},
         {"a symbolic link to a regular file",
          [](const fs::path& d) {
              std::string error;
@@ -248,9 +249,9 @@ TEST(FluxGameReplayWriter, ReplacesOnlyARegularFileAndMakesNoFolder) {
              fs::create_symlink("gone.korvoreplay", d / "match.korvoreplay");
              return d / "match.korvoreplay";
          },
-         "is a symbolic link to nothing", {}},
-        {"a file in a folder that does not exist",
-         [](const fs::path& d) { return d / "new" / "match.korvoreplay"; },
+         "is a symbolic link to nothing",
+         {}},
+        {"a file in a folder that does not exist", [](const fs::path& d) { return d / "new" / "match.korvoreplay"; },
          "the folder", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "new")) << "no folder is made"; }},
     };
     for (const Target& target : targets) {
