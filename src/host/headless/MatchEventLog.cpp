@@ -43,35 +43,27 @@ int RoundsWon(int player) {
     return fighter != nullptr ? fighter->roundsWon : 0;
 }
 
-// The result's "end" in JSON; none when the caller did not say.
-const char* EndName(HeadlessMatchEnd end) {
-    switch (end) {
-    case HeadlessMatchEnd::Decided:
-        return "decided";
-    case HeadlessMatchEnd::FrameCap:
-        return "frameCap";
-    case HeadlessMatchEnd::ReplayEnded:
-        return "replayEnded";
-    case HeadlessMatchEnd::SyncTestFailed:
-        return "syncTestFailed";
-    case HeadlessMatchEnd::Running:
-        break;
-    }
-    return nullptr;
-}
+// How the result tells why the match stopped: its "end" in JSON and, for a match without a
+// winner, why in the text.
+struct EndText {
+    HeadlessMatchEnd end;
+    const char* name;
+    const char* whyUndecided;
+};
 
-// Why a match that stopped has no winner, for the text result.
-const char* WhyUndecided(HeadlessMatchEnd end) {
-    switch (end) {
-    case HeadlessMatchEnd::FrameCap:
-        return "the frame cap stopped the match";
-    case HeadlessMatchEnd::ReplayEnded:
-        return "the replay ended before a decision";
-    case HeadlessMatchEnd::SyncTestFailed:
-        return "the sync test failed";
-    case HeadlessMatchEnd::Decided:
-    case HeadlessMatchEnd::Running:
-        break;
+constexpr EndText kEndTexts[] = {
+    {HeadlessMatchEnd::Decided, "decided", nullptr},
+    {HeadlessMatchEnd::FrameCap, "frameCap", "the frame cap stopped the match"},
+    {HeadlessMatchEnd::ReplayEnded, "replayEnded", "the replay ended before a decision"},
+    {HeadlessMatchEnd::SyncTestFailed, "syncTestFailed", "the sync test failed"},
+};
+
+// None when the caller did not say (Running).
+const EndText* TextOf(HeadlessMatchEnd end) {
+    for (const EndText& text : kEndTexts) {
+        if (text.end == end) {
+            return &text;
+        }
     }
     return nullptr;
 }
@@ -217,11 +209,12 @@ void MatchEventLog::Finish(const MatchSummary& summary) {
         line.text += "no winner";
         line.fields["winner"] = nullptr;
     }
-    if (const char* why = WhyUndecided(summary.end); summary.winner == nullptr && why != nullptr) {
-        line.text += std::string(" (") + why + ")";
+    const EndText* end = TextOf(summary.end);
+    if (end != nullptr && summary.winner == nullptr && end->whyUndecided != nullptr) {
+        line.text += std::string(" (") + end->whyUndecided + ")";
     }
-    if (const char* end = EndName(summary.end)) {
-        line.fields["end"] = end;
+    if (end != nullptr) {
+        line.fields["end"] = end->name;
     }
     line.text += ", rounds " + std::to_string(summary.rounds) + ", frames " + std::to_string(summary.frames) +
                  ", digest " + Hex(summary.digest);
