@@ -25,8 +25,8 @@ public:
     static constexpr int MaxFrames = 600;
 
     // The frame loop keeps the history the test needs from then on; its buffers must have been
-    // made big enough (Prepare), or every check fails at once saying so. `frames` is clamped to
-    // 1 to MaxFrames.
+    // made big enough (Prepare), or every check fails at once saying so; so does a test of more
+    // than MaxFrames.
     explicit FluxSyncTest(int frames);
 
     // Before the hub is created: sizes the history and input buffers for `frames` frames back.

@@ -310,6 +310,21 @@ TEST(FluxGameReplayWriter, TheFramesReachTheDiskAsTheyComeAndAnUnfinishedFileIsR
     EXPECT_EQ(WholeFile::Read(path), "old");
 }
 
+TEST(FluxGameReplayWriter, ATargetThatChangedKindMeanwhileIsLeftAlone) {
+    const TempDirectory temp;
+    const fs::path path = temp.Path() / "match.korvoreplay";
+    FluxGameReplayWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(path, error)) << error;
+    writer.Begin(Sample().setup);
+    writer.Frame(0, FrameInput(), FrameInput());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(writer.Finish(std::nullopt, error));
+    EXPECT_THAT(error, HasSubstr("has become a fifo meanwhile"));
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+}
+
 TEST(FluxGameReplayWriter, RefusesFramesOutOfOrder) {
     const TempDirectory temp;
     FluxGameReplayWriter writer;
