@@ -16,8 +16,8 @@ namespace Korvo3D {
 FluxSyncTest::FluxSyncTest(int frames) : _frames(std::clamp(frames, 1, MaxFrames)) {
     _firstRun.resize(static_cast<std::size_t>(_frames));
     if (frames > MaxFrames) {
-        _failure = "a sync test goes back at most " + std::to_string(MaxFrames) + " frames, not " +
-                   std::to_string(frames);
+        _failure =
+            "a sync test goes back at most " + std::to_string(MaxFrames) + " frames, not " + std::to_string(frames);
         return;
     }
     if (!Korvo::fluxCapacitor) {
