@@ -55,8 +55,8 @@ struct HeadlessMatchOptions {
     // Plays these inputs instead of the opponents' (its set-up replaces the options above) to
     // the replay's own end, whatever the frame cap.
     std::optional<FluxGameReplay> replay;
-    // Keeps every frame's inputs for a replay (recording()); off, the match's memory stays flat
-    // however long it lasts.
+    // Keeps every frame's inputs in memory for a replay (recording()); off, the match's memory
+    // stays flat however long it lasts. To record a long match, stream it through onInputs.
     bool record = false;
     // Frames of rollback and re-simulation per step for the sync test, at most
     // FluxSyncTest::MaxFrames; 0: off.
