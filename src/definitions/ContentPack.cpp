@@ -141,8 +141,11 @@ ContentLoadResult ContentPack::Load(const fs::path& directory, const ReadLimits&
     ContentReport& report = result.report;
     const std::string label = PackLabel(directory);
     std::error_code ec;
-    if (!fs::is_directory(directory, ec)) {
-        report.Error(label, ContentText::kRoot, "no such directory");
+    if (const fs::file_status status = fs::status(directory, ec); status.type() != fs::file_type::directory) {
+        // Named by the path as given: the pack's label alone would not say which one is meant.
+        const bool missing = status.type() == fs::file_type::not_found;
+        report.Error(directory.generic_string(), ContentText::kRoot,
+                     missing ? "no such directory" : "not a directory: a content pack is a directory of asset files");
         return result;
     }
 

@@ -604,9 +604,43 @@ private:
     std::vector<std::string> found_;
 };
 
+// Reads a document only to find where it fails: the offset of the character the parser stopped
+// after.
+struct FailureOffset {
+    std::optional<std::size_t> offset;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(Json::number_integer_t) { return true; }
+    bool number_unsigned(Json::number_unsigned_t) { return true; }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
+    bool string(Json::string_t&) { return true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(Json::string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+        offset = position;
+        return false;
+    }
+};
+
+// "line L, column C" of the character at the offset, counted as the parser counts them.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset : offset - lineStart - 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // nlohmann's message without its "[json.exception.parse_error.101] " prefix, split into where
-// ("line 3, column 5" for a syntax error, the whole file otherwise) and what.
-std::pair<std::string, std::string> ParseFailure(const Json::exception& e) {
+// ("line 3, column 5") and what. A failure whose message names no place (a number beyond a
+// double) is placed by reading the text again up to it.
+std::pair<std::string, std::string> ParseFailure(const Json::exception& e, std::string_view document) {
     std::string text = e.what();
     if (const auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos) {
         text.erase(0, end + 2);
@@ -617,6 +651,12 @@ std::pair<std::string, std::string> ParseFailure(const Json::exception& e) {
     if (reason != std::string::npos) {
         where = text.substr(line + 3, reason - line - 3);
         text.erase(0, reason + 2);
+    } else {
+        FailureOffset failure;
+        Json::sax_parse(document.begin(), document.end(), &failure);
+        if (failure.offset) {
+            where = LineAndColumn(document, *failure.offset);
+        }
     }
     return {where, "invalid JSON: " + ContentText::EscapeInvalidUtf8(text)};
 }
@@ -650,7 +690,7 @@ std::unique_ptr<ContentDocument> ContentDocument::Parse(std::string_view text, s
                 return duplicates(depth, event, parsed);
             });
     } catch (const Json::exception& e) {
-        auto [where, what] = ParseFailure(e);
+        auto [where, what] = ParseFailure(e, text);
         report.Error(impl->file, std::move(where), std::move(what));
         return nullptr;
     }

@@ -218,7 +218,11 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
         {"number beyond a double",
          {{"x.json", "{\"$type\": 1e400}"}},
          {},
-         "content/x.json: (root): invalid JSON: number overflow parsing '1e400'"},
+         "content/x.json: line 1, column 15: invalid JSON: number overflow parsing '1e400'"},
+        {"number beyond a double on a later line",
+         {{"x.json", "{\"$type\": \"MoveInfo\",\n  \"fps\": -1e999,\n}"}},
+         {},
+         "content/x.json: line 2, column 15: invalid JSON: number overflow parsing '-1e999'"},
         {"empty file",
          {{"x.json", ""}},
          {},
@@ -273,7 +277,13 @@ TEST(ContentPack, NothingIsHalfLoadedAndEveryErrorIsListed) {
 TEST(ContentPack, MissingDirectoryAndHiddenOrForeignFiles) {
     const TempDirectory temp;
     const auto missing = ContentPack::Load(temp.Path() / "nowhere");
-    EXPECT_EQ(Texts(missing.report.errors), std::vector<std::string>{"nowhere: (root): no such directory"});
+    EXPECT_EQ(Texts(missing.report.errors),
+              std::vector<std::string>{(temp.Path() / "nowhere").generic_string() + ": (root): no such directory"});
+    const auto global = temp.Write("content", BasePack()) / "global.json";
+    const auto notADirectory = ContentPack::Load(global);
+    EXPECT_EQ(Texts(notADirectory.report.errors),
+              std::vector<std::string>{global.generic_string() +
+                                       ": (root): not a directory: a content pack is a directory of asset files"});
 
     const auto loaded = LoadWith(temp, {{".git/x.json", "not json"},
                                         {".x.json", "[]"},

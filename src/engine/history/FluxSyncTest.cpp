@@ -13,8 +13,13 @@
 
 namespace Korvo3D {
 
-FluxSyncTest::FluxSyncTest(int frames) : _frames(std::max(frames, 1)) {
+FluxSyncTest::FluxSyncTest(int frames) : _frames(std::clamp(frames, 1, MaxFrames)) {
     _firstRun.resize(static_cast<std::size_t>(_frames));
+    if (frames > MaxFrames) {
+        _failure =
+            "a sync test goes back at most " + std::to_string(MaxFrames) + " frames, not " + std::to_string(frames);
+        return;
+    }
     if (!Korvo::fluxCapacitor) {
         _failure = "no frame loop to test";
         return;
@@ -32,7 +37,7 @@ void FluxSyncTest::Prepare(GlobalInfo& config, int frames) {
         config.networkOptions = std::make_shared<NetworkOptions>();
     }
     int& size = config.networkOptions->maxBufferSize;
-    size = std::max(size, BufferSizeFor(std::max(frames, 1)));
+    size = std::max(size, BufferSizeFor(std::clamp(frames, 1, MaxFrames)));
 }
 
 // The retained frames, the frame in progress and room for the inputs read ahead of it.

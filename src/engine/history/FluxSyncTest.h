@@ -19,8 +19,14 @@ namespace Korvo3D {
 // `frames`, which is what network play relies on.
 class FluxSyncTest {
 public:
+    // The deepest test: every frame it goes back keeps a whole state in the frame history and
+    // another in the test, and costs a frame of simulation per step. Ten seconds of frames is
+    // far beyond any rollback of network play.
+    static constexpr int MaxFrames = 600;
+
     // The frame loop keeps the history the test needs from then on; its buffers must have been
-    // made big enough (Prepare), or every check fails at once saying so.
+    // made big enough (Prepare), or every check fails at once saying so; so does a test of more
+    // than MaxFrames.
     explicit FluxSyncTest(int frames);
 
     // Before the hub is created: sizes the history and input buffers for `frames` frames back.

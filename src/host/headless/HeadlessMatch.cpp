@@ -121,6 +121,17 @@ HeadlessMatch::CreateResult HeadlessMatch::Create(HeadlessMatchOptions options) 
 
 std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     std::vector<std::string> errors;
+    if (options.frameCap < 1 || options.frameCap > HeadlessMatchOptions::MaxFrameCap) {
+        errors.push_back("the frame cap " + std::to_string(options.frameCap) + " is out of range (1 to " +
+                         std::to_string(HeadlessMatchOptions::MaxFrameCap) + ")");
+    }
+    if (options.syncTestFrames < 0 || options.syncTestFrames > FluxSyncTest::MaxFrames) {
+        errors.push_back("a sync test of " + std::to_string(options.syncTestFrames) + " frames is out of range (0 to " +
+                         std::to_string(FluxSyncTest::MaxFrames) + ")");
+    }
+    if (!errors.empty()) {
+        return errors;
+    }
     const std::filesystem::path& directory = options.contentDirectory;
     auto loaded = ContentPack::Load(directory);
     if (!loaded.pack) {
@@ -196,6 +207,10 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     const ControlsScript* second = Korvo::GetControlsScript(2);
     if (errors.empty() && (first == nullptr || second == nullptr || !first->IsStarted() || !second->IsStarted())) {
         errors.push_back("the match could not be built: its fighters did not start");
+    }
+    if (errors.empty() && _replay && _replay->FrameCount() > 0 && _replay->FirstFrame() != Korvo::currentFrame) {
+        errors.push_back("the replay's inputs start at frame " + std::to_string(_replay->FirstFrame()) +
+                         ", the match at frame " + std::to_string(Korvo::currentFrame));
     }
     return errors;
 }
@@ -295,7 +310,7 @@ bool HeadlessMatch::Step() {
     _hub->OnFixedStep();
     _scene->CollectDestroyed();
     if (Korvo::currentFrame != frame) {
-        if (_record) {
+        if (_record || onInputs) {
             RecordFrame(frame);
         }
         RunSyncTest();
@@ -304,7 +319,8 @@ bool HeadlessMatch::Step() {
     if (onStep) {
         onStep(frame);
     }
-    if (_end == HeadlessMatchEnd::Running && _frames >= _frameCap) {
+    // A replay plays to its own end, which the frame cap does not cut short.
+    if (_end == HeadlessMatchEnd::Running && !_replay && _frames >= _frameCap) {
         _end = HeadlessMatchEnd::FrameCap;
     }
     return _end == HeadlessMatchEnd::Running;
@@ -336,7 +352,14 @@ void HeadlessMatch::RecordFrame(std::int64_t frame) {
     players.TryGetInput(1, frame, player1);
     players.TryGetInput(2, frame, player2);
     // The frame loop simulates a missing input as the neutral one; so does the replay.
-    _recording.Record(frame, player1.value_or(FrameInput()), player2.value_or(FrameInput()));
+    const FrameInput first = player1.value_or(FrameInput());
+    const FrameInput second = player2.value_or(FrameInput());
+    if (_record) {
+        _recording.Record(frame, first, second);
+    }
+    if (onInputs) {
+        onInputs(frame, first, second);
+    }
 }
 
 void HeadlessMatch::RunSyncTest() {

@@ -9,6 +9,7 @@
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
 #include "host/headless/HeadlessAudio.h"
+#include "host/headless/HeadlessMatchEnd.h"
 #include "host/headless/MemoryPreferences.h"
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct StageOptions;
 enum class HeadlessOpponents : int { Random = 0, Scripted = 1 };
 
 struct HeadlessMatchOptions {
+    // The largest frame cap: a match any longer could not be recorded.
+    static constexpr std::int64_t MaxFrameCap = FluxGameReplay::MaxFrames;
+
     std::filesystem::path contentDirectory;
     // A character or stage by its id in the pack ("ada") or its name ("Ada Reyes"). Empty: the
     // first character for player 1, the second (or the first again) for player 2, the first stage.
@@ -45,19 +49,19 @@ struct HeadlessMatchOptions {
     // The scripted opponents' script: a script id in the pack; empty: the pack's first script,
     // or a plain jab-and-cross script when the pack has none.
     std::string script;
-    // The match stops here even when undecided (half an hour of frames by default).
+    // The match stops here even when undecided (half an hour of frames by default); 1 to
+    // MaxFrameCap.
     std::int64_t frameCap = 60 * 60 * 30;
-    // Plays these inputs instead of the opponents' (its set-up replaces the options above).
+    // Plays these inputs instead of the opponents' (its set-up replaces the options above) to
+    // the replay's own end, whatever the frame cap.
     std::optional<FluxGameReplay> replay;
-    // Keeps every frame's inputs for a replay (recording()); off, the match's memory stays flat
-    // however long it lasts.
+    // Keeps every frame's inputs in memory for a replay (recording()); off, the match's memory
+    // stays flat however long it lasts. To record a long match, stream it through onInputs.
     bool record = false;
-    // Frames of rollback and re-simulation per step for the sync test; 0: off.
+    // Frames of rollback and re-simulation per step for the sync test, at most
+    // FluxSyncTest::MaxFrames; 0: off.
     int syncTestFrames = 0;
 };
-
-// Why a match stopped.
-enum class HeadlessMatchEnd : int { Running = 0, Decided = 1, FrameCap = 2, ReplayEnded = 3, SyncTestFailed = 4 };
 
 // A whole game without a window: the scene and resources of a content pack, headless
 // preferences and audio, the hub, and computer opponents for both players driven by a manual
@@ -84,6 +88,9 @@ public:
 
     // Called after every step with the frame it simulated.
     std::function<void(std::int64_t frame)> onStep;
+    // Called with each simulated frame's inputs as the frame loop confirmed them, frame after
+    // frame: what a replay of the match plays (FluxGameReplayWriter::Frame).
+    std::function<void(std::int64_t frame, const FrameInput& player1, const FrameInput& player2)> onInputs;
 
     // One fixed step; false once the match has ended (nothing is stepped then).
     bool Step();

@@ -50,6 +50,31 @@ int RoundsWon(int player) {
     return fighter != nullptr ? fighter->roundsWon : 0;
 }
 
+// How the result tells why the match stopped: its "end" in JSON and, for a match without a
+// winner, why in the text.
+struct EndText {
+    HeadlessMatchEnd end;
+    const char* name;
+    const char* whyUndecided;
+};
+
+constexpr EndText kEndTexts[] = {
+    {HeadlessMatchEnd::Decided, "decided", nullptr},
+    {HeadlessMatchEnd::FrameCap, "frameCap", "the frame cap stopped the match"},
+    {HeadlessMatchEnd::ReplayEnded, "replayEnded", "the replay ended before a decision"},
+    {HeadlessMatchEnd::SyncTestFailed, "syncTestFailed", "the sync test failed"},
+};
+
+// None when the caller did not say (Running).
+const EndText* TextOf(HeadlessMatchEnd end) {
+    for (const EndText& text : kEndTexts) {
+        if (text.end == end) {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
 std::string Hex(std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(value));
@@ -260,6 +285,11 @@ void MatchEventLog::ReportDefence(const char* name, const char* verb, const Move
 }
 
 void MatchEventLog::Finish(const MatchSummary& summary) {
+    if (summary.end == HeadlessMatchEnd::FrameCap) {
+        Report({"frameCap", Korvo::currentFrame,
+                "the frame cap of " + std::to_string(summary.frames) + " frames stops the match undecided",
+                {{"frames", summary.frames}}});
+    }
     MatchEvent event{"result", std::nullopt, "result: ", {}};
     if (summary.winner != nullptr) {
         event.text += "winner " + Who(summary.winner);
@@ -267,6 +297,13 @@ void MatchEventLog::Finish(const MatchSummary& summary) {
     } else {
         event.text += "no winner";
         event.fields["winner"] = nullptr;
+    }
+    const EndText* end = TextOf(summary.end);
+    if (end != nullptr && summary.winner == nullptr && end->whyUndecided != nullptr) {
+        event.text += std::string(" (") + end->whyUndecided + ")";
+    }
+    if (end != nullptr) {
+        event.fields["end"] = end->name;
     }
     event.text += ", rounds " + std::to_string(summary.rounds) + ", frames " + std::to_string(summary.frames) +
                   ", digest " + Hex(summary.digest);

@@ -2,6 +2,7 @@
 
 #include "definitions/CharacterEnums.h"
 #include "fixedmath/Fix64.h"
+#include "host/headless/HeadlessMatchEnd.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,8 @@ struct MatchSummary {
     int rounds = 0;
     std::int64_t frames = 0;
     std::uint64_t digest = 0;
+    // Why the match stopped; Running when the caller does not say.
+    HeadlessMatchEnd end = HeadlessMatchEnd::Running;
 };
 
 // One thing that happened in a match, as the log reports it.
@@ -42,8 +45,8 @@ struct MatchEvent {
 
 // Reports what happens in the hub's match, one event as it happens: a round begins, a punch
 // lands, is blocked or parried (with the defender's life left), a fighter is knocked down or
-// out, time runs out, a round is won or drawn, the match is won; then, from Finish, the result
-// with its digest. Printed as text or as one JSON object per line, or handed to a sink.
+// out, time runs out, a round is won or drawn, the match is won; then, from Finish, a line when
+// the frame cap stopped the match and the result with why the match stopped and its digest. Printed as text or as one JSON object per line, or handed to a sink.
 //
 // Subscribes to the hub's events while it lives. Knock-downs have no event: Step, called after
 // every fixed step, notices a fighter entering the Down state. A landed punch is reported once

@@ -5,6 +5,8 @@
 #include "../../fighter/FightWorld.h"
 #include "engine/core/FluxCapacitor.h"
 
+#include <limits>
+
 namespace Korvo3D::testing {
 namespace {
 
@@ -63,6 +65,10 @@ TEST_F(FightWorld, ASyncTestDeeperThanTheHistoryFailsAtOnce) {
     FluxSyncTest sync(200);
     EXPECT_FALSE(sync.Check());
     EXPECT_NE(sync.failure().find("too few frames"), std::string::npos) << sync.failure();
+    // Deeper than any history is made for: refused before its buffer size is worked out.
+    FluxSyncTest deepest(std::numeric_limits<int>::max());
+    EXPECT_FALSE(deepest.Check());
+    EXPECT_EQ(deepest.failure(), "a sync test goes back at most 600 frames, not 2147483647");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SyncTests, ::testing::Values(1, 8, 29));

@@ -44,9 +44,12 @@ struct Played {
     std::uint64_t digest = 0;
     std::int64_t frames = 0;
     FluxGameReplay recording;
+    HeadlessMatchEnd end = HeadlessMatchEnd::Running;
 };
 
-Played Play(HeadlessMatchOptions options, MatchEventLog::Format format = MatchEventLog::Format::Text) {
+// afterStep runs after each fixed step, once the log has seen it.
+Played Play(HeadlessMatchOptions options, MatchEventLog::Format format = MatchEventLog::Format::Text,
+            std::function<void()> afterStep = {}) {
     Played played;
     auto match = Make(std::move(options));
     if (!match) {
@@ -54,14 +57,54 @@ Played Play(HeadlessMatchOptions options, MatchEventLog::Format format = MatchEv
     }
     std::ostringstream out;
     MatchEventLog log(out, format);
-    match->onStep = [&log](std::int64_t) { log.Step(); };
-    match->Run();
+    match->onStep = [&log, &afterStep](std::int64_t) {
+        log.Step();
+        if (afterStep) {
+            afterStep();
+        }
+    };
+    played.end = match->Run();
     played.digest = HeadlessMatch::StateDigest();
     played.frames = match->frames();
-    log.Finish({match->winner(), match->rounds(), match->frames(), played.digest});
+    log.Finish({match->winner(), match->rounds(), match->frames(), played.digest, played.end});
     played.log = out.str();
     played.recording = match->recording();
     return played;
+}
+
+// Plays the recording back, with the options the replay does not replace.
+Played PlayBack(const FluxGameReplay& recording, std::int64_t frameCap) {
+    HeadlessMatchOptions replaying;
+    replaying.contentDirectory = KORVO_SOURCE_DIR "/content";
+    replaying.frameCap = frameCap;
+    auto parsed = FluxGameReplay::Parse(recording.Serialize(), "recording");
+    EXPECT_TRUE(parsed.replay) << parsed.error;
+    replaying.replay = std::move(parsed.replay);
+    return Play(std::move(replaying));
+}
+
+// Rounds of a second, drawn one after another until the frame cap: the boxers' lives are kept
+// full, so every time over finds them even.
+HeadlessMatchOptions DrawnRounds(std::int64_t frameCap) {
+    HeadlessMatchOptions options = ShortMatch();
+    options.roundTimer = Fix64(1);
+    options.frameCap = frameCap;
+    return options;
+}
+
+void KeepLivesFull() {
+    for (int player : {1, 2}) {
+        CharacterInfo* character = Korvo::GetPlayer(player);
+        character->currentLifePoints = Fix64(character->lifePoints);
+    }
+}
+
+// Scripted boxers with time enough to decide the round.
+HeadlessMatchOptions ScriptedBout() {
+    HeadlessMatchOptions options = ShortMatch();
+    options.opponents = HeadlessOpponents::Scripted;
+    options.roundTimer = Fix64(30);
+    return options;
 }
 
 Fix64 LifeRatio(const CharacterInfo& character) {
@@ -100,9 +143,8 @@ TEST(HeadlessMatch, TheSeedFixesTheWholeMatch) {
 }
 
 TEST(HeadlessMatch, AReplayPlaysTheRecordedInputsToTheSameEnd) {
-    HeadlessMatchOptions scripted = ShortMatch();
-    scripted.opponents = HeadlessOpponents::Scripted;
-    const Played recorded = Play(scripted);
+    const Played recorded = Play(ScriptedBout());
+    ASSERT_EQ(recorded.end, HeadlessMatchEnd::Decided);
     // The scripted opponents really play (each knows its own fighter).
     bool pressed = false;
     for (std::int64_t frame = 0; frame < recorded.recording.FrameCount(); ++frame) {
@@ -112,19 +154,53 @@ TEST(HeadlessMatch, AReplayPlaysTheRecordedInputsToTheSameEnd) {
     }
     EXPECT_TRUE(pressed);
 
-    HeadlessMatchOptions replaying;
-    replaying.contentDirectory = KORVO_SOURCE_DIR "/content";
-    replaying.frameCap = 60 * 60;
-    auto parsed = FluxGameReplay::Parse(recorded.recording.Serialize(), "recording");
-    ASSERT_TRUE(parsed.replay) << parsed.error;
-    replaying.replay = std::move(parsed.replay);
-    const Played replayed = Play(std::move(replaying));
+    const Played replayed = PlayBack(recorded.recording, 60 * 60);
     EXPECT_EQ(replayed.log, recorded.log);
     EXPECT_EQ(replayed.digest, recorded.digest);
     EXPECT_EQ(replayed.frames, recorded.frames);
 }
 
+TEST(HeadlessMatch, AReplayPlaysToItsOwnEndWhateverTheFrameCap) {
+    const Played decided = Play(ScriptedBout());
+    ASSERT_EQ(decided.end, HeadlessMatchEnd::Decided);
+    HeadlessMatchOptions cutShort = ShortMatch();
+    cutShort.roundTimer = Fix64(60);
+    cutShort.frameCap = 250; // a second into the round
+    const Played capped = Play(cutShort);
+    ASSERT_EQ(capped.end, HeadlessMatchEnd::FrameCap);
+    for (const Played* recorded : {&decided, &capped}) {
+        const Played replayed = PlayBack(recorded->recording, recorded->frames / 2);
+        EXPECT_EQ(replayed.end, recorded == &decided ? HeadlessMatchEnd::Decided : HeadlessMatchEnd::ReplayEnded);
+        EXPECT_EQ(replayed.frames, recorded->frames);
+        EXPECT_EQ(replayed.digest, recorded->digest);
+    }
+}
+
+TEST(HeadlessMatch, TheFrameCapStopsDrawnRoundsAndSaysSo) {
+    const Played text = Play(DrawnRounds(600), MatchEventLog::Format::Text, KeepLivesFull);
+    EXPECT_EQ(text.end, HeadlessMatchEnd::FrameCap);
+    EXPECT_THAT(text.log, HasSubstr("round 1 drawn"));
+    EXPECT_THAT(text.log, HasSubstr("round 2 drawn")) << "a drawn round is followed by another";
+    EXPECT_THAT(text.log, HasSubstr("frame 600: the frame cap of 600 frames stops the match undecided\n"
+                                    "result: no winner (the frame cap stopped the match), rounds 3, frames 600"));
+
+    const Played json = Play(DrawnRounds(600), MatchEventLog::Format::Json, KeepLivesFull);
+    std::istringstream lines(json.log);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(lines, line);) {
+        events.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], nlohmann::json::parse(R"({"event":"frameCap","frame":600,"frames":600})"));
+    EXPECT_EQ(events.back()["end"], "frameCap");
+    EXPECT_TRUE(events.back()["winner"].is_null());
+}
+
 TEST(HeadlessMatch, BadSetUpsAreRefusedWithTheReason) {
+    // A replay of this pack whose inputs start after the match's first frame.
+    FluxGameReplay late;
+    late.setup = Make(ShortMatch())->setup();
+    late.Record(5, FrameInput(), FrameInput());
     struct Case {
         const char* name;
         std::function<void(HeadlessMatchOptions&)> edit;
@@ -141,6 +217,13 @@ TEST(HeadlessMatch, BadSetUpsAreRefusedWithTheReason) {
              o.replay->setup.contentLabel = "elsewhere";
          },
          "recorded with another content pack (\"elsewhere\")"},
+        {"replay starting late", [&](auto& o) { o.replay = late; },
+         "the replay's inputs start at frame 5, the match at frame 0"},
+        {"no frame cap", [](auto& o) { o.frameCap = 0; }, "the frame cap 0 is out of range (1 to 5184000)"},
+        {"frame cap past a day", [](auto& o) { o.frameCap = HeadlessMatchOptions::MaxFrameCap + 1; },
+         "the frame cap 5184001 is out of range"},
+        {"sync test deeper than the history", [](auto& o) { o.syncTestFrames = 601; },
+         "a sync test of 601 frames is out of range (0 to 600)"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.name);

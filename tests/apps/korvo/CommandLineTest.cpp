@@ -1,0 +1,217 @@
+#include "CommandLine.h"
+
+#include "definitions/TempDirectory.h"
+#include "engine/history/FluxGameReplay.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Korvo3D {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDirectory;
+using ::testing::HasSubstr;
+
+KorvoCommandLineParse Parse(const std::vector<std::string_view>& arguments) {
+    return ParseKorvoCommandLine(arguments, "/data");
+}
+
+TEST(KorvoCommandLine, EveryNumericOptionRefusesWhatIsNoWholeNumberInItsRange) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"--seed", "abc"}, "--seed: 'abc' is not a whole number (0 to 2147483647)"},
+        {{"--seed", "-1"}, "--seed: '-1' is out of range (0 to 2147483647)"},
+        {{"--seed", "2147483648"}, "--seed: '2147483648' is out of range"},
+        {{"--seed", " 5"}, "--seed: ' 5' is not a whole number"},
+        {{"--seed", "5x"}, "--seed: '5x' is not a whole number"},
+        {{"--rounds", "0"}, "--rounds: '0' is out of range (1 to 99)"},
+        {{"--rounds", "100"}, "--rounds: '100' is out of range (1 to 99)"},
+        {{"--round-time", "1.5"}, "--round-time: '1.5' is not a whole number (1 to 3600 seconds)"},
+        {{"--round-time", ""}, "--round-time: '' is not a whole number"},
+        {{"--max-frames", "0"}, "--max-frames: '0' is out of range (1 to 5184000, a day of frames"},
+        {{"--max-frames", "99999999999999999999"}, "--max-frames: '99999999999999999999' is out of range"},
+        {{"--sync-test", "2147483647"},
+         "--sync-test: '2147483647' is out of range (1 to 600: the frame history holds no more for it)"},
+        {{"--sync-test", "1000000"}, "--sync-test: '1000000' is out of range"},
+        {{"--sync-test", "-5"}, "--sync-test: '-5' is out of range"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> arguments = {"--headless"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto parsed = Parse(arguments);
+        EXPECT_FALSE(parsed.options) << c.error;
+        EXPECT_THAT(parsed.error, HasSubstr(c.error));
+    }
+
+    const auto bounds = Parse({"--headless", "--seed", "0", "--rounds", "99", "--round-time", "3600", "--max-frames",
+                               "5184000", "--sync-test", "600"});
+    ASSERT_TRUE(bounds.options) << bounds.error;
+    const HeadlessMatchOptions& match = bounds.options->match;
+    EXPECT_EQ(match.seed, 0);
+    EXPECT_EQ(match.rounds, 99);
+    EXPECT_EQ(match.roundTimer, FPLibrary::Fix64(3600));
+    EXPECT_EQ(match.frameCap, 5184000);
+    EXPECT_EQ(match.syncTestFrames, 600);
+}
+
+TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const char* error;
+    };
+    const char* setUp = "does not apply with --replay: a replay plays the set-up it was recorded with";
+    const std::vector<Case> cases = {
+        {{"--headless", "--replay", "m.rpl", "--seed", "3"}, setUp},
+        {{"--headless", "--rounds", "3", "--replay", "m.rpl"}, setUp},
+        {{"--headless", "--replay", "m.rpl", "--p1-character", "ada"}, setUp},
+        {{"--headless", "--replay", "m.rpl", "--opponents", "scripted"}, setUp},
+        {{"--headless", "--replay", "m.rpl", "--max-frames", "10"}, "a replay plays to its own end"},
+        {{"--headless", "--replay", "m.rpl", "--record", "n.rpl"}, "a replay is a recording already"},
+        {{"--seed", "3"}, "--seed needs --headless"},
+        {{"--json"}, "--json needs --headless"},
+        {{"--headless", "--data-dir", "d"}, "--data-dir does not apply with --headless"},
+        {{"--headless", "--opponents", "smart"}, "--opponents: 'smart' is neither random nor scripted"},
+        {{"--headless", "--seed"}, "--seed needs a value"},
+        {{"--headless", "--frames", "3"}, "unknown argument '--frames'"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.arguments);
+        EXPECT_FALSE(parsed.options) << c.error;
+        EXPECT_THAT(parsed.error, HasSubstr(c.error));
+    }
+    const auto replay = Parse({"--headless", "--replay", "m.rpl", "--sync-test", "8", "--json", "--content", "c"});
+    ASSERT_TRUE(replay.options) << replay.error;
+    EXPECT_EQ(replay.options->replay, "m.rpl");
+    EXPECT_EQ(replay.options->match.syncTestFrames, 8);
+}
+
+// One run of `korvo --headless ...` on the default pack.
+struct Ran {
+    KorvoExit exit = KorvoExit::Usage;
+    std::string out;
+    std::string err;
+
+    std::string ResultLine() const {
+        const auto start = out.rfind("result: ");
+        return start == std::string::npos ? std::string() : out.substr(start, out.find('\n', start) - start);
+    }
+};
+
+Ran RunKorvo(std::vector<std::string_view> arguments) {
+    arguments.insert(arguments.begin(), "--headless");
+    Ran run;
+    auto parsed = Parse(arguments);
+    if (!parsed.options) {
+        run.err = parsed.error;
+        return run;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    run.exit = RunHeadlessMatch(*parsed.options, KORVO_SOURCE_DIR "/content", out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// A second of round: the scripted boxers decide it, the random ones draw round after round.
+const std::vector<std::string_view> kDecided = {"--opponents", "scripted", "--rounds", "1", "--round-time", "1"};
+// The cap falls a second into a minute-long round.
+const std::vector<std::string_view> kUndecided = {"--rounds", "1", "--round-time", "60", "--max-frames", "250"};
+
+std::vector<std::string_view> With(std::vector<std::string_view> arguments, std::vector<std::string_view> more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// The working directory while it lives.
+class InDirectory {
+public:
+    explicit InDirectory(const fs::path& directory) : _before(fs::current_path()) { fs::current_path(directory); }
+    ~InDirectory() { fs::current_path(_before); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    fs::path _before;
+};
+
+TEST(KorvoCommand, TheExitStatusTellsADecisionFromTheFrameCap) {
+    const Ran decided = RunKorvo(kDecided);
+    EXPECT_EQ(decided.exit, KorvoExit::Decided) << decided.err;
+    EXPECT_THAT(decided.ResultLine(), HasSubstr("result: winner"));
+
+    const Ran capped = RunKorvo(kUndecided);
+    EXPECT_EQ(capped.exit, KorvoExit::Undecided) << capped.err;
+    EXPECT_THAT(capped.out, HasSubstr("frame 250: the frame cap of 250 frames stops the match undecided"));
+    EXPECT_THAT(capped.ResultLine(), HasSubstr("no winner (the frame cap stopped the match)"));
+    EXPECT_EQ(capped.err, "");
+}
+
+TEST(KorvoCommand, ARecordingInTheWorkingDirectoryPlaysBackToTheSameEnd) {
+    const TempDirectory temp;
+    const InDirectory inside(temp.Path());
+    for (const auto& arguments : {kDecided, kUndecided}) {
+        const Ran recorded = RunKorvo(With(arguments, {"--record", "match.rpl"}));
+        ASSERT_NE(recorded.exit, KorvoExit::Failed) << recorded.err;
+        const Ran replayed = RunKorvo({"--replay", "match.rpl"});
+        EXPECT_EQ(replayed.exit, recorded.exit) << replayed.err;
+        EXPECT_EQ(replayed.err, "");
+        // The same match to the same state; only why an undecided one stopped differs.
+        const std::string result = recorded.ResultLine();
+        EXPECT_EQ(replayed.ResultLine().substr(replayed.ResultLine().find(", rounds")),
+                  result.substr(result.find(", rounds")));
+    }
+    // A recording that ends elsewhere than it says is a failure.
+    auto read = FluxGameReplay::Read("match.rpl");
+    ASSERT_TRUE(read.replay) << read.error;
+    read.replay->finalDigest = *read.replay->finalDigest + 1;
+    std::string error;
+    ASSERT_TRUE(read.replay->Write("match.rpl", error)) << error;
+    const Ran mismatched = RunKorvo({"--replay", "match.rpl"});
+    EXPECT_EQ(mismatched.exit, KorvoExit::Failed);
+    EXPECT_THAT(mismatched.err, HasSubstr("it was recorded ending in"));
+}
+
+TEST(KorvoCommand, FilesThatCannotServeAreRefusedBeforeTheMatch) {
+    const TempDirectory temp;
+    const std::string folder = temp.Path().generic_string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--record", folder}, "korvo: cannot record: " + folder + ": is a directory"},
+        {{"--record", folder + "/missing/match.rpl"}, "the folder " + folder + "/missing does not exist"},
+        {{"--replay", folder}, "korvo: " + folder + ": is a directory, not a replay file"},
+        {{"--content", KORVO_SOURCE_DIR "/README.md"}, KORVO_SOURCE_DIR "/README.md: (root): not a directory"},
+    };
+    for (const Case& c : cases) {
+        const Ran run = RunKorvo({c.arguments.begin(), c.arguments.end()});
+        EXPECT_EQ(run.exit, KorvoExit::Failed) << c.error;
+        EXPECT_THAT(run.err, HasSubstr(c.error));
+        EXPECT_EQ(run.out, "") << "no match is played";
+    }
+    EXPECT_FALSE(fs::exists(temp.Path() / "missing"));
+}
+
+TEST(KorvoCommand, ASyncTestThatCheckedNoFrameFails) {
+    const Ran shallow = RunKorvo({"--sync-test", "600", "--max-frames", "300"});
+    EXPECT_EQ(shallow.exit, KorvoExit::Failed);
+    EXPECT_THAT(shallow.err, HasSubstr("sync test of 600 frames checked no frame: the match stopped after 300 frames"));
+    EXPECT_THAT(shallow.out, ::testing::Not(HasSubstr("all equal")));
+
+    const Ran deep = RunKorvo(With(kDecided, {"--sync-test", "4"}));
+    EXPECT_EQ(deep.exit, KorvoExit::Decided) << deep.err;
+    EXPECT_THAT(deep.out, HasSubstr("frames back, all equal"));
+}
+
+} // namespace
+} // namespace Korvo3D
