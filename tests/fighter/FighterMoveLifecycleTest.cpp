@@ -3,6 +3,7 @@
 // moves an air recovery allows.
 
 #include "BoxerFight.h"
+#include "definitions/ComboOptions.h"
 #include "definitions/FrameLink.h"
 #include "definitions/Hit.h"
 
@@ -116,6 +117,66 @@ TEST_F(Moves, AHitThatEndsTheDefendersMoveAlsoDropsTheMoveItBuffered) {
     EXPECT_EQ(Playing(2), "");
     EXPECT_EQ(P(2).GetStoredMove(), nullptr);
 }
+
+} // namespace
+} // namespace Korvo3D::testing
+
+namespace Korvo3D::testing {
+namespace {
+
+// Player 1's launcher sends player 2 up, and player 2's stun ends in the air; whether player 2 may
+// attack while still falling is the rule of this juggle, which the hit sets over the game's.
+struct Recovery {
+    const char* name;
+    AirRecoveryType byTheHit;
+    AirRecoveryType byTheGame;
+    bool attacks;
+};
+
+void PrintTo(const Recovery& recovery, std::ostream* out) {
+    *out << recovery.name;
+}
+
+class AirRecoveries : public BoxerFight, public ::testing::WithParamInterface<Recovery> {};
+
+TEST_P(AirRecoveries, AllowAttacksByTheRuleOfTheJuggle) {
+    const Recovery& c = GetParam();
+    auto combo = std::make_shared<ComboOptions>(*world.config->comboOptions);
+    combo->airRecoveryType = c.byTheGame;
+    world.config->comboOptions = combo;
+    TestBoxer ada(PackCharacter("ada"));
+    Hit& launch = *ada.Replace("Jab").hits.front();
+    launch.hitType = HitType::Launcher;
+    launch._pushForce = FPLibrary::FPVector(2, 15, 0);
+    launch._hitStunOnHit = 5;
+    launch.overrideAirRecoveryType = true;
+    launch.newAirRecoveryType = c.byTheHit;
+    TestBoxer bruno(PackCharacter("bruno"));
+    bruno.Replace("Jab").selfConditions->possibleMoveStates.clear(); // in the air too
+    StartFight(&ada.info, &bruno.info);
+    PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
+    Tap(1, "Button1");
+    const auto airborne = [] { return !P(2).myPhysicsScript->IsGrounded(); };
+    bool recovered = false;
+    bool attacked = false;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        const bool recovering = airborne() && P(2).isAirRecovering;
+        recovered = recovered || recovering;
+        attacked = attacked || (airborne() && Playing(2) == "Jab");
+        // Player 2 jabs from the moment the stun ends in the air.
+        recovering ? Press(2, "Button1") : Release(2, "Button1");
+    }
+    ASSERT_TRUE(recovered) << "the launch outlasts the stun";
+    EXPECT_EQ(attacked, c.attacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fighters, AirRecoveries,
+                         ::testing::Values(Recovery{"TheHitAllowsWhatTheGameForbids", AirRecoveryType::AllowMoves,
+                                                    AirRecoveryType::CantMove, true},
+                                           Recovery{"TheHitForbidsWhatTheGameAllows", AirRecoveryType::CantMove,
+                                                    AirRecoveryType::AllowMoves, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Korvo3D::testing
