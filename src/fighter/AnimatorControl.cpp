@@ -552,14 +552,7 @@ void AnimatorControl::ReplaceClip(const AnimationClip& clip, std::string_view na
         return;
     }
     // The host goes on with the clip it was given until the record is played again.
-    record->clip = AnimationRecordList::CopyClip(clip, name, wrapMode);
-    record->originalSpeed = speed;
-    record->length = clip.length;
-    record->wrapMode = wrapMode;
-    if (record != currentAnimationData) {
-        record->speed = speed;
-        record->normalizedSpeed = Fix64::One;
-    }
+    AnimationRecordList::Reassign(*record, clip, speed, wrapMode, record == currentAnimationData);
 }
 
 void AnimatorControl::RemoveClip(std::string_view name) {

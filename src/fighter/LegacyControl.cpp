@@ -281,14 +281,7 @@ void LegacyControl::ReplaceClip(const AnimationClip& clip, std::string_view name
     if (wrapMode == WrapMode::Default && animator != nullptr) {
         wrapMode = animator->wrapMode;
     }
-    record->clip = AnimationRecordList::CopyClip(clip, name, wrapMode);
-    record->originalSpeed = speed;
-    record->length = clip.length;
-    record->wrapMode = wrapMode;
-    if (record != currentAnimationData) {
-        record->speed = speed;
-        record->normalizedSpeed = Fix64::One;
-    }
+    AnimationRecordList::Reassign(*record, clip, speed, wrapMode, record == currentAnimationData);
     if (record->animState != nullptr) {
         record->animState->clip = record->clip;
         record->animState->wrapMode = wrapMode;

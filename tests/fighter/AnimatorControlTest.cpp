@@ -410,24 +410,11 @@ TEST_F(AnimatorControlWithoutHost, AMissingControllerIsLoggedAndNothingPlays) {
 TEST_F(AnimatorControlTest, AReplacedClipKeepsItsRecordAndWhereThePlayingOneIs) {
     control.Play("walk");
     Steps(8);
-    AnimatorAnimationData* walk = &Record("walk");
-    const Fix64 played = walk->secondsPlayed;
     const AnimationClip* shown = animator.CurrentClipInfo().clip;
-    control.ReplaceClip(MakeClip("southpaw walk", Fix64(2)), "walk", Fix64(3), WrapMode::Loop);
-    EXPECT_EQ(&Record("walk"), walk) << "the current record and snapshots stay valid";
-    EXPECT_EQ(control.currentAnimationData, walk);
-    EXPECT_EQ(walk->length, Fix64(2));
-    EXPECT_EQ(walk->secondsPlayed, played);
-    EXPECT_EQ(walk->speed, Fix64(2)) << "the playing record keeps its speed";
-    EXPECT_EQ(walk->originalSpeed, Fix64(3));
+    ExpectReplacedClipsKeepTheirRecords(control);
     EXPECT_EQ(animator.CurrentClipInfo().clip, shown) << "the host goes on with what it plays";
     control.Play("walk");
-    EXPECT_EQ(animator.CurrentClipInfo().clip, walk->clip.get()) << "until the record is played again";
-
-    control.ReplaceClip(MakeClip("southpaw jab", Fix64::Half), "jab", Fix64::Half, WrapMode::Once);
-    EXPECT_EQ(Record("jab").speed, Fix64::Half) << "a record that does not play takes the new speed";
-    control.ReplaceClip(MakeClip("hook", Fix64::One), "hook", Fix64::One, WrapMode::Once);
-    EXPECT_NE(control.GetAnimationData("hook"), nullptr) << "a new name is added";
+    EXPECT_EQ(animator.CurrentClipInfo().clip, Record("walk").clip.get()) << "until the record is played again";
 }
 
 } // namespace

@@ -246,24 +246,11 @@ TEST_F(LegacyControlWithoutHost, AMissingAnimationIsLoggedAndNothingBreaks) {
 TEST_F(LegacyControlTest, AReplacedClipKeepsItsRecordAndWhereThePlayingOneIs) {
     control.Play("walk", Fix64::Zero, Fix64::Zero);
     Steps(8);
-    LegacyAnimationData* walk = &Record("walk");
-    const Fix64 played = walk->secondsPlayed;
-    control.ReplaceClip(MakeClip("southpaw walk", Fix64(2)), "walk", Fix64(3), WrapMode::Loop);
-    EXPECT_EQ(&Record("walk"), walk) << "the current record and snapshots stay valid";
-    EXPECT_EQ(control.currentAnimationData, walk);
-    EXPECT_EQ(walk->length, Fix64(2));
-    EXPECT_EQ(walk->secondsPlayed, played);
-    EXPECT_EQ(walk->speed, Fix64(2)) << "the playing record keeps its speed";
-    EXPECT_EQ(walk->originalSpeed, Fix64(3));
-    ASSERT_EQ(walk->animState, animation.State("walk"));
-    EXPECT_EQ(walk->animState->clip, walk->clip) << "the host shows the new clip";
-    EXPECT_EQ(animation.states().size(), 3u);
-
-    control.ReplaceClip(MakeClip("southpaw jab", Fix64::Half), "jab", Fix64::Half, WrapMode::Default);
-    EXPECT_EQ(Record("jab").speed, Fix64::Half) << "a record that does not play takes the new speed";
-    EXPECT_EQ(Record("jab").wrapMode, WrapMode::Once);
-    control.ReplaceClip(MakeClip("hook", Fix64::One), "hook", Fix64::One, WrapMode::Once);
-    EXPECT_NE(control.GetAnimationData("hook"), nullptr) << "a new name is added";
+    ExpectReplacedClipsKeepTheirRecords(control);
+    const LegacyAnimationData& walk = Record("walk");
+    ASSERT_EQ(walk.animState, animation.State("walk"));
+    EXPECT_EQ(walk.animState->clip, walk.clip) << "the host shows the new clip under the same state";
+    EXPECT_EQ(animation.states().size(), 4u);
 }
 
 } // namespace
