@@ -82,8 +82,8 @@ public:
     virtual void StartCameraMovement(const CameraMovement& /*movement*/) {}
     // Whether the battle camera's last owner is this fighter.
     virtual bool OwnsCamera() const { return false; }
-    // Gives the camera back (detaches the main camera, destroys the cinematic's camera parent,
-    // releases the battle camera); playback resumes the animations and unfreezes the physics.
+    // Gives the camera back: the battle camera follows the fighters again. Playback resumes the
+    // animations and unfreezes the physics.
     virtual void ReleaseCam() {}
 };
 
