@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixedmath/Fix64.h"
 #include "host/WrapMode.h"
 #include "host/animation/AnimationClip.h"
 
@@ -48,6 +49,21 @@ public:
             retired.push_back(std::move(record));
         }
         records.clear();
+    }
+
+    // Gives a record another clip under its name. A record that plays keeps its speed (and so
+    // its pace through the new clip); another takes the new speed at once.
+    template <class Record>
+    static void Reassign(Record& record, const AnimationClip& clip, FPLibrary::Fix64 speed, WrapMode wrapMode,
+                         bool playing) {
+        record.clip = CopyClip(clip, record.clipName, wrapMode);
+        record.originalSpeed = speed;
+        record.length = clip.length;
+        record.wrapMode = wrapMode;
+        if (!playing) {
+            record.speed = speed;
+            record.normalizedSpeed = FPLibrary::Fix64::One;
+        }
     }
 
     // The private copy of a clip a record holds, under the record's name and wrap mode.

@@ -545,6 +545,16 @@ void AnimatorControl::AddClip(const AnimationClip& clip, std::string_view newNam
     animations.push_back(std::move(record));
 }
 
+void AnimatorControl::ReplaceClip(const AnimationClip& clip, std::string_view name, Fix64 speed, WrapMode wrapMode) {
+    AnimatorAnimationData* record = AnimationRecordList::FindByName(animations, name);
+    if (record == nullptr) {
+        AddClip(clip, name, speed, wrapMode);
+        return;
+    }
+    // The host goes on with the clip it was given until the record is played again.
+    AnimationRecordList::Reassign(*record, clip, speed, wrapMode, record == currentAnimationData);
+}
+
 void AnimatorControl::RemoveClip(std::string_view name) {
     AnimationRecordList::Remove(animations, _retired, AnimationRecordList::FindByName(animations, name));
 }

@@ -162,6 +162,11 @@ public:
     void AddClip(const AnimationClip& clip, std::string_view newName, FPLibrary::Fix64 speed, WrapMode wrapMode);
     void AddClip(const AnimationClip& clip, std::string_view newName, FPLibrary::Fix64 speed, WrapMode wrapMode,
                  FPLibrary::Fix64 length);
+    // The clip registered under a name taken by another (a stance's own clip under a name the
+    // stances share), in the record that has the name, so that the current record and the
+    // snapshots that hold it stay valid; a record that plays keeps its position and speed. A new
+    // name is added as AddClip does.
+    void ReplaceClip(const AnimationClip& clip, std::string_view name, FPLibrary::Fix64 speed, WrapMode wrapMode);
     void RemoveClip(std::string_view name);
     void RemoveClip(const AnimationClip* clip);
     void Clear();

@@ -1,19 +1,62 @@
 #pragma once
 
 #include "host/Component.h"
+#include "host/Quaternion.h"
+#include "host/Vector3.h"
+
+#include <string>
+#include <string_view>
 
 namespace Korvo3D {
 
-// The battle camera. So far only what the hub and the frame loop ask of it: one step per
-// simulated frame, a reset at each new round, and the kill-cam that freezes it when the match
-// is decided.
-class CameraScript : public Component {
-public:
+struct CameraMovement;
+
+// What a rollback restores of the battle camera: plain values. The owner is a fighter object's
+// name, short enough that copying it allocates nothing.
+struct CameraScriptState {
     // While set, the camera does not move.
     bool killCamMove = false;
+    // The owner's cinematic froze the fighters' physics; cleared when the camera is released.
+    bool cinematicFreeze = false;
+    // The fighter object that took the camera for a cinematic; empty while none holds it.
+    std::string lastOwner;
+    // The cinematic the owner's move plays; its kind says whether the camera glides to the
+    // target below or follows the cinematic's own camera parent.
+    const CameraMovement* cinematic = nullptr;
+    // Where the shot glides to: the camera's position, rotation, field of view, and how fast.
+    Vector3 targetPosition;
+    Quaternion targetRotation;
+    float targetFieldOfView = 0;
+    float freeCameraSpeed = 0;
+};
 
+// The battle camera: one step per simulated frame, a reset at each new round, the kill-cam that
+// freezes it when the match is decided, and the cinematic shots a fighter's move takes it for.
+// While a shot holds it (the hub's freeCamera) it stops following the fighters; releasing it
+// gives it back to them. Drawing the shot is the host camera's; this keeps what it needs.
+class CameraScript : public Component, public CameraScriptState {
+public:
     virtual void DoFixedUpdate() {}
     virtual void ResetCam() {}
+
+    // Starts (or retargets) a shot for `owner`; the rotation is in Euler degrees.
+    void MoveCameraToLocation(const Vector3& position, const Vector3& rotation, float fieldOfView, float speed,
+                              std::string_view owner);
+    // Takes the camera for a fighter's cinematic, whatever its kind (a shot of the camera editor
+    // also gives its target through MoveCameraToLocation); a cinematic that freezes physics
+    // marks the freeze until the release.
+    void TakeForCinematic(const CameraMovement& shot, std::string_view owner);
+    // Ends the shot: the camera follows the fighters again.
+    void ReleaseCam();
+
+    void SetCameraOwner(std::string_view owner) { lastOwner = owner; }
+    const std::string& GetCameraOwner() const { return lastOwner; }
+
+    CameraScriptState SaveState() const { return *this; }
+    void LoadState(const CameraScriptState& state) { static_cast<CameraScriptState&>(*this) = state; }
+
+private:
+    void Take(std::string_view owner);
 };
 
 } // namespace Korvo3D

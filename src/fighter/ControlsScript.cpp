@@ -3,6 +3,7 @@
 
 #include "fighter/ControlsScript.h"
 
+#include "definitions/CameraMovement.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Korvo.h"
 #include "fighter/AnimatorControl.h"
 #include "fighter/AuthoredRecord.h"
+#include "fighter/CameraScript.h"
 #include "fighter/FighterState.h"
 #include "fighter/HitBoxesScript.h"
 #include "fighter/HitDetection.h"
@@ -499,9 +501,30 @@ PlayingMove* ControlsScript::CurrentPlayingMove() {
     return _playback ? _playback->CurrentMove() : nullptr;
 }
 
+void ControlsScript::StartCameraMovement(const CameraMovement& movement) {
+    CameraScript* camera = Korvo::cameraScript;
+    if (camera == nullptr) {
+        return;
+    }
+    const std::string& owner = sceneObject().name();
+    if (movement.cinematicType == CinematicType::CameraEditor) {
+        // The shot is authored from the fighter's side: its x is the way the fighter faces.
+        const FPVector offset = FPVector::ToFPVector(movement.position);
+        const FPVector target = worldTransform.position() + FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
+        camera->MoveCameraToLocation(target.ToVector(), movement.rotation, movement.fieldOfView, movement.camSpeed,
+                                     owner);
+    }
+    camera->TakeForCinematic(movement, owner);
+}
+
 bool ControlsScript::OwnsCamera() const {
-    // The battle camera takes no owner until it follows cinematics.
-    return false;
+    return Korvo::cameraScript != nullptr && _started && Korvo::cameraScript->GetCameraOwner() == sceneObject().name();
+}
+
+void ControlsScript::ReleaseCam() {
+    if (Korvo::cameraScript != nullptr) {
+        Korvo::cameraScript->ReleaseCam();
+    }
 }
 
 // ---- Interfaces ----
@@ -564,6 +587,10 @@ void ControlsScript::HitPause(Fix64 speed) {
 }
 
 void ControlsScript::HitUnpause() {
+    // A cinematic that froze the fight keeps it frozen until it gives the camera back.
+    if (Korvo::cameraScript != nullptr && Korvo::cameraScript->cinematicFreeze) {
+        return;
+    }
     myPhysicsScript->freeze = false;
     PausePlayAnimation(false);
 }
@@ -684,10 +711,9 @@ void ControlsScript::LoadState(const FighterState& from) {
     if (!_started) {
         return;
     }
-    if (from.moveSet.currentCombatStance != myMoveSetScript->state.currentCombatStance) {
-        // The stance's lists are not part of the state: load the saved stance's again.
-        myMoveSetScript->ChangeMoveStances(from.moveSet.currentCombatStance);
-    }
+    // The stance's lists and clips are not part of the state: those of the saved stance come back,
+    // and the state restored below decides what plays.
+    myMoveSetScript->RestoreStance(from.moveSet.currentCombatStance);
     _playback->state = from.playback;
     myPhysicsScript->LoadState(from.physics);
     myMoveSetScript->state = from.moveSet;

@@ -131,6 +131,7 @@ public:
     bool BlockStunned() const override { return blockStunned; }
     bool& IsAirRecovering() override { return isAirRecovering; }
     bool IsAirRecovering() const override { return isAirRecovering; }
+    AirRecoveryType AirRecovery() const override { return airRecoveryType; }
     bool& PotentialBlock() override { return potentialBlock; }
     std::string& CurrentHitAnimation() override { return currentHitAnimation; }
     FPLibrary::Fix64& ShakeCameraDensity() override { return shakeCameraDensity; }
@@ -184,7 +185,9 @@ public:
     void ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) override;
     void StartSlowMotion(const SlowMoEffect& effect) override;
     HitAttacker* Attacker() override { return this; }
+    void StartCameraMovement(const CameraMovement& movement) override;
     bool OwnsCamera() const override;
+    void ReleaseCam() override;
 
     // ---- HitAttacker ----
     HitAttacker* OpponentAttacker() override { return opControlsScript; }

@@ -38,10 +38,12 @@ public:
     virtual std::string& CurrentHitAnimation() = 0;
 
     // The execution being played (null for none): its frame, phase, armour count and links are
-    // values of this execution, never of the authored move. Killing it also drops the buffered
-    // move. The fighter controller overrides it; the default is a receiver that plays no moves.
+    // values of this execution, never of the authored move. The fighter controller overrides it;
+    // the default is a receiver that plays no moves.
     virtual PlayingMove* CurrentPlayingMove() { return nullptr; }
     virtual void KillCurrentMove() = 0;
+    // Drops the buffered move.
+    virtual void ClearStoredMove() = 0;
     // The controller's inhibitGainWhileDraining, set while a gauge drain forbids gains. The
     // fighter controller overrides it; the default is a receiver that never drains.
     virtual bool InhibitGainWhileDraining() const { return false; }

@@ -470,6 +470,8 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
             stunFactor += counter._hitStunIncrease / Fix64(100);
         }
         _receiver->CheckHitsOfCurrentMove();
+        // A move buffered during the interrupted one must not start out of the hit.
+        _receiver->ClearStoredMove();
         _receiver->KillCurrentMove();
     }
     ShowEffects(effects, hit, location);

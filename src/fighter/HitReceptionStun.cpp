@@ -149,9 +149,10 @@ bool HitReception::TryStandUp() {
 
 void HitReception::StandUp(const BasicMoveInfo& move, const SubKnockdownOptions& options) {
     const BasicMoveInfo& standUp = *_moveSet->GetBasicMoves().standUp;
-    if (_moveSet->IsBasicMovePlaying(standUp))
-        return;
+    // The stand-up clip plays once: the row that applies is found again every frame.
     const std::string name = _moveSet->GetAnimationString(move, 1);
+    if (_moveSet->GetCurrentClipName() == name)
+        return;
     _moveSet->PlayBasicMove(standUp, name);
     if (standUp.autoSpeed)
         _moveSet->SetAnimationSpeed(name, _moveSet->GetAnimationLength(name) / options._standUpTime);

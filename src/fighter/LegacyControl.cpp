@@ -272,6 +272,22 @@ void LegacyControl::AddClip(const AnimationClip& clip, std::string_view newName,
     animations.push_back(std::move(record));
 }
 
+void LegacyControl::ReplaceClip(const AnimationClip& clip, std::string_view name, Fix64 speed, WrapMode wrapMode) {
+    LegacyAnimationData* record = GetAnimationData(name);
+    if (record == nullptr) {
+        AddClip(clip, name, speed, wrapMode);
+        return;
+    }
+    if (wrapMode == WrapMode::Default && animator != nullptr) {
+        wrapMode = animator->wrapMode;
+    }
+    AnimationRecordList::Reassign(*record, clip, speed, wrapMode, record == currentAnimationData);
+    if (record->animState != nullptr) {
+        record->animState->clip = record->clip;
+        record->animState->wrapMode = wrapMode;
+    }
+}
+
 void LegacyControl::RemoveClip(std::string_view name) {
     AnimationRecordList::Remove(animations, _retired, AnimationRecordList::FindByName(animations, name));
 }

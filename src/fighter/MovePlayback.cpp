@@ -569,7 +569,9 @@ void MovePlayback::ReadMove() {
     }
     move.currentFrame = Fix64::Floor(move.currentTick).AsInt();
     if (move.currentFrame >= move.Info().totalFrames) {
-        if (move.Info().moveName == "Intro") {
+        // The stance's intro, whatever it is called; another move of that name is no intro.
+        const PlayingMove* intro = _moveSet.GetIntro();
+        if (intro != nullptr && move.move == intro->move) {
             _fighter.IntroPlayed() = true;
             _fighter.CastNewRound();
         }

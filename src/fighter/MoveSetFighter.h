@@ -1,6 +1,7 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
+#include "definitions/CombatEnums.h"
 #include "definitions/MoveEvents.h"
 #include "fixedmath/Fix64.h"
 #include "input/InputEnums.h"
@@ -35,6 +36,8 @@ public:
     // -1 on the left side facing right, 1 on the right side facing left.
     virtual int Mirror() const = 0;
     virtual bool IsAirRecovering() const = 0;
+    // The air recovery rule of the juggle the fighter is in (the controller's airRecoveryType).
+    virtual AirRecoveryType AirRecovery() const = 0;
     virtual bool IsTakingOff() const = 0;
     virtual bool IsBlocking() const = 0;
     virtual bool BlockStunned() const = 0;
@@ -79,8 +82,8 @@ public:
     virtual void StartCameraMovement(const CameraMovement& /*movement*/) {}
     // Whether the battle camera's last owner is this fighter.
     virtual bool OwnsCamera() const { return false; }
-    // Gives the camera back (detaches the main camera, destroys the cinematic's camera parent,
-    // releases the battle camera); playback resumes the animations and unfreezes the physics.
+    // Gives the camera back: the battle camera follows the fighters again. Playback resumes the
+    // animations and unfreezes the physics.
     virtual void ReleaseCam() {}
 };
 

@@ -89,35 +89,73 @@ MoveSetScript::MoveSetScript(MoveSetFighter& fighter, LegacyControl* legacyContr
 // ---- Stance ----
 
 void MoveSetScript::ChangeMoveStances(CombatStances newStance) {
-    CharacterInfo& info = _fighter.Info();
     if (state.currentCombatStance == newStance) {
         return;
     }
-    const auto found = std::find_if(info.loadedMoves.begin(), info.loadedMoves.end(),
-                                    [&](const auto& set) { return set && set->combatStance == newStance; });
-    if (found == info.loadedMoves.end()) {
+    const bool first = state.currentCombatStance == kNoStance;
+    if (!LoadStance(newStance, Warnings::Log)) {
         return;
+    }
+    if (first) {
+        PlayBasicMove(*basicMoves->idle);
+        _fighter.CurrentState() = PossibleStates::Stand;
+        _fighter.CurrentSubState() = SubStates::Resting;
+        return;
+    }
+    // Whatever plays goes on: a move keeps its clip and its hit-box map, and a basic move whose
+    // clip the new stance has takes that stance's map for it.
+    FollowPlayingBasicMove();
+}
+
+void MoveSetScript::RestoreStance(CombatStances stance) {
+    if (state.currentCombatStance != stance) {
+        LoadStance(stance, Warnings::Quiet);
+    }
+}
+
+bool MoveSetScript::LoadStance(CombatStances stance, Warnings warnings) {
+    CharacterInfo& info = _fighter.Info();
+    const auto found = std::find_if(info.loadedMoves.begin(), info.loadedMoves.end(),
+                                    [&](const auto& set) { return set && set->combatStance == stance; });
+    if (found == info.loadedMoves.end()) {
+        return false;
     }
     const MoveSetData& set = **found;
     basicMoves = set.basicMoves;
     attackMoves = set.attackMoves;
     moves = set.attackMoves;
-    WarnAboutMoves();
-    RegisterAnimations();
+    if (warnings == Warnings::Log) {
+        WarnAboutMoves();
+    }
+    RegisterAnimations(warnings);
     intro = InstantiateMove(set.cinematicIntro);
     outro = InstantiateMove(set.cinematicOutro);
     for (const MoveInfo* cinematic : {set.cinematicIntro, set.cinematicOutro}) {
-        if (cinematic != nullptr && !cinematic->animationClip.empty() && !AnimationExists(cinematic->moveName)) {
+        if (cinematic != nullptr && !cinematic->animationClip.empty() && !IsStanceClip(cinematic->moveName)) {
             AttachAnimation(cinematic->animationClip.path, cinematic->moveName, cinematic->_animationSpeed,
-                            cinematic->wrapMode);
+                            cinematic->wrapMode, warnings);
         }
     }
-    state.currentCombatStance = newStance;
-    info.currentCombatStance = newStance;
+    state.currentCombatStance = stance;
+    info.currentCombatStance = stance;
     SortByPriority();
-    PlayBasicMove(*basicMoves->idle);
-    _fighter.CurrentState() = PossibleStates::Stand;
-    _fighter.CurrentSubState() = SubStates::Resting;
+    return true;
+}
+
+void MoveSetScript::FollowPlayingBasicMove() {
+    if (hitBoxesScript == nullptr) {
+        return;
+    }
+    const std::string_view playing = GetCurrentClipName();
+    for (const BasicMoveInfo* basic : basicMoveList) {
+        for (int n = 1; n <= 6; ++n) {
+            const auto index = static_cast<std::size_t>(n - 1);
+            if (GetAnimationString(*basic, n) == playing && index < basic->animMap.size()) {
+                hitBoxesScript->SetAnimationMap(basic->animMap[index].get());
+                return;
+            }
+        }
+    }
 }
 
 void MoveSetScript::WarnAboutMoves() const {
@@ -167,9 +205,26 @@ bool MoveSetScript::UsesAnimator() const {
     return _fighter.Info().animationType == AnimationType::Animator;
 }
 
-void MoveSetScript::AttachAnimation(const std::string& path, const std::string& name, Fix64 speed, WrapMode wrapMode) {
-    if (AnimationExists(name)) {
-        Log::Warning("An animation with the name '" + name + "' already exists.");
+bool MoveSetScript::IsStanceClip(std::string_view name) const {
+    return std::find(_stanceClips.begin(), _stanceClips.end(), name) != _stanceClips.end();
+}
+
+// The stance being loaded registers its clips under their names. A name it registered already
+// is a duplicate within the stance and keeps its first clip. A name another stance registered
+// takes this stance's clip, in the same record, so that a basic move shared by name looks as
+// each stance authored it and a record that is playing, or held by a snapshot, stays valid.
+void MoveSetScript::AttachAnimation(const std::string& path, const std::string& name, Fix64 speed, WrapMode wrapMode,
+                                    Warnings warnings) {
+    if (IsStanceClip(name)) {
+        if (warnings == Warnings::Log) {
+            Log::Warning("An animation with the name '" + name + "' already exists.");
+        }
+        return;
+    }
+    _stanceClips.push_back(name);
+    const RegisteredClip wanted{path, speed, wrapMode};
+    auto registered = _registeredClips.find(name);
+    if (registered != _registeredClips.end() && registered->second == wanted && AnimationExists(name)) {
         return;
     }
     const ResourceRegistry* resources = ResourceRegistry::Current();
@@ -178,20 +233,26 @@ void MoveSetScript::AttachAnimation(const std::string& path, const std::string& 
     }
     const auto clip = resources->Load<AnimationClip>(ResourceRef{path});
     if (!clip) {
-        Log::Warning(clip.error);
+        if (warnings == Warnings::Log) {
+            Log::Warning(clip.error);
+        }
         return;
     }
     if (UsesAnimator() && _animatorControl) {
-        _animatorControl->AddClip(*clip.value, name, speed, wrapMode);
+        _animatorControl->ReplaceClip(*clip.value, name, speed, wrapMode);
     } else if (!UsesAnimator() && _legacyControl) {
-        _legacyControl->AddClip(*clip.value, name, speed, wrapMode);
+        _legacyControl->ReplaceClip(*clip.value, name, speed, wrapMode);
+    } else {
+        return;
     }
+    _registeredClips.insert_or_assign(name, wanted);
 }
 
-void MoveSetScript::RegisterAnimations() {
+void MoveSetScript::RegisterAnimations(Warnings warnings) {
+    _stanceClips.clear();
     for (const MoveInfo* move : moves) {
         if (move != nullptr && !move->animationClip.empty()) {
-            AttachAnimation(move->animationClip.path, move->moveName, move->_animationSpeed, move->wrapMode);
+            AttachAnimation(move->animationClip.path, move->moveName, move->_animationSpeed, move->wrapMode, warnings);
         }
     }
     basicMoveList.clear();
@@ -209,13 +270,14 @@ void MoveSetScript::RegisterAnimations() {
         basicMoveList.push_back(&basic);
         const ResourceRef* clips[] = {&basic.clip1, &basic.clip2, &basic.clip3,
                                       &basic.clip4, &basic.clip5, &basic.clip6};
-        AttachAnimation(basic.clip1.path, basic.name, basic._animationSpeed, basic.wrapMode);
+        AttachAnimation(basic.clip1.path, basic.name, basic._animationSpeed, basic.wrapMode, warnings);
         const WrapMode extra = basic.reference == BasicMoveReference::Idle ? WrapMode::Once
                                : basic.downClip                            ? WrapMode::Loop
                                                                            : basic.wrapMode;
         for (int n = 2; n <= 6; ++n) {
             if (!clips[n - 1]->empty()) {
-                AttachAnimation(clips[n - 1]->path, GetAnimationString(basic, n), basic._animationSpeed, extra);
+                AttachAnimation(clips[n - 1]->path, GetAnimationString(basic, n), basic._animationSpeed, extra,
+                                warnings);
             }
         }
     }
@@ -268,11 +330,11 @@ std::optional<PlayingMove> MoveSetScript::TestMoveExecution(const MoveInfo& move
         (currentMove == nullptr || !Lists(move.previousMoves, currentMove->Info().moveName))) {
         return std::nullopt;
     }
-    const GlobalInfo* config = Korvo::config;
-    if (_fighter.IsAirRecovering() && config && config->comboOptions &&
-        config->comboOptions->airRecoveryType == AirRecoveryType::CantMove) {
+    // The rule of the juggle this fighter is recovering from, which a hit may have overridden.
+    if (_fighter.IsAirRecovering() && _fighter.AirRecovery() == AirRecoveryType::CantMove) {
         return std::nullopt;
     }
+    const GlobalInfo* config = Korvo::config;
     const bool linkIgnoresConditions = currentMove != nullptr && SearchMove(move.moveName, *currentMove, true);
     if (!linkIgnoresConditions) {
         const MoveSetFighter* opponent = _fighter.Opponent();
@@ -370,10 +432,12 @@ std::optional<PlayingMove> MoveSetScript::GetNextMove(const PlayingMove& current
                 continue;
             }
             const MoveInputs& in = *next->defaultInputs;
-            const bool noInput = in.buttonExecution.empty() || links[i]->ignoreInputs;
-            const bool onRelease = in.onReleaseExecution && !in.requireButtonPress &&
-                                   _fighter.InputHeldDown(in.buttonExecution[0]) == Fix64::Zero;
-            if (noInput || onRelease) {
+            if (in.buttonExecution.empty() || links[i]->ignoreInputs) {
+                return InstantiateMove(next);
+            }
+            // A release move follows on its own once its button is already up.
+            if (in.onReleaseExecution && !in.requireButtonPress &&
+                _fighter.InputHeldDown(in.buttonExecution[0]) == Fix64::Zero) {
                 return InstantiateMove(next);
             }
         }

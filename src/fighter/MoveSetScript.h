@@ -6,12 +6,14 @@
 #include "fighter/PhysicsMoveSet.h"
 #include "fighter/PlayingMove.h"
 #include "fixedmath/Fix64.h"
+#include "host/WrapMode.h"
 #include "input/InputEnums.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Korvo3D {
@@ -31,6 +33,9 @@ struct ButtonSequenceRecord {
     FPLibrary::Fix64 chargeTime;
 };
 
+// The stance of a move set that has loaded none yet.
+inline constexpr CombatStances kNoStance = static_cast<CombatStances>(-1);
+
 // What a rollback restores of a move set: the sequence record lives in a fixed ring so that
 // copying it allocates nothing. Older records than the ring holds are dropped: a sequence
 // longer than kMaxRecords inputs cannot be authored sensibly.
@@ -44,7 +49,7 @@ struct MoveSetState {
     FPLibrary::Fix64 overrideNextBlendingValue = -1;
     // The stance whose moves the lists hold; none until the first load, so that it is never
     // skipped. A restore that changes it must load that stance's lists again.
-    CombatStances currentCombatStance = static_cast<CombatStances>(-1);
+    CombatStances currentCombatStance = kNoStance;
 };
 
 // The fighter's move set: the basic and attack moves of its current combat stance, in priority
@@ -54,9 +59,12 @@ public:
     MoveSetScript(MoveSetFighter& fighter, LegacyControl* legacyControl, AnimatorControl* animatorControl);
 
     // ---- Stance ----
+    // Loads the stance's moves. The first stance loaded rests the fighter in its idle; a later
+    // change leaves the playing animation and the fighter's state as they are.
     void ChangeMoveStances(CombatStances newStance);
-    // Attaches the clips of the current stance's attack and basic moves to the playback control.
-    void RegisterAnimations();
+    // The lists of a stance for a state being loaded: nothing is played, logged or changed
+    // beyond the move set's own lists and clips, since the state restores all the rest.
+    void RestoreStance(CombatStances stance);
     const PlayingMove* GetIntro() const { return intro ? &*intro : nullptr; }
     const PlayingMove* GetOutro() const { return outro ? &*outro : nullptr; }
 
@@ -109,7 +117,7 @@ public:
                        FPLibrary::Fix64 normalizedTime = FPLibrary::Fix64::Zero);
     bool IsAnimationPlaying(std::string_view name) const;
     bool AnimationExists(std::string_view name) const;
-    std::string_view GetCurrentClipName() const;
+    std::string_view GetCurrentClipName() const override;
     // The frame of the current clip: its time in seconds times fps, to the nearest frame.
     int GetCurrentClipFrame(bool realSeconds = false) const;
     // Normalised time of a move's frame (for starting a move at overrideStartupFrame).
@@ -129,15 +137,32 @@ public:
     HitBoxesScript* hitBoxesScript = nullptr; // optional: posed for each basic move's first frame
 
 private:
+    enum class Warnings { Log, Quiet };
+    // The clip a name was last registered with.
+    struct RegisteredClip {
+        std::string path;
+        FPLibrary::Fix64 speed;
+        WrapMode wrapMode = WrapMode::Default;
+        bool operator==(const RegisteredClip&) const = default;
+    };
+
+    bool LoadStance(CombatStances stance, Warnings warnings);
+    // Attaches the clips of the current stance's attack and basic moves to the playback control.
+    void RegisterAnimations(Warnings warnings);
+    void AttachAnimation(const std::string& path, const std::string& name, FPLibrary::Fix64 speed, WrapMode wrapMode,
+                         Warnings warnings);
+    bool IsStanceClip(std::string_view name) const;
+    void FollowPlayingBasicMove();
     void Record(ButtonPress button, FPLibrary::Fix64 charge);
     void WarnAboutMoves() const;
     void SortByPriority();
     bool UsesAnimator() const;
-    void AttachAnimation(const std::string& path, const std::string& name, FPLibrary::Fix64 speed, WrapMode wrapMode);
 
     MoveSetFighter& _fighter;
     LegacyControl* _legacyControl;
     AnimatorControl* _animatorControl;
+    std::vector<std::string> _stanceClips;                            // names the stance being loaded registered
+    std::unordered_map<std::string, RegisteredClip> _registeredClips; // by name, whichever stance registered it
 };
 
 } // namespace Korvo3D

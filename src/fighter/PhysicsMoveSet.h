@@ -3,6 +3,7 @@
 #include "fixedmath/Fix64.h"
 
 #include <string>
+#include <string_view>
 
 namespace Korvo3D {
 
@@ -21,6 +22,8 @@ public:
     virtual void PlayBasicMove(const BasicMoveInfo& basicMove) = 0;
     virtual void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) = 0;
     virtual bool IsBasicMovePlaying(const BasicMoveInfo& basicMove) const = 0;
+    // The name of the clip now playing (the last one played, even once it has ended).
+    virtual std::string_view GetCurrentClipName() const = 0;
     // The registered name of a basic move's clip number clipNum.
     virtual std::string GetAnimationString(const BasicMoveInfo& basicMove, int clipNum) const = 0;
     // Seconds.

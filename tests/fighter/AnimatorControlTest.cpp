@@ -406,6 +406,17 @@ TEST_F(AnimatorControlWithoutHost, AMissingControllerIsLoggedAndNothingPlays) {
     EXPECT_EQ(control.overrideController, nullptr);
 }
 
+// A stance's own clip under a name another stance registered first.
+TEST_F(AnimatorControlTest, AReplacedClipKeepsItsRecordAndWhereThePlayingOneIs) {
+    control.Play("walk");
+    Steps(8);
+    const AnimationClip* shown = animator.CurrentClipInfo().clip;
+    ExpectReplacedClipsKeepTheirRecords(control);
+    EXPECT_EQ(animator.CurrentClipInfo().clip, shown) << "the host goes on with what it plays";
+    control.Play("walk");
+    EXPECT_EQ(animator.CurrentClipInfo().clip, Record("walk").clip.get()) << "until the record is played again";
+}
+
 } // namespace
 
 } // namespace Korvo3D::testing

@@ -129,10 +129,7 @@ public:
     SubStates CurrentSubState() const override { return controls.currentSubState; }
     std::string& CurrentHitAnimation() override { return controls.currentHitAnimation; }
     PlayingMove* CurrentPlayingMove() override { return playback.CurrentMove(); }
-    void KillCurrentMove() override {
-        playback.state.storedMove.reset();
-        playback.KillCurrentMove();
-    }
+    void KillCurrentMove() override { playback.KillCurrentMove(); }
     bool InhibitGainWhileDraining() const override { return controls.inhibitGainWhileDraining; }
     void CheckHitsOfCurrentMove() override { CheckHits(); }
     bool MatchesConditions(const PlayerConditions&) override { return true; }
@@ -166,6 +163,7 @@ public:
     bool BlockStunned() const override { return hitState.blockStunned; }
     bool& IsAirRecovering() override { return controls.isAirRecovering; }
     bool IsAirRecovering() const override { return controls.isAirRecovering; }
+    AirRecoveryType AirRecovery() const override { return hitState.airRecoveryType; }
     bool& PotentialBlock() override { return hitState.potentialBlock; }
     Fix64& ShakeCameraDensity() override { return hitState.shakeCameraDensity; }
     Fix64& NormalizedJumpArc() override { return controls.normalizedJumpArc; }

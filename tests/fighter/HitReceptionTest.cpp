@@ -228,6 +228,7 @@ TEST(HitReceptionTest, CounterHitRaisesDamageAndStunAndEndsTheMove) {
     EXPECT_TRUE(Near(w.state.stunTime, Frames(20) * Fix64(3) / Fix64(2))); // +50%
     EXPECT_EQ(w.receiver.tradeChecks, 1);
     EXPECT_EQ(w.receiver.movesKilled, 1);
+    EXPECT_EQ(w.receiver.storedMovesCleared, 1) << "nothing buffered starts out of the hit";
     EXPECT_EQ(w.alerts.front(), Korvo::Language().counterHit);
 }
 
@@ -244,6 +245,7 @@ TEST(HitReceptionTest, ArmourAbsorbsHitsWithoutStun) {
     EXPECT_EQ(w.Life(), Fix64(950));
     EXPECT_EQ(w.receiver.CurrentSubState(), SubStates::Resting);
     EXPECT_EQ(w.receiver.movesKilled, 0);
+    EXPECT_EQ(w.receiver.storedMovesCleared, 0);
     w.reception.GetHit(PointsHit(100, 20), 0, {}, false);
     EXPECT_EQ(w.Life(), Fix64(850)) << "the second hit is past the absorption";
 }

@@ -33,6 +33,7 @@ public:
     int unpauses = 0;
     int tradeChecks = 0;
     int movesKilled = 0;
+    int storedMovesCleared = 0;
     Fix64 pauseSpeed;
 
     CharacterInfo& MyInfo() override { return fighter->character; }
@@ -49,6 +50,7 @@ public:
         currentMove = nullptr;
         ++movesKilled;
     }
+    void ClearStoredMove() override { ++storedMovesCleared; }
     void CheckHitsOfCurrentMove() override { ++tradeChecks; }
     bool MatchesConditions(const PlayerConditions&) override { return true; }
     void ClearLastButtonSequence() override {}

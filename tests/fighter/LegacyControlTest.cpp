@@ -242,6 +242,17 @@ TEST_F(LegacyControlWithoutHost, AMissingAnimationIsLoggedAndNothingBreaks) {
     EXPECT_EQ(control.GetCurrentClipTime(), Fix64::Half);
 }
 
+// A stance's own clip under a name another stance registered first.
+TEST_F(LegacyControlTest, AReplacedClipKeepsItsRecordAndWhereThePlayingOneIs) {
+    control.Play("walk", Fix64::Zero, Fix64::Zero);
+    Steps(8);
+    ExpectReplacedClipsKeepTheirRecords(control);
+    const LegacyAnimationData& walk = Record("walk");
+    ASSERT_EQ(walk.animState, animation.State("walk"));
+    EXPECT_EQ(walk.animState->clip, walk.clip) << "the host shows the new clip under the same state";
+    EXPECT_EQ(animation.states().size(), 4u);
+}
+
 } // namespace
 
 } // namespace Korvo3D::testing

@@ -176,17 +176,25 @@ TEST_F(MovePlaybackTest, TheClockFollowsTheAnimationSpeedDuringAHitPause) {
     EXPECT_NEAR(static_cast<double>(advanced), 1.0, 1e-6);
 }
 
-TEST_F(MovePlaybackTest, TheIntroMarksItselfPlayedAndStartsTheRound) {
-    jab.moveName = "Intro";
+TEST_F(MovePlaybackTest, TheStancesIntroMarksItselfPlayedAndStartsTheRoundWhateverItsName) {
     jab.totalFrames = 3;
+    cross.totalFrames = 3;
+    cross.moveName = "Intro"; // named like an intro, but not the stance's
+    stance->cinematicIntro = &jab;
     Load();
-    playback.CastMove(&jab, true);
-    for (int i = 0; i < 3; ++i) {
-        Frame();
-    }
+    const auto playOut = [&](const MoveInfo& move) {
+        playback.CastMove(&move, true);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+        }
+        EXPECT_EQ(Playing(), "");
+    };
+    playOut(cross);
+    EXPECT_FALSE(fighter.introPlayed);
+    EXPECT_EQ(fighter.newRounds, 0);
+    playOut(jab);
     EXPECT_TRUE(fighter.introPlayed);
     EXPECT_EQ(fighter.newRounds, 1);
-    EXPECT_EQ(Playing(), "");
 }
 
 TEST_F(MovePlaybackTest, ASpecificMoveCounterLinkMatchesAnyExecutionOfTheNamedMove) {

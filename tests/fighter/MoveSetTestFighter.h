@@ -28,6 +28,7 @@ public:
     BasicMoveReference CurrentBasicMove() const override { return basicMove; }
     int Mirror() const override { return -1; }
     bool IsAirRecovering() const override { return false; }
+    AirRecoveryType AirRecovery() const override { return AirRecoveryType::AllowMoves; }
     bool IsTakingOff() const override { return false; }
     bool IsBlocking() const override { return false; }
     bool BlockStunned() const override { return false; }

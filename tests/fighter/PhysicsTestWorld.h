@@ -119,6 +119,7 @@ public:
         ++plays;
     }
     bool IsBasicMovePlaying(const BasicMoveInfo& basicMove) const override { return playing == &basicMove; }
+    std::string_view GetCurrentClipName() const override { return playingClip; }
     std::string GetAnimationString(const BasicMoveInfo& basicMove, int clipNum) const override {
         return clipNum == 2 && !basicMove.clip2.empty() ? basicMove.name + "_2" : basicMove.name;
     }

@@ -67,6 +67,27 @@ void ExpectSameStepsAfterRestoring(Control& control, std::initializer_list<int> 
     }
 }
 
+// Gives "walk", playing at speed 2 since its registration at speed 2, and "jab", not playing,
+// clips of their own, and adds "hook": the records stay, the playing one where it was and at its
+// pace, the other at its new speed at once.
+template <class Control> void ExpectReplacedClipsKeepTheirRecords(Control& control) {
+    auto* walk = control.GetAnimationData(std::string_view("walk"));
+    ASSERT_EQ(control.currentAnimationData, walk);
+    const Fix64 played = walk->secondsPlayed;
+    control.ReplaceClip(MakeClip("southpaw walk", Fix64(2)), "walk", Fix64(3), WrapMode::Loop);
+    EXPECT_EQ(control.GetAnimationData(std::string_view("walk")), walk)
+        << "the current record and snapshots stay valid";
+    EXPECT_EQ(control.currentAnimationData, walk);
+    EXPECT_EQ(walk->length, Fix64(2));
+    EXPECT_EQ(walk->secondsPlayed, played);
+    EXPECT_EQ(walk->speed, Fix64(2)) << "the playing record keeps its speed";
+    EXPECT_EQ(walk->originalSpeed, Fix64(3));
+    control.ReplaceClip(MakeClip("southpaw jab", Fix64::Half), "jab", Fix64::Half, WrapMode::Once);
+    EXPECT_EQ(control.GetAnimationData(std::string_view("jab"))->speed, Fix64::Half);
+    control.ReplaceClip(MakeClip("hook", Fix64::One), "hook", Fix64::One, WrapMode::Once);
+    EXPECT_NE(control.GetAnimationData(std::string_view("hook")), nullptr) << "a new name is added";
+}
+
 class PlaybackWorld : public ::testing::Test {
 protected:
     PlaybackWorld()

@@ -116,14 +116,15 @@ void LoadGlobalState(const GlobalState& global) {
 
 void SaveCameraState(CameraState& camera) {
     camera.cameraScript = Korvo::cameraScript != nullptr;
-    camera.killCamMove = camera.cameraScript && Korvo::cameraScript->killCamMove;
+    static_cast<CameraScriptState&>(camera) =
+        camera.cameraScript ? Korvo::cameraScript->SaveState() : CameraScriptState{};
 }
 
 // The camera controller lives as long as the match, as the states that can be loaded into it
 // do: it is neither created nor destroyed here.
 void LoadCameraState(const CameraState& camera) {
     if (camera.cameraScript && Korvo::cameraScript != nullptr) {
-        Korvo::cameraScript->killCamMove = camera.killCamMove;
+        Korvo::cameraScript->LoadState(camera);
     }
 }
 

@@ -6,6 +6,7 @@
 // hit boxes, clips) are held by pointer: a state stays valid as long as the match that made it.
 
 #include "engine/core/DelayedAction.h"
+#include "fighter/CameraScript.h"
 #include "fighter/FighterState.h"
 #include "fixedmath/FPRandom.h"
 #include "fixedmath/Fix64.h"
@@ -63,11 +64,9 @@ struct GlobalState {
     FPLibrary::FPRandom::State random;
 };
 
-// The battle camera's simulated values. Only the kill-cam flag so far: the rest of the camera
-// is presentation that its controller will add when it has it.
-struct CameraState {
+// The battle camera's values.
+struct CameraState : CameraScriptState {
     bool cameraScript = false; // the hub had a camera controller
-    bool killCamMove = false;
 };
 
 // A projectile of a fighter, with the object that tells whether it still exists.

@@ -1,6 +1,7 @@
 #include "engine/history/FluxStatesDigest.h"
 
 #include "definitions/BasicMoves.h"
+#include "definitions/CameraMovement.h"
 #include "definitions/Hit.h"
 #include "definitions/HitBox.h"
 #include "definitions/MoveInfo.h"
@@ -90,6 +91,11 @@ void HashKey(Fnv1a& h, const AnimatorAnimationData& data) {
 }
 void HashKey(Fnv1a& h, const ClipListState& state) {
     h.Field(state.name);
+}
+// A move's cinematic: when it starts and what kind it is.
+void HashKey(Fnv1a& h, const CameraMovement& movement) {
+    Hash(h, movement.castingFrame);
+    Hash(h, movement.cinematicType);
 }
 void HashKey(Fnv1a& h, const SceneObject& object) {
     h.Field(object.name());

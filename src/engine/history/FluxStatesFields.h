@@ -335,6 +335,13 @@ template <class V, Is<GlobalState>... S> void VisitFields(V& v, const S&... s) {
 template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "cameraScript", s.cameraScript...);
     Visit(v, "killCamMove", s.killCamMove...);
+    Visit(v, "cinematicFreeze", s.cinematicFreeze...);
+    Visit(v, "lastOwner", s.lastOwner...);
+    Visit(v, "cinematic", s.cinematic...);
+    Visit(v, "targetPosition", s.targetPosition...);
+    Visit(v, "targetRotation", s.targetRotation...);
+    Visit(v, "targetFieldOfView", s.targetFieldOfView...);
+    Visit(v, "freeCameraSpeed", s.freeCameraSpeed...);
 }
 
 template <class V, Is<ProjectileState>... S> void VisitFields(V& v, const S&... s) {

@@ -1,0 +1,39 @@
+#include "fighter/CameraScript.h"
+
+#include "definitions/CameraMovement.h"
+#include "engine/core/Korvo.h"
+#include "fixedmath/FPQuaternion.h"
+#include "fixedmath/FPVector.h"
+
+namespace Korvo3D {
+
+void CameraScript::MoveCameraToLocation(const Vector3& position, const Vector3& rotation, float fieldOfView,
+                                        float speed, std::string_view owner) {
+    targetPosition = position;
+    // Through the fixed-point rotation, so that every machine aims the shot alike.
+    targetRotation = FPLibrary::FPQuaternion::Euler(FPLibrary::FPVector::ToFPVector(rotation)).ToQuaternion();
+    targetFieldOfView = fieldOfView;
+    freeCameraSpeed = speed;
+    Take(owner);
+}
+
+void CameraScript::TakeForCinematic(const CameraMovement& shot, std::string_view owner) {
+    cinematic = &shot;
+    cinematicFreeze = cinematicFreeze || shot.freezePhysics;
+    Take(owner);
+}
+
+void CameraScript::Take(std::string_view owner) {
+    Korvo::freeCamera = true;
+    Korvo::normalizedCam = false;
+    lastOwner = owner;
+}
+
+void CameraScript::ReleaseCam() {
+    cinematicFreeze = false;
+    cinematic = nullptr;
+    Korvo::freeCamera = false;
+    lastOwner.clear();
+}
+
+} // namespace Korvo3D
