@@ -44,6 +44,10 @@ struct FPMath {
     static void Absolute(const FPMatrix& matrix, FPMatrix& result);
 
     static constexpr Fix64 Distance(Fix64 value1, Fix64 value2) { return Abs(value1 - value2); }
+    // The length of the vector (x, y, z), for any components: Sqrt(x*x + y*y + z*z) exactly while
+    // that sum fits a Fix64 (every distance on a stage), and from components scaled down by a
+    // power of two where the squares would wrap. Saturates at MaxValue; never throws.
+    static Fix64 Length(Fix64 x, Fix64 y, Fix64 z);
     // amount is not clamped.
     static constexpr Fix64 Lerp(Fix64 value1, Fix64 value2, Fix64 amount) { return value1 + (value2 - value1) * amount; }
     static constexpr Fix64 Barycentric(Fix64 value1, Fix64 value2, Fix64 value3, Fix64 amount1, Fix64 amount2) {
