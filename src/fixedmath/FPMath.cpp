@@ -39,7 +39,8 @@ Fix64 FPMath::Length(Fix64 x, Fix64 y, Fix64 z) {
     // 2^62. The low bits dropped cost at most 2^-45 of the length.
     const int shift = std::max(1, static_cast<int>(std::bit_width(largest)) - (kExactBits - 1));
     const std::uint64_t sum = Square(a >> shift) + Square(b >> shift) + Square(c >> shift);
-    const std::uint64_t root = static_cast<std::uint64_t>(Sqrt(Fix64::FromRaw(static_cast<std::int64_t>(sum))).RawValue());
+    const std::uint64_t root =
+        static_cast<std::uint64_t>(Sqrt(Fix64::FromRaw(static_cast<std::int64_t>(sum))).RawValue());
     if (root > (static_cast<std::uint64_t>(Fix64::MAX_VALUE) >> shift)) {
         return Fix64::MaxValue;
     }

@@ -59,8 +59,9 @@ TEST(FPVector, OrdinaryLengthsKeepTheBitsOfTheSquareRootOfTheSquaredLength) {
     // Every distance on a stage, and further while the squared length fits a Fix64: results the
     // simulation's golden digests were computed with.
     const FPVector cases[] = {
-        FPVector(3, 4, 0),       V(0.001, 0, 0),          V(-1.25, 7.5, 0.3),           V(23.9, -0.01, 4),
-        FPVector(46340, 0, 0),   FPVector(-26000, 26000, 26000), V(1e-4, 1e-4, 1e-4),   FPVector::zero,
+        FPVector(3, 4, 0),   V(0.001, 0, 0),        V(-1.25, 7.5, 0.3),
+        V(23.9, -0.01, 4),   FPVector(46340, 0, 0), FPVector(-26000, 26000, 26000),
+        V(1e-4, 1e-4, 1e-4), FPVector::zero,
     };
     for (const FPVector& v : cases) {
         EXPECT_EQ(v.magnitude(), Fix64::Sqrt(v.sqrMagnitude())) << Show(v);
