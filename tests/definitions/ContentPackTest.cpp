@@ -241,18 +241,13 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
     }
 }
 
-TEST(ContentPack, UnknownKeysAndDisagreeingTwinsAreWarnings) {
+TEST(ContentPack, UnknownKeysAreWarnings) {
     const TempDirectory temp;
-    const auto loaded = LoadWith(temp, {{"global.json", Global(R"("colour": 1, "roundOptions": {"timer": 60},
-        "gravity": 0.37, "cameraOptions": {"maxDistance": 22.5, "_maxDistance": 96636764160})")}});
+    const auto loaded = LoadWith(temp, {{"global.json", Global(R"("colour": 1, "roundOptions": {"timer": 60})")}});
     ASSERT_TRUE(loaded.pack) << "warnings do not stop a pack from loading";
     EXPECT_EQ(Texts(loaded.report.warnings),
-              (std::vector<std::string>{
-                  "content/global.json: /colour: unknown key \"colour\", ignored",
-                  "content/global.json: /roundOptions/_timer: raw value 425201762304 (99) disagrees with \"timer\" "
-                  "(60); the simulation reads \"_timer\"",
-              }))
-        << "0.37 against the raw of 0.37, and 22.5 against its exact raw, agree within the rounding";
+              (std::vector<std::string>{"content/global.json: /colour: unknown key \"colour\", ignored"}))
+        << "twins that disagree are the validator's to report";
 }
 
 TEST(ContentPack, NothingIsHalfLoadedAndEveryErrorIsListed) {

@@ -222,7 +222,7 @@ TEST_F(ContentBakesTest, AClipBakedAtAnotherRateThanItsMoveCountsIsRefused) {
     const ContentReport report = ContentBakes::Bake(*pack, dir);
     ASSERT_FALSE(report.errors.empty());
     EXPECT_EQ(report.errors[0].ToString(),
-              "moves/boxer_1/move_1.json: /animationClip: the clip \"animation/swing.json\" is baked at 60 frames per "
+              "moves/boxer_1/intro.json: /animationClip: the clip \"animation/swing.json\" is baked at 60 frames per "
               "second, but its frames are played at 30; set the clip's frameRate to 30");
 }
 
