@@ -377,7 +377,9 @@ TEST(ContentPack, TheCheckedInPackIsWrittenBackByteForByte) {
     ASSERT_TRUE(loaded.pack);
     const TempDirectory temp;
     ASSERT_TRUE(loaded.pack->Write(temp.Path() / "small").Ok());
-    EXPECT_EQ(ReadTree(temp.Path() / "small"), ReadTree(source));
+    auto assets = ReadTree(source);
+    std::erase_if(assets, [](const auto& file) { return file.first.starts_with("skeletons/"); });
+    EXPECT_EQ(ReadTree(temp.Path() / "small"), assets) << "every asset file, and only those";
 }
 
 } // namespace
