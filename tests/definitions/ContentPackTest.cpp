@@ -371,6 +371,20 @@ TEST(ContentPack, WritingAPackThatRefersOutsideItselfWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
 }
 
+TEST(ContentPack, AssetsKnowTheFileTheyCameFromAndCopiesKeepIt) {
+    const auto loaded = ContentPack::Load(kPacks + "/small");
+    ASSERT_TRUE(loaded.pack);
+    const CharacterInfo& boxer = *loaded.pack->Find<CharacterInfo>("boxer_1");
+    EXPECT_EQ(boxer.contentFile, "small/characters/boxer_1.json");
+    EXPECT_EQ(loaded.pack->Find<MoveInfo>("boxer_1/move_1")->contentFile, "small/moves/boxer_1/move_1.json");
+    EXPECT_EQ(CloneObject(boxer).contentFile, boxer.contentFile) << "a match plays a copy";
+    ContentPack made;
+    EXPECT_EQ(made.Add<CharacterInfo>("ada").contentFile, "characters/ada.json");
+    ContentReport report;
+    EXPECT_EQ(loaded.pack->Serialize(*loaded.pack->EntryOf(&boxer), report).find("small/"), std::string::npos)
+        << "no part of the file";
+}
+
 TEST(ContentPack, TheCheckedInPackIsWrittenBackByteForByte) {
     const std::string source = kPacks + "/small";
     const auto loaded = ContentPack::Load(source);
