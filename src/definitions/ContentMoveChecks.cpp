@@ -57,11 +57,12 @@ void CheckPhases(const MoveInfo& move, FileChecks& checks) {
         return; // reported with the frame numbers
     }
     const int last = move.totalFrames - 1;
+    // Frame 0 is start-up: the active frames are startUpFrames + 1 to startUpFrames + activeFrames.
     if (InFrameRange(move.startUpFrames, 0) && InFrameRange(move.activeFrames, 0) &&
-        move.startUpFrames + move.activeFrames > move.totalFrames) {
-        checks.Error("/activeFrames", std::to_string(move.startUpFrames) + " start-up and " +
-                                          std::to_string(move.activeFrames) + " active frames run past the move's " +
-                                          std::to_string(move.totalFrames) + " frames");
+        move.startUpFrames + move.activeFrames > last) {
+        checks.Error("/activeFrames",
+                     std::to_string(move.startUpFrames) + " start-up and " + std::to_string(move.activeFrames) +
+                         " active frames run past the move's last frame (" + std::to_string(last) + ")");
     }
     for (std::size_t i = 0; i < move.hits.size(); ++i) {
         const Hit* hit = move.hits[i].get();

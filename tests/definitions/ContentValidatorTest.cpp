@@ -248,8 +248,8 @@ TEST(ContentValidator, EachBrokenPackIsReported) {
              f.jab.startUpFrames = 15;
              f.jab.activeFrames = 10;
          },
-         {"moves/boxer_1/move_1.json: /activeFrames: 15 start-up and 10 active frames run past the move's 20 "
-          "frames"}},
+         {"moves/boxer_1/move_1.json: /activeFrames: 15 start-up and 10 active frames run past the move's last "
+          "frame (19)"}},
         {"hits that end before they begin or after the move",
          [](Fixture& f) {
              f.jab.hits[0]->activeFramesBegin = 6;
