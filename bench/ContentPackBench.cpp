@@ -5,7 +5,9 @@
 
 #include "definitions/ContentPack.h"
 #include "definitions/SampleContent.h"
+#include "host/ResourceRegistry.h"
 #include "host/animation/ContentBakes.h"
+#include "host/animation/PlayablePack.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,8 +98,8 @@ void BM_LoadDefaultSizedPackEveryField(benchmark::State& state) {
     LoadPack(state, Packs().Dense());
 }
 
-// The shipped pack (content/): its files' bytes, the assets alone, and the assets with every
-// bake read, checked for freshness and attached, as a match needs them.
+// The shipped pack (content/): its files' bytes, the assets alone, the assets with every bake
+// read, checked and attached, and the whole load a program makes before it plays.
 const fs::path kDefaultPack = fs::path(KORVO_SOURCE_DIR) / "content";
 
 void BM_ReadDefaultPackBaseline(benchmark::State& state) {
@@ -117,11 +119,26 @@ void BM_LoadDefaultPackWithBakes(benchmark::State& state) {
     }
 }
 
+// Everything a program does before it plays: the bakes checked against their clips, the
+// validator's checks, the resources registered and the identity hashed.
+void BM_LoadDefaultPackToPlay(benchmark::State& state) {
+    for (auto _ : state) {
+        ResourceRegistry registry;
+        const PlayablePack loaded = PlayablePack::Load(kDefaultPack, registry);
+        if (!loaded.Ok()) {
+            state.SkipWithError("the default pack is not playable");
+            return;
+        }
+        benchmark::DoNotOptimize(loaded.pack.get());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadDefaultPackBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefaultPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefaultPackWithBakes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefaultPackToPlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFilesBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefaultSizedPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFilesBaselineEveryField)->Unit(benchmark::kMillisecond);

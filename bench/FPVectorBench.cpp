@@ -50,6 +50,7 @@ struct Fixed {
     static Vector Cross(const Vector& a, const Vector& b) { return FPVector::Cross(a, b); }
     static Scalar SqrMagnitude(const Vector& v) { return v.sqrMagnitude(); }
     static Vector Normalize(const Vector& v) { return FPVector::Normalize(v); }
+    static Scalar Distance(const Vector& a, const Vector& b) { return FPVector::Distance(a, b); }
     static Vector Rotate(const Quaternion& q, const Vector& v) { return q * v; }
     static Vector Transform(const Vector& v, const Matrix& m) { return FPVector::Transform(v, m); }
 };
@@ -84,6 +85,9 @@ struct Double {
     }
     static Scalar SqrMagnitude(const Vector& v) { return Dot(v, v); }
     static Vector Normalize(const Vector& v) { return Scale(v, 1 / std::sqrt(SqrMagnitude(v))); }
+    static Scalar Distance(const Vector& a, const Vector& b) {
+        return std::sqrt(SqrMagnitude({a.x - b.x, a.y - b.y, a.z - b.z}));
+    }
     static Vector Rotate(const Quaternion& q, const Vector& v) {
         const double X = 2 * q.x, Y = 2 * q.y, Z = 2 * q.z;
         const double xx = q.x * X, yy = q.y * Y, zz = q.z * Z, xy = q.x * Y, xz = q.x * Z, yz = q.y * Z, wx = q.w * X,
@@ -150,6 +154,14 @@ template <class Ops> void BM_VectorSqrMagnitude(benchmark::State& state) {
 template <class Ops> void BM_VectorNormalize(benchmark::State& state) {
     RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Normalize(in.a[i]); });
 }
+template <class Ops> void BM_VectorDistance(benchmark::State& state) {
+    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Distance(in.a[i], in.b[i]); });
+}
+// The square root of the squared length, which wraps past about 46,000 units: what Distance
+// costs beside it.
+void BM_VectorDistanceBySquaredLength(benchmark::State& state) {
+    RunOverInputs<Fixed>(state, [](const auto& in, int i) { return Fix64::Sqrt((in.a[i] - in.b[i]).sqrMagnitude()); });
+}
 template <class Ops> void BM_VectorQuaternionRotate(benchmark::State& state) {
     RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Rotate(in.q[i], in.a[i]); });
 }
@@ -171,6 +183,9 @@ BENCHMARK_TEMPLATE(BM_VectorSqrMagnitude, Fixed);
 BENCHMARK_TEMPLATE(BM_VectorSqrMagnitude, Double);
 BENCHMARK_TEMPLATE(BM_VectorNormalize, Fixed);
 BENCHMARK_TEMPLATE(BM_VectorNormalize, Double);
+BENCHMARK_TEMPLATE(BM_VectorDistance, Fixed);
+BENCHMARK(BM_VectorDistanceBySquaredLength);
+BENCHMARK_TEMPLATE(BM_VectorDistance, Double);
 BENCHMARK_TEMPLATE(BM_VectorQuaternionRotate, Fixed);
 BENCHMARK_TEMPLATE(BM_VectorQuaternionRotate, Double);
 BENCHMARK_TEMPLATE(BM_VectorTransform, Fixed);

@@ -1,12 +1,14 @@
 // korvo-content: tools for content packs.
-//   korvo-content validate DIR   loads the pack and its bakes, checks what the engine relies on, prints a summary
+//   korvo-content validate DIR   loads the pack as the game does (bakes, checks, resources), prints a summary
 //   korvo-content bake DIR       bakes the hit-box maps of every clip the pack's characters play
 //   korvo-content format DIR     rewrites every asset file in the canonical form (as the writer writes it)
 // Exit status: 0 when the pack is sound, 1 when it has errors, 2 for a usage error.
 
 #include "definitions/ContentPack.h"
 #include "definitions/ContentValidator.h"
+#include "host/ResourceRegistry.h"
 #include "host/animation/ContentBakes.h"
+#include "host/animation/PlayablePack.h"
 
 #include <cstdio>
 #include <string>
@@ -46,15 +48,19 @@ template <class Command> int OnPack(const std::string& directory, const std::str
     return Finish(report);
 }
 
+// Loads the pack as the game does, so that it reports what the game would refuse.
 int Validate(const std::string& directory) {
-    return OnPack(directory, directory + "\n  not loaded\n", [&](ContentPack& pack, ContentReport& report) {
-        BakeCounts bakes;
-        report.Append(ContentBakes::Attach(pack, directory, &bakes));
-        report.Append(ContentValidator::Validate(pack));
-        ContentSummary summary = ContentValidator::Summarize(pack);
-        summary.bakeFiles = bakes.bakes;
-        return directory + "\n" + ContentValidator::FormatSummary(summary);
-    });
+    ResourceRegistry registry;
+    const PlayablePack loaded = PlayablePack::Load(directory, registry);
+    PrintMessages(loaded.report);
+    if (!loaded.pack) {
+        std::printf("%s\n  not loaded\n", directory.c_str());
+        return Finish(loaded.report);
+    }
+    ContentSummary summary = ContentValidator::Summarize(*loaded.pack);
+    summary.bakeFiles = loaded.bakes.bakes;
+    std::printf("%s\n%s", directory.c_str(), ContentValidator::FormatSummary(summary).c_str());
+    return Finish(loaded.report);
 }
 
 int Bake(const std::string& directory) {

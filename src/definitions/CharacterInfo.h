@@ -143,4 +143,13 @@ KORVO_FIELDS(CharacterInfo) {
     KORVO_FIELD(aiInstructionsSet);
 }
 
+// How messages name the character's file: the file it was loaded from, or, for a character made
+// in code, its name.
+inline std::string ContentFileOf(const CharacterInfo& character) {
+    if (!character.contentFile.empty()) {
+        return character.contentFile;
+    }
+    return character.characterName.empty() ? "character" : "character \"" + character.characterName + "\"";
+}
+
 } // namespace Korvo3D

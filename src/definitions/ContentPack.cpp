@@ -254,6 +254,9 @@ void ContentPack::AddAsset(std::string_view kindName, std::string id, std::share
 }
 
 void ContentPack::Insert(Entry entry) {
+    if (entry.kind->contentFile != nullptr) {
+        *entry.kind->contentFile(entry.object.get()) = FileLabel(entry.file);
+    }
     byId_.emplace(entry.id, entries_.size());
     byObject_.emplace(entry.object.get(), entries_.size());
     entries_.push_back(std::move(entry));

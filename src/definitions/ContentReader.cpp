@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -24,7 +23,6 @@ struct ContentDocument::Impl {
 namespace {
 
 constexpr std::size_t kMaxListedNames = 10;
-constexpr double kRawUnit = 1.0 / 4294967296.0;
 
 // A short description of a JSON value for messages: the value itself when it is small.
 std::string Describe(const Json& j) {
@@ -48,14 +46,6 @@ std::string QuoteNames(const std::vector<EnumValue>& values) {
         names += (names.empty() ? "" : ", ") + std::string(value.name);
     }
     return names;
-}
-
-// The largest difference between a raw value and its float twin that the conversion between
-// them explains: the float's own rounding (one unit in its last place) and the raw's truncation.
-template <class F> double TwinTolerance(F value) {
-    const F magnitude = std::fabs(value);
-    const F next = std::nextafter(magnitude, std::numeric_limits<F>::infinity());
-    return static_cast<double>(next - magnitude) + kRawUnit;
 }
 
 class Reader {
@@ -91,7 +81,6 @@ public:
                 Error(fault);
             }
         }
-        CheckTwins(type, record);
     }
 
 private:
@@ -410,118 +399,6 @@ private:
             Step step(path_, i);
             Value(j[i], *type.element, type.listAt(value, i));
         }
-    }
-
-    // Up to four components of a value, for comparing twins.
-    template <class T> struct Components4 {
-        std::array<T, 4> values{};
-        std::size_t count = 0;
-        void Add(T value) { values[count++] = value; }
-    };
-
-    // Compares the components of a fixed-point field with those of its float twin.
-    void CheckTwins(const RecordType& type, const void* record) {
-        for (const auto& twin : type.twins) {
-            const FieldInfo& fixedField = type.fields[twin.fixedField];
-            const FieldInfo& floatField = type.fields[twin.floatField];
-            const auto raws = Raws(fixedField.type->kind, fixedField.access->Get(record));
-            const auto floats = Floats(floatField.type->kind, floatField.access->Get(record));
-            const bool isDouble = floatField.type->kind == ValueKind::Double;
-            for (std::size_t c = 0; c < raws.count && c < floats.count; ++c) {
-                const double raw = static_cast<double>(raws.values[c]) * kRawUnit;
-                const double tolerance =
-                    isDouble ? TwinTolerance(floats.values[c]) : TwinTolerance(static_cast<float>(floats.values[c]));
-                if (std::fabs(raw - floats.values[c]) > tolerance) {
-                    Step step(path_, fixedField.key);
-                    const std::string where =
-                        raws.count > 1 ? std::string(" in component ") + "xyzw"[c] : std::string();
-                    report_.Warning(file_, Path(),
-                                    "raw value " + std::to_string(raws.values[c]) + " (" +
-                                        ContentText::ShortestDouble(raw) + ") disagrees with \"" +
-                                        std::string(floatField.key) + "\" (" +
-                                        ContentText::ShortestDouble(floats.values[c]) + ")" + where +
-                                        "; the simulation reads \"" + std::string(fixedField.key) + "\"");
-                    break;
-                }
-            }
-        }
-    }
-
-    static Components4<std::int64_t> Raws(ValueKind kind, const void* v) {
-        Components4<std::int64_t> c;
-        const auto add = [&c](std::initializer_list<FPLibrary::Fix64> values) {
-            for (const auto value : values) {
-                c.Add(value.RawValue());
-            }
-        };
-        switch (kind) {
-        case ValueKind::Fix64:
-            add({*static_cast<const FPLibrary::Fix64*>(v)});
-            break;
-        case ValueKind::FPVector: {
-            const auto& p = *static_cast<const FPLibrary::FPVector*>(v);
-            add({p.x, p.y, p.z});
-            break;
-        }
-        case ValueKind::FPVector2: {
-            const auto& p = *static_cast<const FPLibrary::FPVector2*>(v);
-            add({p.x, p.y});
-            break;
-        }
-        case ValueKind::FPQuaternion: {
-            const auto& q = *static_cast<const FPLibrary::FPQuaternion*>(v);
-            add({q.x, q.y, q.z, q.w});
-            break;
-        }
-        case ValueKind::FPRect: {
-            const auto& r = *static_cast<const FPLibrary::FPRect*>(v);
-            add({r.x, r.y, r.width, r.height});
-            break;
-        }
-        default:
-            break;
-        }
-        return c;
-    }
-
-    static Components4<double> Floats(ValueKind kind, const void* v) {
-        Components4<double> c;
-        const auto add = [&c](std::initializer_list<float> values) {
-            for (const float value : values) {
-                c.Add(value);
-            }
-        };
-        switch (kind) {
-        case ValueKind::Float:
-            add({*static_cast<const float*>(v)});
-            break;
-        case ValueKind::Double:
-            c.Add(*static_cast<const double*>(v));
-            break;
-        case ValueKind::Vector2: {
-            const auto& p = *static_cast<const Vector2*>(v);
-            add({p.x, p.y});
-            break;
-        }
-        case ValueKind::Vector3: {
-            const auto& p = *static_cast<const Vector3*>(v);
-            add({p.x, p.y, p.z});
-            break;
-        }
-        case ValueKind::Quaternion: {
-            const auto& q = *static_cast<const Quaternion*>(v);
-            add({q.x, q.y, q.z, q.w});
-            break;
-        }
-        case ValueKind::Rect: {
-            const auto& r = *static_cast<const Rect*>(v);
-            add({r.x, r.y, r.width, r.height});
-            break;
-        }
-        default:
-            break;
-        }
-        return c;
     }
 
     const std::string& file_;

@@ -14,7 +14,11 @@ namespace Korvo3D {
 namespace {
 
 template <class T> AssetKind Kind(std::string_view folder) {
-    return {TypeName<T>(), folder, &RecordTypeOf<T>};
+    AssetKind kind{TypeName<T>(), folder, &RecordTypeOf<T>};
+    if constexpr (AuthoredAsset<T>) {
+        kind.contentFile = [](void* object) { return &static_cast<T*>(object)->contentFile; };
+    }
+    return kind;
 }
 
 } // namespace

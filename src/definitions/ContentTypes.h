@@ -6,6 +6,7 @@
 #include "definitions/RecordType.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace Korvo3D {
@@ -14,6 +15,8 @@ struct AssetKind {
     std::string_view name;
     std::string_view folder; // relative to the pack; empty for the pack's top level
     const RecordType& (*type)();
+    // The asset's contentFile (KORVO_ASSET); null for records stored in files of their own.
+    std::string* (*contentFile)(void* object) = nullptr;
 };
 
 std::span<const AssetKind> AssetKinds();

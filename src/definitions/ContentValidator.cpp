@@ -2,13 +2,16 @@
 
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterInfo.h"
+#include "definitions/ContentChecks.h"
 #include "definitions/ContentPack.h"
+#include "definitions/ContentText.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/Hit.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/Projectile.h"
 #include "definitions/RecordWalk.h"
 #include "definitions/SerializedAnimationMap.h"
+#include "definitions/StageOptions.h"
 #include "definitions/StanceInfo.h"
 #include "host/InputMap.h"
 #include "input/InputReferences.h"
@@ -32,38 +35,25 @@ std::string EnumName(const ValueType& type, std::int64_t value) {
     return std::to_string(value);
 }
 
-// Messages about one asset file.
-class FileChecks {
-public:
-    FileChecks(std::string file, ContentReport& report) : file_(std::move(file)), report_(report) {}
+using FPLibrary::Fix64;
 
-    void Error(const std::string& path, std::string what) { report_.Error(file_, path, std::move(what)); }
-    void Warning(const std::string& path, std::string what) { report_.Warning(file_, path, std::move(what)); }
+constexpr int kMaxRounds = 99;
+// Walls, floors and start positions lie within this many units of the origin, so that any two
+// positions of a match are a distance the fixed-point lengths handle exactly.
+constexpr Fix64 kWorldLimit = Fix64(10000);
 
-    template <class T> bool Present(const std::shared_ptr<T>& record, const std::string& path, const char* why) {
-        if (!record) {
-            Error(path, std::string("missing; ") + why);
-        }
-        return record != nullptr;
-    }
+bool InWorld(Fix64 value) {
+    return value >= -kWorldLimit && value <= kWorldLimit;
+}
 
-    // A list the engine indexes: at least `minimum` entries, none of them empty.
-    template <class List>
-    void Entries(const List& list, const std::string& path, std::size_t minimum, const std::string& need) {
-        if (list.size() < minimum) {
-            Error(path, need + ", found " + std::to_string(list.size()));
-        }
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == nullptr) {
-                Error(path + "/" + std::to_string(i), "empty entry");
-            }
-        }
-    }
+std::string OutOfWorld(Fix64 value) {
+    return NumberText(value) + " is further than " + NumberText(kWorldLimit) + " units from the middle of the world";
+}
 
-private:
-    std::string file_;
-    ContentReport& report_;
-};
+// A stage whose walls stand in the world, the left one left of the right one.
+bool HasFloor(const StageOptions& stage) {
+    return InWorld(stage._leftBoundary) && InWorld(stage._rightBoundary) && stage._leftBoundary < stage._rightBoundary;
+}
 
 // The hit strengths that some hit or projectile of the pack uses.
 std::set<HitStrengh> UsedHitStrengths(const ContentPack& pack) {
@@ -213,6 +203,49 @@ void CheckStoryMode(const GlobalInfo& config, FileChecks& checks) {
     }
 }
 
+void CheckRounds(const RoundOptions& rounds, FileChecks& checks) {
+    if (rounds.totalRounds < 1 || rounds.totalRounds > kMaxRounds) {
+        checks.Error("/roundOptions/totalRounds",
+                     std::to_string(rounds.totalRounds) + " rounds; a match has 1 to " + std::to_string(kMaxRounds));
+    }
+    if (rounds.hasTimer && rounds._timer <= Fix64::Zero) {
+        checks.Error("/roundOptions/_timer",
+                     NumberText(rounds._timer) + " seconds; a timed round needs a positive time (or hasTimer off)");
+    }
+}
+
+// The fighters start inside every stage, and no further apart than they may ever be.
+void CheckStartPositions(const GlobalInfo& config, const ContentPack& pack, FileChecks& checks) {
+    const RoundOptions& rounds = *config.roundOptions;
+    const std::pair<const char*, Fix64> starts[] = {{"/roundOptions/_p1XPosition", rounds._p1XPosition},
+                                                    {"/roundOptions/_p2XPosition", rounds._p2XPosition}};
+    bool placed = true;
+    for (const auto& [path, x] : starts) {
+        if (!InWorld(x)) {
+            checks.Error(path, OutOfWorld(x));
+            placed = false;
+            continue;
+        }
+        for (const auto& stage : config.stages) {
+            if (stage && HasFloor(*stage) && (x < stage->_leftBoundary || x > stage->_rightBoundary)) {
+                const ContentPack::Entry* entry = pack.EntryOf(stage.get());
+                checks.Error(path, NumberText(x) + " is outside the stage \"" +
+                                       (entry != nullptr ? entry->id : stage->stageName) + "\" (" +
+                                       NumberText(stage->_leftBoundary) + " to " + NumberText(stage->_rightBoundary) +
+                                       ")");
+                placed = false;
+            }
+        }
+    }
+    const Fix64 maxDistance = config.cameraOptions ? config.cameraOptions->_maxDistance : Fix64::Zero;
+    const Fix64 apart = Fix64::Abs(rounds._p2XPosition - rounds._p1XPosition);
+    if (placed && maxDistance > Fix64::Zero && apart > maxDistance) {
+        checks.Error("/roundOptions/_p2XPosition", "the fighters start " + NumberText(apart) +
+                                                       " apart, further than cameraOptions._maxDistance (" +
+                                                       NumberText(maxDistance) + ") lets them be");
+    }
+}
+
 void CheckGlobal(const GlobalInfo& config, const ContentPack& pack, FileChecks& checks) {
     checks.Entries(config.languages, "/languages", 1, "the engine needs a language");
     const bool hasDefault = std::any_of(config.languages.begin(), config.languages.end(),
@@ -234,9 +267,22 @@ void CheckGlobal(const GlobalInfo& config, const ContentPack& pack, FileChecks& 
 
     constexpr const char* kEveryMatch = "every match reads it";
     checks.Present(config.gameGUI, "/gameGUI", "the hub and the screens read it");
-    checks.Present(config.cameraOptions, "/cameraOptions", kEveryMatch);
+    if (checks.Present(config.cameraOptions, "/cameraOptions", kEveryMatch) &&
+        config.cameraOptions->_maxDistance <= Fix64::Zero) {
+        checks.Error("/cameraOptions/_maxDistance", NumberText(config.cameraOptions->_maxDistance) +
+                                                        "; the fighters are kept within this distance of each "
+                                                        "other, so it must be positive");
+    }
     checks.Present(config.characterRotationOptions, "/characterRotationOptions", kEveryMatch);
-    checks.Present(config.roundOptions, "/roundOptions", kEveryMatch);
+    if (checks.Present(config.roundOptions, "/roundOptions", kEveryMatch)) {
+        CheckRounds(*config.roundOptions, checks);
+        CheckStartPositions(config, pack, checks);
+    }
+    if (config.executionBufferTime < 0 || config.executionBufferTime > kMaxMoveFrame) {
+        checks.Error("/executionBufferTime", std::to_string(config.executionBufferTime) +
+                                                 " is out of range; frame counts run from 0 to " +
+                                                 std::to_string(kMaxMoveFrame));
+    }
     checks.Present(config.groundBounceOptions, "/groundBounceOptions", kEveryMatch);
     checks.Present(config.wallBounceOptions, "/wallBounceOptions", kEveryMatch);
     checks.Present(config.counterHitOptions, "/counterHitOptions", kEveryMatch);
@@ -266,16 +312,42 @@ void CheckGlobal(const GlobalInfo& config, const ContentPack& pack, FileChecks& 
     CheckStoryMode(config, checks);
 }
 
+// One move set of a character: its basic moves, the moves it plays around a match and its list
+// of attack moves.
+void CheckMoveSet(const MoveSetData& set, const std::string& path, FileChecks& checks) {
+    checks.Present(set.basicMoves, path + "/basicMoves", "every stance needs its basic moves");
+    if (set.combatStance == CombatStances::Stance1 && set.cinematicIntro == nullptr) {
+        checks.Error(path + "/cinematicIntro", "missing; the fighter plays its intro before the first round");
+    }
+    if (set.cinematicOutro == nullptr) {
+        checks.Error(path + "/cinematicOutro", "missing; a fighter that wins in this stance plays its outro");
+    }
+    for (std::size_t i = 0; i < set.attackMoves.size(); ++i) {
+        if (set.attackMoves[i] == nullptr) {
+            checks.Error(path + "/attackMoves/" + std::to_string(i), "empty entry");
+        }
+    }
+}
+
 void CheckCharacter(const CharacterInfo& character, const ContentPack& pack, FileChecks& checks) {
     checks.Present(character.physics, "/physics", "fighter physics reads it every frame");
-    if (character.moves.empty() && character.stanceResourcePath.empty()) {
+    if (character.lifePoints <= 0) {
+        checks.Error("/lifePoints", std::to_string(character.lifePoints) + "; a fighter needs life points to lose");
+    }
+    // The fighter plays the move sets of `moves`; stance assets are named for the tools only.
+    if (character.moves.empty()) {
         checks.Error("/moves", "no move set; a fighter plays the move set of its current stance");
     }
+    bool startingStance = false;
     for (std::size_t i = 0; i < character.moves.size(); ++i) {
         const std::string path = "/moves/" + std::to_string(i);
         if (checks.Present(character.moves[i], path, "an empty move set cannot be played")) {
-            checks.Present(character.moves[i]->basicMoves, path + "/basicMoves", "every stance needs its basic moves");
+            startingStance = startingStance || character.moves[i]->combatStance == CombatStances::Stance1;
+            CheckMoveSet(*character.moves[i], path, checks);
         }
+    }
+    if (!character.moves.empty() && !startingStance) {
+        checks.Error("/moves", "no move set of Stance1, the stance every fighter starts in");
     }
     for (std::size_t i = 0; i < character.stanceResourcePath.size(); ++i) {
         if (pack.Find<StanceInfo>(character.stanceResourcePath[i]) == nullptr) {
@@ -285,10 +357,39 @@ void CheckCharacter(const CharacterInfo& character, const ContentPack& pack, Fil
     }
 }
 
-// Every basic move keeps one baked-map slot per clip variant, indexed by clip number.
+// Where a stage's scene comes from, and walls that enclose a floor within the world.
+void CheckStage(const StageOptions& stage, StorageMode storage, FileChecks& checks) {
+    const bool legacy = storage == StorageMode::Legacy;
+    if ((legacy ? stage.template_.path : stage.stageResourcePath).empty()) {
+        checks.Error(legacy ? "/template" : "/stageResourcePath", "missing; the stage's template is named here");
+    }
+    const std::pair<const char*, Fix64> places[] = {{"/_leftBoundary", stage._leftBoundary},
+                                                    {"/_rightBoundary", stage._rightBoundary},
+                                                    {"/_groundHeight", stage._groundHeight}};
+    for (const auto& [path, value] : places) {
+        if (!InWorld(value)) {
+            checks.Error(path, OutOfWorld(value));
+        }
+    }
+    if (InWorld(stage._leftBoundary) && InWorld(stage._rightBoundary) && stage._leftBoundary >= stage._rightBoundary) {
+        checks.Error("/_rightBoundary", NumberText(stage._rightBoundary) + " is not right of _leftBoundary (" +
+                                            NumberText(stage._leftBoundary) + "); the fighters have no room");
+    }
+}
+
+// Every basic move of a stance is there, and keeps one baked-map slot per clip variant, indexed
+// by clip number.
 void CheckBasicMoves(const ContentPack::Entry& entry, FileChecks& checks) {
     WalkRecords(entry.kind->type(), entry.object.get(), [&](const RecordType& type, const void* record, auto& path) {
-        if (&type == &RecordTypeOf<BasicMoveInfo>()) {
+        if (&type == &RecordTypeOf<BasicMoves>()) {
+            for (const FieldInfo& field : type.fields) {
+                if (field.type->kind == ValueKind::Record &&
+                    field.type->recordGet(field.access->Get(record)) == nullptr) {
+                    checks.Error(path + ContentText::PointerStep(field.key),
+                                 "missing; the fighter plays this basic move");
+                }
+            }
+        } else if (&type == &RecordTypeOf<BasicMoveInfo>()) {
             const auto& slots = static_cast<const BasicMoveInfo*>(record)->animMap;
             if (slots.size() != kClipSlots) {
                 checks.Error(path + "/animMap", "expected " + std::to_string(kClipSlots) +
@@ -308,9 +409,17 @@ ContentReport ContentValidator::Validate(ContentPack& pack) {
             CheckGlobal(*static_cast<const GlobalInfo*>(entry.object.get()), pack, checks);
         } else if (entry.kind->name == TypeName<CharacterInfo>()) {
             CheckCharacter(*static_cast<const CharacterInfo*>(entry.object.get()), pack, checks);
+        } else if (entry.kind->name == TypeName<StageOptions>()) {
+            const GlobalInfo* config = pack.Global();
+            CheckStage(*static_cast<const StageOptions*>(entry.object.get()),
+                       config != nullptr ? config->stageTemplateStorage : StorageMode::Legacy, checks);
+        } else if (entry.kind->name == TypeName<MoveInfo>()) {
+            CheckMove(entry, checks);
         }
         CheckBasicMoves(entry, checks);
+        CheckTwins(entry, checks);
     }
+    CheckLinkedMoves(pack, report);
     if (GlobalInfo* config = pack.Global()) {
         config->ValidateStoryModeInformation();
     }
@@ -360,6 +469,10 @@ std::string ContentValidator::FormatSummary(const ContentSummary& summary) {
         text += line;
     }
     return text;
+}
+
+std::string NumberText(Fix64 value) {
+    return ContentText::ShortestDouble(value.AsDouble());
 }
 
 } // namespace Korvo3D

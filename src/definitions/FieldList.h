@@ -25,6 +25,7 @@
 #include <concepts>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -144,6 +145,9 @@ template <class T> T CloneObject(const T& source) {
     T copy;
     detail::CloneVisitor<T> visitor{source, copy};
     VisitFields(copy, visitor);
+    if constexpr (AuthoredAsset<T>) {
+        copy.contentFile = source.contentFile;
+    }
     return copy;
 }
 
@@ -155,7 +159,12 @@ template <class T> T CloneObject(const T& source) {
     }
 
 // Inside the struct of an authored asset (a file of its own in the pack, referenced by id).
-#define KORVO_ASSET static constexpr bool kIsAuthoredAsset = true
+// The asset keeps the name of the file it was loaded from ("content/characters/ada.json"; empty
+// when it was made in code), not a field of its own, so that messages at run time can name it;
+// copies keep it.
+#define KORVO_ASSET                                                                                                    \
+    static constexpr bool kIsAuthoredAsset = true;                                                                     \
+    std::string contentFile
 
 // Inside the struct of a record stored in a file of its own (see FileRecord).
 #define KORVO_FILE_RECORD static constexpr bool kIsFileRecord = true

@@ -121,6 +121,13 @@ std::unique_ptr<ContentPack> SampleContent::Build(const SampleContentSize& size)
             link->linkableMoves.push_back(moves[(m + 1) % moves.size()].get());
             moves[m]->frameLinks.push_back(link);
         }
+        // The moves before the first round and after a won match, without hits.
+        const auto intro = BuildMove("intro", 0);
+        const auto outro = BuildMove("outro", 0);
+        moveSet->cinematicIntro = intro.get();
+        moveSet->cinematicOutro = outro.get();
+        moves.push_back(intro);
+        moves.push_back(outro);
         config->characters.push_back(character.get());
         config->storyMode->selectableCharactersInStoryMode.push_back(c);
         config->storyMode->selectableCharactersInVersusMode.push_back(c);

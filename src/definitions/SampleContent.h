@@ -13,7 +13,7 @@ struct RecordType;
 
 struct SampleContentSize {
     int characters = 2;
-    int movesPerCharacter = 2; // each move links to the next, the last to the first
+    int movesPerCharacter = 2; // each move links to the next, the last to the first; besides an intro and an outro
     int hitsPerMove = 1;
     int stages = 1;
 };

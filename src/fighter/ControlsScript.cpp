@@ -103,8 +103,10 @@ bool ControlsScript::BuildModel() {
     const auto model = templatePath.empty() ? LoadResult<SceneObject*>{nullptr, "no template"}
                                             : scene.Instantiate(templatePath, &sceneObject());
     if (!model || model.value == nullptr) {
-        Log::Error("Character prefab for " + sceneObject().name() +
-                   " not found. Make sure you have selected a prefab character in the Character Editor");
+        const std::string where =
+            ContentFileOf(*myInfo) + (legacyStorage ? ": /characterTemplate: " : ": /templateResourcePath: ");
+        Log::Error(where + (templatePath.empty() ? "missing; the fighter's model template is named here"
+                                                 : "the model template \"" + templatePath.path + "\" is not found"));
         return false;
     }
     character = model.value;

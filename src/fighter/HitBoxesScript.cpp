@@ -168,8 +168,7 @@ void HitBoxesScript::Start(HitBoxesFighter& fighter, BoneSource* modelBones) {
 void HitBoxesScript::FillInvincibleRegions() {
     for (MoveInfo* move : controlsScript->AttackMoves()) {
         if (move == nullptr) {
-            Log::Warning("You have empty entries in your move list. Check your special moves under Character Editor.");
-            continue;
+            continue; // the move set names the entry's file and place when it loads the stance
         }
         for (const auto& window : move->invincibleBodyParts) {
             if (window == nullptr) {

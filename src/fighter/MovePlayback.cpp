@@ -112,7 +112,9 @@ bool MovePlayback::MayStartStoredMove() {
             }
             skipConditions = skipConditions || links[i]->ignorePlayerConditions;
             if (LinksTo(*links[i], name)) {
-                stored.overrideStartupFrame = links[i]->nextMoveStartupFrame - 1;
+                // Frames count from 0: a link cannot start its move before the first.
+                const int startup = links[i]->nextMoveStartupFrame;
+                stored.overrideStartupFrame = startup > 0 ? startup - 1 : 0;
             }
         }
         if (!seenCancelable) {
@@ -320,10 +322,12 @@ void MovePlayback::StartGaugeEffects(const MoveInfo& info) {
 
 void MovePlayback::UpdatePhase(PlayingMove& move) {
     const MoveInfo& info = move.Info();
-    move.currentFrameData = move.currentFrame <= info.startUpFrames ? CurrentFrameData::StartupFrames
-                            : move.currentFrame <= info.startUpFrames + info.activeFrames
-                                ? CurrentFrameData::ActiveFrames
-                                : CurrentFrameData::RecoveryFrames;
+    // Summed wide: authored frame counts may reach the int range.
+    const std::int64_t frame = move.currentFrame;
+    const std::int64_t activeEnd = std::int64_t{info.startUpFrames} + info.activeFrames;
+    move.currentFrameData = frame <= info.startUpFrames ? CurrentFrameData::StartupFrames
+                            : frame <= activeEnd        ? CurrentFrameData::ActiveFrames
+                                                        : CurrentFrameData::RecoveryFrames;
 }
 
 void MovePlayback::ApplySpeedKeyFrames(const PlayingMove& move) {

@@ -81,6 +81,15 @@ int PriorityKey(const MoveInfo& m, int key) {
     }
 }
 
+// Where an entry of the stance's move list is authored: "<file>: /moves/<set>/attackMoves/<i>".
+std::string MoveListEntry(const CharacterInfo& info, const std::vector<MoveInfo*>& list, std::size_t i) {
+    const auto set = std::find_if(info.loadedMoves.begin(), info.loadedMoves.end(),
+                                  [&](const auto& candidate) { return candidate && candidate->attackMoves == list; });
+    const std::string moveSet =
+        set == info.loadedMoves.end() ? "" : "/" + std::to_string(set - info.loadedMoves.begin());
+    return ContentFileOf(info) + ": /moves" + moveSet + "/attackMoves/" + std::to_string(i);
+}
+
 } // namespace
 
 MoveSetScript::MoveSetScript(MoveSetFighter& fighter, LegacyControl* legacyControl, AnimatorControl* animatorControl)
@@ -160,9 +169,10 @@ void MoveSetScript::FollowPlayingBasicMove() {
 
 void MoveSetScript::WarnAboutMoves() const {
     const CharacterInfo& info = _fighter.Info();
-    for (const MoveInfo* move : moves) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const MoveInfo* move = moves[i];
         if (move == nullptr) {
-            Log::Warning("You have empty entries in your move list. Check your special moves under Character Editor.");
+            Log::Warning(MoveListEntry(info, moves, i) + ": empty entry in the move list; the fighter skips it");
             continue;
         }
         if (move->defaultInputs->chargeMove && move->defaultInputs->_chargeTiming <= info._executionTiming) {

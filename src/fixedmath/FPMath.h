@@ -44,8 +44,14 @@ struct FPMath {
     static void Absolute(const FPMatrix& matrix, FPMatrix& result);
 
     static constexpr Fix64 Distance(Fix64 value1, Fix64 value2) { return Abs(value1 - value2); }
+    // The length of the vector (x, y, z), for any components: Sqrt(x*x + y*y + z*z) exactly while
+    // that sum fits a Fix64 (every distance on a stage), and from components scaled down by a
+    // power of two where the squares would wrap. Saturates at MaxValue; never throws.
+    static Fix64 Length(Fix64 x, Fix64 y, Fix64 z);
     // amount is not clamped.
-    static constexpr Fix64 Lerp(Fix64 value1, Fix64 value2, Fix64 amount) { return value1 + (value2 - value1) * amount; }
+    static constexpr Fix64 Lerp(Fix64 value1, Fix64 value2, Fix64 amount) {
+        return value1 + (value2 - value1) * amount;
+    }
     static constexpr Fix64 Barycentric(Fix64 value1, Fix64 value2, Fix64 value3, Fix64 amount1, Fix64 amount2) {
         return (value1 + (value2 - value1) * amount1) + (value3 - value1) * amount2;
     }
@@ -69,8 +75,7 @@ struct FPMath {
         const Fix64 a = value1, b = value2, c = value3, d = value4, t = amount;
         const Fix64 t2 = t * t;
         const Fix64 t3 = t2 * t;
-        return Fix64::Half * ((Fix64(2) * b + (c - a) * t) +
-                              (Fix64(2) * a - Fix64(5) * b + Fix64(4) * c - d) * t2 +
+        return Fix64::Half * ((Fix64(2) * b + (c - a) * t) + (Fix64(2) * a - Fix64(5) * b + Fix64(4) * c - d) * t2 +
                               (Fix64(3) * b - a - Fix64(3) * c + d) * t3);
     }
 };

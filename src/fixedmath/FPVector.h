@@ -42,8 +42,9 @@ struct FPVector {
     }
 
     constexpr Fix64 sqrMagnitude() const { return x * x + y * y + z * z; }
-    // Fails with the Sqrt error once the squared length leaves the Fix64 range (about 2^31).
-    Fix64 magnitude() const { return Fix64::Sqrt(sqrMagnitude()); }
+    // Exact for every ordinary length and safe for any components (FPMath::Length); the
+    // squared length itself wraps past about 46,000 units.
+    Fix64 magnitude() const { return FPMath::Length(x, y, z); }
     static Fix64 Distance(const FPVector& a, const FPVector& b) { return Subtract(a, b).magnitude(); }
 
     // Scales to unit length; a zero vector stays zero (1/0 is -1 in Fix64, times zero).

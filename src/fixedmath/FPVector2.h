@@ -33,8 +33,8 @@ struct FPVector2 {
     static constexpr Fix64 Dot(const FPVector2& a, const FPVector2& b) { return a.x * b.x + a.y * b.y; }
 
     constexpr Fix64 LengthSquared() const { return x * x + y * y; }
-    // Fails with the Sqrt error once the squared length leaves the Fix64 range.
-    Fix64 magnitude() const { return Fix64::Sqrt(LengthSquared()); }
+    // Exact for every ordinary length and safe for any components (FPMath::Length).
+    Fix64 magnitude() const { return FPMath::Length(x, y, Fix64::Zero); }
     static constexpr Fix64 DistanceSquared(const FPVector2& a, const FPVector2& b) {
         return Subtract(a, b).LengthSquared();
     }

@@ -245,18 +245,13 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
     }
 }
 
-TEST(ContentPack, UnknownKeysAndDisagreeingTwinsAreWarnings) {
+TEST(ContentPack, UnknownKeysAreWarnings) {
     const TempDirectory temp;
-    const auto loaded = LoadWith(temp, {{"global.json", Global(R"("colour": 1, "roundOptions": {"timer": 60},
-        "gravity": 0.37, "cameraOptions": {"maxDistance": 22.5, "_maxDistance": 96636764160})")}});
+    const auto loaded = LoadWith(temp, {{"global.json", Global(R"("colour": 1, "roundOptions": {"timer": 60})")}});
     ASSERT_TRUE(loaded.pack) << "warnings do not stop a pack from loading";
     EXPECT_EQ(Texts(loaded.report.warnings),
-              (std::vector<std::string>{
-                  "content/global.json: /colour: unknown key \"colour\", ignored",
-                  "content/global.json: /roundOptions/_timer: raw value 425201762304 (99) disagrees with \"timer\" "
-                  "(60); the simulation reads \"_timer\"",
-              }))
-        << "0.37 against the raw of 0.37, and 22.5 against its exact raw, agree within the rounding";
+              (std::vector<std::string>{"content/global.json: /colour: unknown key \"colour\", ignored"}))
+        << "twins that disagree are the validator's to report";
 }
 
 TEST(ContentPack, NothingIsHalfLoadedAndEveryErrorIsListed) {
@@ -386,13 +381,29 @@ TEST(ContentPack, WritingAPackThatRefersOutsideItselfWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
 }
 
+TEST(ContentPack, AssetsKnowTheFileTheyCameFromAndCopiesKeepIt) {
+    const auto loaded = ContentPack::Load(kPacks + "/small");
+    ASSERT_TRUE(loaded.pack);
+    const CharacterInfo& boxer = *loaded.pack->Find<CharacterInfo>("boxer_1");
+    EXPECT_EQ(boxer.contentFile, "small/characters/boxer_1.json");
+    EXPECT_EQ(loaded.pack->Find<MoveInfo>("boxer_1/move_1")->contentFile, "small/moves/boxer_1/move_1.json");
+    EXPECT_EQ(CloneObject(boxer).contentFile, boxer.contentFile) << "a match plays a copy";
+    ContentPack made;
+    EXPECT_EQ(made.Add<CharacterInfo>("ada").contentFile, "characters/ada.json");
+    ContentReport report;
+    EXPECT_EQ(loaded.pack->Serialize(*loaded.pack->EntryOf(&boxer), report).find("small/"), std::string::npos)
+        << "no part of the file";
+}
+
 TEST(ContentPack, TheCheckedInPackIsWrittenBackByteForByte) {
     const std::string source = kPacks + "/small";
     const auto loaded = ContentPack::Load(source);
     ASSERT_TRUE(loaded.pack);
     const TempDirectory temp;
     ASSERT_TRUE(loaded.pack->Write(temp.Path() / "small").Ok());
-    EXPECT_EQ(ReadTree(temp.Path() / "small"), ReadTree(source));
+    auto assets = ReadTree(source);
+    std::erase_if(assets, [](const auto& file) { return file.first.starts_with("skeletons/"); });
+    EXPECT_EQ(ReadTree(temp.Path() / "small"), assets) << "every asset file, and only those";
 }
 
 } // namespace

@@ -2,18 +2,24 @@
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/MoveInfo.h"
 #include "definitions/SampleContent.h"
+#include "definitions/StageOptions.h"
+#include "definitions/StanceInfo.h"
 
 #include "input/InputReferences.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace Korvo3D {
 namespace {
+
+using FPLibrary::Fix64;
 
 std::vector<std::string> Texts(const std::vector<ContentMessage>& messages) {
     std::vector<std::string> texts;
@@ -27,6 +33,14 @@ struct Fixture {
     std::unique_ptr<ContentPack> pack = SampleContent::Build({});
     GlobalInfo& config = *pack->Global();
     CharacterInfo& boxer = *pack->Find<CharacterInfo>("boxer_1");
+    MoveInfo& jab = *pack->Find<MoveInfo>("boxer_1/move_1"); // links to move_2
+    StageOptions& stage = *pack->Find<StageOptions>("stage_1");
+
+    // A fixed-point value authored with its float twin.
+    template <class F> static void Set(float& authored, Fix64& twin, F value) {
+        authored = static_cast<float>(value);
+        twin = Fix64::FromDouble(static_cast<double>(value));
+    }
 };
 
 TEST(ContentValidator, TheSamplePackIsSound) {
@@ -34,9 +48,9 @@ TEST(ContentValidator, TheSamplePackIsSound) {
     const ContentReport report = ContentValidator::Validate(*f.pack);
     EXPECT_TRUE(report.errors.empty()) << Texts(report.errors)[0];
     EXPECT_TRUE(report.warnings.empty()) << Texts(report.warnings)[0];
-    EXPECT_EQ(ContentValidator::FormatSummary(ContentValidator::Summarize(*f.pack)), R"(  assets               8
+    EXPECT_EQ(ContentValidator::FormatSummary(ContentValidator::Summarize(*f.pack)), R"(  assets              12
   characters           2
-  moves                4
+  moves                8
   hits                 4
   stances              0
   stages               1
@@ -130,6 +144,154 @@ TEST(ContentValidator, EachBrokenPackIsReported) {
         {"a basic move without its six map slots",
          [](Fixture& f) { f.boxer.moves[0]->basicMoves->idle->animMap.resize(5); },
          {"characters/boxer_1.json: /moves/0/basicMoves/idle/animMap: expected 6 slots (one per clip), found 5"}},
+        {"a stance without its basic moves",
+         [](Fixture& f) { f.boxer.moves[0]->basicMoves = nullptr; },
+         {"characters/boxer_1.json: /moves/0/basicMoves: missing; every stance needs its basic moves"}},
+        {"a basic move left out",
+         [](Fixture& f) { f.boxer.moves[0]->basicMoves->idle = nullptr; },
+         {"characters/boxer_1.json: /moves/0/basicMoves/idle: missing; the fighter plays this basic move"}},
+        {"no move set of the starting stance",
+         [](Fixture& f) { f.boxer.moves[0]->combatStance = CombatStances::Stance2; },
+         {"characters/boxer_1.json: /moves: no move set of Stance1, the stance every fighter starts in"}},
+        {"stances named but no move set",
+         [](Fixture& f) {
+             f.pack->Add<StanceInfo>("southpaw");
+             f.boxer.stanceResourcePath = {"southpaw"};
+             f.boxer.moves.clear();
+         },
+         {"characters/boxer_1.json: /moves: no move set; a fighter plays the move set of its current stance"}},
+        {"no intro and no outro",
+         [](Fixture& f) {
+             f.boxer.moves[0]->cinematicIntro = nullptr;
+             f.boxer.moves[0]->cinematicOutro = nullptr;
+         },
+         {"characters/boxer_1.json: /moves/0/cinematicIntro: missing; the fighter plays its intro before the first "
+          "round",
+          "characters/boxer_1.json: /moves/0/cinematicOutro: missing; a fighter that wins in this stance plays its "
+          "outro"}},
+        {"an empty entry in the move list",
+         [](Fixture& f) { f.boxer.moves[0]->attackMoves.push_back(nullptr); },
+         {"characters/boxer_1.json: /moves/0/attackMoves/2: empty entry"}},
+        {"no life",
+         [](Fixture& f) { f.boxer.lifePoints = 0; },
+         {"characters/boxer_1.json: /lifePoints: 0; a fighter needs life points to lose"}},
+        {"no rounds and a timed round of no time",
+         [](Fixture& f) {
+             f.config.roundOptions->totalRounds = 0;
+             Fixture::Set(f.config.roundOptions->timer, f.config.roundOptions->_timer, 0);
+         },
+         {"global.json: /roundOptions/totalRounds: 0 rounds; a match has 1 to 99",
+          "global.json: /roundOptions/_timer: 0 seconds; a timed round needs a positive time (or hasTimer off)"}},
+        {"an untimed round of no time",
+         [](Fixture& f) {
+             f.config.roundOptions->hasTimer = false;
+             Fixture::Set(f.config.roundOptions->timer, f.config.roundOptions->_timer, 0);
+         },
+         {}},
+        {"absurdly many rounds",
+         [](Fixture& f) { f.config.roundOptions->totalRounds = 100000; },
+         {"global.json: /roundOptions/totalRounds: 100000 rounds; a match has 1 to 99"}},
+        {"a start position far out of the world",
+         [](Fixture& f) {
+             Fixture::Set(f.config.roundOptions->p1XPosition, f.config.roundOptions->_p1XPosition, -47000);
+         },
+         {"global.json: /roundOptions/_p1XPosition: -47000 is further than 10000 units from the middle of the world"}},
+        {"a start position outside the stage",
+         [](Fixture& f) { Fixture::Set(f.config.roundOptions->p2XPosition, f.config.roundOptions->_p2XPosition, 40); },
+         {"global.json: /roundOptions/_p2XPosition: 40 is outside the stage \"stage_1\" (-38 to 38)"}},
+        {"fighters starting further apart than they may be",
+         [](Fixture& f) { Fixture::Set(f.config.cameraOptions->maxDistance, f.config.cameraOptions->_maxDistance, 8); },
+         {"global.json: /roundOptions/_p2XPosition: the fighters start 10 apart, further than "
+          "cameraOptions._maxDistance (8) lets them be"}},
+        {"no distance allowed between the fighters",
+         [](Fixture& f) { Fixture::Set(f.config.cameraOptions->maxDistance, f.config.cameraOptions->_maxDistance, 0); },
+         {"global.json: /cameraOptions/_maxDistance: 0; the fighters are kept within this distance of each other, so "
+          "it must be positive"}},
+        {"a buffer beyond any move",
+         [](Fixture& f) { f.config.executionBufferTime = INT_MAX; },
+         {"global.json: /executionBufferTime: 2147483647 is out of range; frame counts run from 0 to 100000"}},
+        {"a stage without its template",
+         [](Fixture& f) { f.stage.template_.path.clear(); },
+         {"stages/stage_1.json: /template: missing; the stage's template is named here"}},
+        {"a stage loaded by path without one",
+         [](Fixture& f) { f.config.stageTemplateStorage = StorageMode::ResourcesFolder; },
+         {"stages/stage_1.json: /stageResourcePath: missing; the stage's template is named here"}},
+        {"stage walls the wrong way round and out of the world",
+         [](Fixture& f) {
+             Fixture::Set(f.stage.leftBoundary, f.stage._leftBoundary, 5);
+             Fixture::Set(f.stage.rightBoundary, f.stage._rightBoundary, -5);
+             f.stage._groundHeight = Fix64(20000);
+         },
+         {"stages/stage_1.json: /_groundHeight: 20000 is further than 10000 units from the middle of the world",
+          "stages/stage_1.json: /_rightBoundary: -5 is not right of _leftBoundary (5); the fighters have no room"}},
+        {"twins that disagree",
+         [](Fixture& f) { f.config.roundOptions->timer = 60; },
+         {"global.json: /roundOptions/_timer: raw value 425201762304 (99) disagrees with \"timer\" (60); the "
+          "simulation reads \"_timer\""}},
+        {"twins that agree within the float's rounding",
+         [](Fixture& f) {
+             f.config.gravity = 0.37f;
+             f.config._gravity = Fix64::FromDouble(0.37);
+             f.config.cameraOptions->maxDistance = 22.5f;
+             f.config.cameraOptions->_maxDistance = Fix64::FromRaw(96636764160);
+         },
+         {}},
+        {"a move of no frames",
+         [](Fixture& f) { f.jab.totalFrames = 0; },
+         {"moves/boxer_1/move_1.json: /totalFrames: 0 is out of range; frame numbers run from 1 to 100000"}},
+        {"active frames beyond any move",
+         [](Fixture& f) { f.jab.activeFrames = INT_MAX; },
+         {"moves/boxer_1/move_1.json: /activeFrames: 2147483647 is out of range; frame numbers run from 0 to "
+          "100000"}},
+        {"active frames beyond the move",
+         [](Fixture& f) {
+             f.jab.startUpFrames = 15;
+             f.jab.activeFrames = 10;
+         },
+         {"moves/boxer_1/move_1.json: /activeFrames: 15 start-up and 10 active frames run past the move's last "
+          "frame (19)"}},
+        {"hits that end before they begin or after the move",
+         [](Fixture& f) {
+             f.jab.hits[0]->activeFramesBegin = 6;
+             f.jab.hits[0]->activeFramesEnds = 4;
+             f.jab.hits.push_back(std::make_shared<Hit>());
+             f.jab.hits[1]->activeFramesBegin = 18;
+             f.jab.hits[1]->activeFramesEnds = 20;
+         },
+         {"moves/boxer_1/move_1.json: /hits/0/activeFramesEnds: frame 4 is before activeFramesBegin (6); the hit is "
+          "never live",
+          "moves/boxer_1/move_1.json: /hits/1/activeFramesEnds: frames 18 to 20 reach past the move's last frame "
+          "(19)"}},
+        {"timed events and windows out of range",
+         [](Fixture& f) {
+             f.jab.frameLinks[0]->nextMoveStartupFrame = 0;
+             f.jab.soundEffects.push_back(std::make_shared<SoundEffect>());
+             f.jab.soundEffects[0]->castingFrame = -1;
+         },
+         {"moves/boxer_1/move_1.json: /frameLinks/0/nextMoveStartupFrame: 0 is out of range; frame numbers run "
+          "from 1 to 100000",
+          "moves/boxer_1/move_1.json: /soundEffects/0/castingFrame: -1 is out of range; frame numbers run from 0 "
+          "to 100000"}},
+        {"a move without its input or conditions",
+         [](Fixture& f) {
+             f.jab.defaultInputs = nullptr;
+             f.jab.opponentConditions = nullptr;
+         },
+         {"moves/boxer_1/move_1.json: /defaultInputs: missing; move recognition reads it",
+          "moves/boxer_1/move_1.json: /opponentConditions: missing; move recognition reads it"}},
+        {"an empty entry among a move's frame links",
+         [](Fixture& f) { f.jab.frameLinks.push_back(nullptr); },
+         {"moves/boxer_1/move_1.json: /frameLinks/1: empty entry"}},
+        {"a linked move executed on the release of no button",
+         [](Fixture& f) {
+             MoveInputs& inputs = *f.pack->Find<MoveInfo>("boxer_1/move_2")->defaultInputs;
+             inputs.buttonExecution.clear();
+             inputs.onReleaseExecution = true;
+             inputs.requireButtonPress = false;
+         },
+         {"moves/boxer_1/move_2.json: /defaultInputs/buttonExecution: empty, with onReleaseExecution set and "
+          "requireButtonPress off: a frame link of \"boxer_1/move_1\" offers this move, which has no button to "
+          "release; name its buttons or clear onReleaseExecution"}},
     };
     for (const BrokenCase& c : cases) {
         Fixture f;

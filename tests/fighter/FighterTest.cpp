@@ -27,8 +27,8 @@ TEST_F(Fighters, AFighterWithoutItsModelIsReportedAndStaysOutOfTheFight) {
     CharacterInfo unmodelled = CloneObject(PackCharacter("ada"));
     unmodelled.characterTemplate = ResourceRef{"fighters/nobody"};
     BuildMatch(&unmodelled, &PackCharacter("bruno"));
-    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "Character prefab for Player1 not found. Make sure you have "
-                                                    "selected a prefab character in the Character Editor"));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "content/characters/ada.json: /characterTemplate: the model "
+                                                    "template \"fighters/nobody\" is not found"));
     ASSERT_NE(Korvo::GetPlayer1ControlsScript(), nullptr);
     EXPECT_FALSE(P(1).IsStarted());
     EXPECT_TRUE(P(2).IsStarted());

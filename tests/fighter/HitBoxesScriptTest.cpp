@@ -474,9 +474,7 @@ TEST_F(HitBoxesScriptTest, StartFillsInvincibilityWindowsWithThisFightersRegions
     ASSERT_EQ(window->hitBoxes.size(), 2u);
     EXPECT_EQ(window->hitBoxes[0], fresh.hitBoxes[1]);
     EXPECT_EQ(window->hitBoxes[1], fresh.hitBoxes[0]);
-    ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_EQ(log.messages()[0].text,
-              "You have empty entries in your move list. Check your special moves under Character Editor.");
+    EXPECT_TRUE(log.messages().empty()) << "the move set names the empty entry, once";
 }
 
 TEST_F(HitBoxesScriptTest, RendererIsLookedUpOnlyWhenSomethingFollowsBounds) {

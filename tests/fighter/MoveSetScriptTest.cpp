@@ -140,15 +140,15 @@ TEST_F(MoveSetScriptTest, LogsContentFaultsOfTheStance) {
     charge.defaultInputs->chargeMove = true;
     charge.defaultInputs->_chargeTiming = Fix64::FromDouble(0.2);
     stance->attackMoves.push_back(nullptr);
+    fighter.info.contentFile = "content/characters/tester.json";
     LogCapture log;
     Load();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Warning: jab (jab) has the same name as jab (jab)"));
     EXPECT_TRUE(
         log.Contains(LogLevel::Warning,
                      "Warning: charge (charge) charge timing must be higher then the character's execution timing."));
-    EXPECT_TRUE(
-        log.Contains(LogLevel::Warning,
-                     "You have empty entries in your move list. Check your special moves under Character Editor."));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "content/characters/tester.json: /moves/0/attackMoves/3: empty entry "
+                                                "in the move list; the fighter skips it"));
     EXPECT_EQ(moveSet.moves.size(), 3u);
 }
 

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 using namespace FPLibrary;
 using GeometryExpect::Fx;
 using GeometryExpect::Near;
+using GeometryExpect::Show;
 using GeometryExpect::V;
 
 namespace {
@@ -52,23 +55,48 @@ TEST(FPVector, DistanceOfAThreeFourFiveTriangleIsExactlyFive) {
     EXPECT_EQ(FPVector(0, -3, 4).magnitude(), Fix64(5));
 }
 
-TEST(FPVector, SquareRootsFailOnceTheSquaredLengthWraps) {
-    // 50000^2 does not fit in Fix64: the squared length wraps negative and Sqrt refuses it.
-    const FPVector far(50000, 0, 0);
-    const std::function<void()> operations[] = {
-        [&] { (void)far.magnitude(); },
-        [&] { (void)far.normalized(); },
-        [&] { (void)FPVector::Distance(far, FPVector::zero); },
-        [&] { (void)FPVector::Angle(far, FPVector::up); },
+TEST(FPVector, OrdinaryLengthsKeepTheBitsOfTheSquareRootOfTheSquaredLength) {
+    // Every distance on a stage, and further while the squared length fits a Fix64: results the
+    // simulation's golden digests were computed with.
+    const FPVector cases[] = {
+        FPVector(3, 4, 0),   V(0.001, 0, 0),        V(-1.25, 7.5, 0.3),
+        V(23.9, -0.01, 4),   FPVector(46340, 0, 0), FPVector(-26000, 26000, 26000),
+        V(1e-4, 1e-4, 1e-4), FPVector::zero,
     };
-    for (const auto& operation : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << "no failure";
-        } catch (const ArgumentOutOfRangeException& e) {
-            EXPECT_STREQ(e.what(), "Negative value passed to Sqrt");
-        }
+    for (const FPVector& v : cases) {
+        EXPECT_EQ(v.magnitude(), Fix64::Sqrt(v.sqrMagnitude())) << Show(v);
+        EXPECT_EQ(FPVector2(v.x, v.y).magnitude(), Fix64::Sqrt(FPVector2(v.x, v.y).LengthSquared())) << Show(v);
     }
+}
+
+TEST(FPVector, LengthsWhoseSquaresWrapStayRightAndNeverThrow) {
+    struct Case {
+        FPVector a, b;
+        double expected;
+    };
+    const Fix64 huge = Fix64::FromRaw(std::int64_t{1} << 62); // 2^30 units
+    const Case cases[] = {
+        {FPVector(-47000, 0, 0), FPVector(5, 0, 0), 47005},
+        {FPVector(50000, 0, 0), FPVector::zero, 50000},
+        {FPVector(30000, 30000, 30000), FPVector::zero, 30000 * std::sqrt(3.0)},
+        {FPVector(-30000, 20000, 0), FPVector(30000, -20000, 0), std::sqrt(3600.0 + 1600.0) * 1000},
+        {FPVector(huge, 0, 0), FPVector::zero, std::ldexp(1.0, 30)},
+        {FPVector(huge, huge, 0), FPVector::zero, std::ldexp(1.0, 30) * std::sqrt(2.0)},
+    };
+    for (const Case& c : cases) {
+        const Fix64 distance = FPVector::Distance(c.a, c.b);
+        EXPECT_TRUE(Near(distance, c.expected, c.expected * 1e-9)) << Show(c.a) << " to " << Show(c.b);
+        EXPECT_EQ(FPVector::Distance(c.b, c.a), distance);
+        if (c.a.z == Fix64::Zero && c.b.z == Fix64::Zero) {
+            const FPVector2 a(c.a.x, c.a.y), b(c.b.x, c.b.y);
+            EXPECT_EQ(FPVector2::Distance(a, b), distance) << "the same length in the plane";
+        }
+        // 1/|v| keeps few significant bits this far out: the direction survives, roughly.
+        EXPECT_TRUE(Near((c.a - c.b).normalized().magnitude(), 1, 0.1)) << Show(c.a);
+    }
+    EXPECT_TRUE(Near(FPVector::Angle(FPVector(50000, 0, 0), FPVector::up), 90, 0.01));
+    EXPECT_EQ(FPVector::MinValue.magnitude(), Fix64::MaxValue) << "beyond the range: the largest value";
+    EXPECT_EQ(FPVector2(Fix64::MinValue, Fix64::MaxValue).magnitude(), Fix64::MaxValue);
 }
 
 TEST(FPVector, CrossAndDotFollowTheAxes) {

@@ -5,6 +5,7 @@
 #include "definitions/ContentPack.h"
 #include "definitions/ContentText.h"
 #include "definitions/MoveInfo.h"
+#include "definitions/RecordType.h"
 #include "definitions/RecordWalk.h"
 #include "definitions/StanceInfo.h"
 #include "definitions/WholeFile.h"
@@ -18,6 +19,8 @@
 namespace Korvo3D {
 
 namespace fs = std::filesystem;
+using FPLibrary::Fix64;
+using FPLibrary::FPVector;
 
 namespace {
 
@@ -178,7 +181,8 @@ private:
     std::map<const void*, std::string> claimed_;
 };
 
-// The skeleton and clip files of the jobs, each read once.
+// The skeleton and clip files of the jobs, each read, parsed and checked once, so that a fault
+// in one is reported once however many bakes it serves.
 class InputFiles {
 public:
     InputFiles(const fs::path& directory, std::string label) : directory_(directory), label_(std::move(label)) {}
@@ -194,14 +198,75 @@ public:
         return it->second ? &*it->second : nullptr;
     }
 
+    // Null when the file cannot be read or is no sound skeleton (reported the first time).
+    const Skeleton* SkeletonAt(const std::string& relative, ContentReport& report) {
+        return Parsed(skeletons_, relative, report, &AnimationFormat::ReadSkeleton, [&](const Skeleton& skeleton) {
+            if (skeleton.regions.empty()) {
+                report.Error(Label(relative), "/regions",
+                             "no regions; a fighter is struck and pushed through the regions of its skeleton");
+                return false;
+            }
+            return true;
+        });
+    }
+
+    // Null when the file cannot be read or is no sound clip (reported the first time).
+    const AnimationClip* ClipAt(const std::string& relative, ContentReport& report) {
+        return Parsed(clips_, relative, report, &AnimationFormat::ReadClip, [&](const AnimationClip& clip) {
+            if (clip.rootMotion.empty() && clip.tracks.empty()) {
+                report.Error(Label(relative), "/keys", "no keys; a clip poses the skeleton through its keys");
+                return false;
+            }
+            return true;
+        });
+    }
+
     std::string Label(const std::string& relative) const { return label_.empty() ? relative : label_ + "/" + relative; }
     const std::string& PackLabel() const { return label_; }
 
 private:
+    // Read under the pack-relative path, so that what is baked from them names no directory.
+    template <class T, class Read, class Sound>
+    const T* Parsed(std::map<std::string, std::optional<T>>& parsed, const std::string& relative, ContentReport& report,
+                    Read read, Sound sound) {
+        auto [it, added] = parsed.try_emplace(relative);
+        if (added) {
+            if (const std::string* bytes = Bytes(relative, report)) {
+                auto result = read(*bytes, relative);
+                if (!result.ok()) {
+                    AddErrors(result.errors, label_, report);
+                } else if (sound(*result.value)) {
+                    it->second = std::move(*result.value);
+                }
+            }
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
     fs::path directory_;
     std::string label_;
     std::map<std::string, std::optional<std::string>> files_;
+    std::map<std::string, std::optional<Skeleton>> skeletons_;
+    std::map<std::string, std::optional<AnimationClip>> clips_;
 };
+
+// What the job's clip and skeleton bake to now, stamped with the hash of their bytes; none when
+// an input is broken (already reported).
+std::optional<BakedClip> BakeNow(const BakeJob& job, InputFiles& files, ContentReport& report) {
+    const Skeleton* skeleton = files.SkeletonAt(job.skeleton, report);
+    const AnimationClip* clip = files.ClipAt(job.clip, report);
+    if (skeleton == nullptr || clip == nullptr) {
+        return std::nullopt;
+    }
+    auto bake = AnimationBaker::Bake(*skeleton, *clip, job.settings);
+    if (!bake.ok()) {
+        AddErrors(bake.errors, files.PackLabel(), report);
+        return std::nullopt;
+    }
+    bake.value->inputHash =
+        AnimationBaker::InputHash(*files.Bytes(job.skeleton, report), *files.Bytes(job.clip, report), job.settings);
+    return std::move(*bake.value);
+}
 
 bool CheckFrameRate(const BakeJob& job, int bakedRate, ContentReport& report) {
     if (bakedRate == job.frameRate) {
@@ -213,6 +278,96 @@ bool CheckFrameRate(const BakeJob& job, int bakedRate, ContentReport& report) {
                      " frames per second, but its frames are played at " + std::to_string(job.frameRate) +
                      "; set the clip's frameRate to " + std::to_string(job.frameRate));
     return false;
+}
+
+// Where a bake's body first differs from what its inputs bake to, and how; an empty path when
+// it does not.
+struct BakeDifference {
+    std::string path;
+    std::string what;
+};
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string Decimal(Fix64 value) {
+    return ContentText::ShortestDouble(value.AsDouble());
+}
+
+std::string Decimals(const FPVector& v) {
+    return "(" + Decimal(v.x) + ", " + Decimal(v.y) + ", " + Decimal(v.z) + ")";
+}
+
+std::string BodyPartName(BodyPart part) {
+    for (const EnumValue& value : ValueTypeOf<BodyPart>().enumValues) {
+        if (value.value == static_cast<std::int64_t>(part)) {
+            return std::string(value.name);
+        }
+    }
+    return std::to_string(static_cast<int>(part));
+}
+
+BakeDifference FirstFrameDifference(const AnimationMap& file, const AnimationMap& now, const std::string& at) {
+    if (file.hitBoxMaps.size() != now.hitBoxMaps.size()) {
+        return {at + "/hitBoxMaps", std::to_string(file.hitBoxMaps.size()) + " regions, but the skeleton has " +
+                                        std::to_string(now.hitBoxMaps.size())};
+    }
+    for (std::size_t j = 0; j < now.hitBoxMaps.size(); ++j) {
+        const std::string region = at + "/hitBoxMaps/" + std::to_string(j);
+        const HitBoxMap* stored = file.hitBoxMaps[j].get();
+        const HitBoxMap& wanted = *now.hitBoxMaps[j];
+        if (stored == nullptr || stored->bodyPart != wanted.bodyPart) {
+            return {region + "/bodyPart", "region " + std::to_string(j) + " of the skeleton is " +
+                                              BodyPartName(wanted.bodyPart) + ", in skeleton order"};
+        }
+        if (stored->mappedPosition != wanted.mappedPosition) {
+            return {region + "/mappedPosition", Decimals(stored->mappedPosition) +
+                                                    ", but the clip puts the region at " +
+                                                    Decimals(wanted.mappedPosition)};
+        }
+    }
+    if (file.deltaDisplacement != now.deltaDisplacement) {
+        return {at + "/deltaDisplacement", Decimals(file.deltaDisplacement) + ", but the clip moves the root by " +
+                                               Decimals(now.deltaDisplacement)};
+    }
+    return {};
+}
+
+BakeDifference FirstDifference(const BakedClip& file, const BakedClip& now) {
+    if (file.skeleton != now.skeleton) {
+        return {"/skeleton", Quoted(file.skeleton) + ", but the skeleton is named " + Quoted(now.skeleton)};
+    }
+    if (file.map.clip.path != now.map.clip.path) {
+        return {"/clip", Quoted(file.map.clip.path) + ", but this is the bake of " + Quoted(now.map.clip.path)};
+    }
+    if (file.map.length != now.map.length) {
+        return {"/length", Decimal(file.map.length) + " seconds, but the clip lasts " + Decimal(now.map.length)};
+    }
+    if (file.speed != now.speed) {
+        return {"/speed", Decimal(file.speed) + ", but the clip is played at " + Decimal(now.speed)};
+    }
+    if (file.frameRate != now.frameRate) {
+        return {"/frameRate", std::to_string(file.frameRate) + " frames per second, but the clip has " +
+                                  std::to_string(now.frameRate)};
+    }
+    const auto& frames = file.map.animationMaps;
+    const auto& wanted = now.map.animationMaps;
+    if (frames.size() != wanted.size()) {
+        return {"/animationMaps", std::to_string(frames.size()) + " frames, but the clip gives " +
+                                      std::to_string(wanted.size()) + " (frames 0 to " +
+                                      std::to_string(wanted.size() - 1) + ")"};
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::string at = "/animationMaps/" + std::to_string(i);
+        if (frames[i] == nullptr) {
+            return {at, "missing"};
+        }
+        if (BakeDifference difference = FirstFrameDifference(*frames[i], *wanted[i], at); !difference.path.empty()) {
+            return difference;
+        }
+    }
+    return {};
 }
 
 // The bake files under bakes/, pack-relative.
@@ -277,29 +432,18 @@ ContentReport ContentBakes::Bake(ContentPack& pack, const fs::path& directory, B
     InputFiles files(directory, pack.Label());
     BakeCounts done;
     for (const BakeJob& job : jobs) {
-        const std::string* skeleton = files.Bytes(job.skeleton, report);
-        const std::string* clip = files.Bytes(job.clip, report);
-        if (skeleton == nullptr || clip == nullptr) {
-            continue;
-        }
-        // Baked under the pack-relative paths, so the bytes do not depend on where the pack is.
-        auto bake =
-            AnimationBaker::Bake(ContentFile{job.skeleton, *skeleton}, ContentFile{job.clip, *clip}, job.settings);
-        if (!bake.ok()) {
-            AddErrors(bake.errors, files.PackLabel(), report);
-            continue;
-        }
-        if (!CheckFrameRate(job, bake.value->frameRate, report)) {
+        const std::optional<BakedClip> bake = BakeNow(job, files, report);
+        if (!bake || !CheckFrameRate(job, bake->frameRate, report)) {
             continue;
         }
         std::string error;
-        if (WriteIfChanged(directory / job.bake, AnimationFormat::WriteBake(*bake.value), error)) {
+        if (WriteIfChanged(directory / job.bake, AnimationFormat::WriteBake(*bake), error)) {
             ++done.written;
         } else if (!error.empty()) {
             report.Error(files.Label(job.bake), ContentText::kRoot, "cannot write the file: " + error);
         }
         ++done.bakes;
-        done.frames += static_cast<int>(bake.value->map.animationMaps.size());
+        done.frames += static_cast<int>(bake->map.animationMaps.size());
     }
     if (report.Ok()) {
         // The folder belongs to the tool: a bake no clip needs any more would only mislead.
@@ -322,6 +466,11 @@ ContentReport ContentBakes::Attach(ContentPack& pack, const fs::path& directory,
     BakeCounts done;
     for (const BakeJob& job : jobs) {
         const BakeSlot& first = job.slots.front();
+        // The inputs first: a broken skeleton or clip is one fault, whatever the bakes of it.
+        const std::optional<BakedClip> now = BakeNow(job, files, report);
+        if (!now) {
+            continue;
+        }
         std::error_code ec;
         if (!fs::is_regular_file(directory / job.bake, ec)) {
             report.Error(first.file, first.path,
@@ -329,9 +478,7 @@ ContentReport ContentBakes::Attach(ContentPack& pack, const fs::path& directory,
             continue;
         }
         const std::string* text = files.Bytes(job.bake, report);
-        const std::string* skeleton = files.Bytes(job.skeleton, report);
-        const std::string* clip = files.Bytes(job.clip, report);
-        if (text == nullptr || skeleton == nullptr || clip == nullptr) {
+        if (text == nullptr) {
             continue;
         }
         auto bake = AnimationFormat::ReadBake(*text, files.Label(job.bake));
@@ -342,12 +489,17 @@ ContentReport ContentBakes::Attach(ContentPack& pack, const fs::path& directory,
         const BakedClip& baked = *bake.value;
         const bool sameSettings = baked.map.bakeSpeed == job.settings.bakeSpeed &&
                                   (!job.settings.bakeSpeed || baked.speed == job.settings.speed);
-        if (!sameSettings || !AnimationBaker::IsFresh(baked, *skeleton, *clip)) {
+        if (!sameSettings || baked.inputHash != now->inputHash) {
             report.Error(files.Label(job.bake), "/inputHash",
                          "stale: \"" + job.clip + "\" or \"" + job.skeleton + "\" changed since it was baked" + rebake);
             continue;
         }
         if (!CheckFrameRate(job, baked.frameRate, report)) {
+            continue;
+        }
+        // The hash covers the inputs only: the body must be what they bake to.
+        if (const BakeDifference difference = FirstDifference(baked, *now); !difference.path.empty()) {
+            report.Error(files.Label(job.bake), difference.path, difference.what + rebake);
             continue;
         }
         const auto map = std::make_shared<SerializedAnimationMap>(baked.map);

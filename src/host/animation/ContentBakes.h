@@ -60,8 +60,10 @@ public:
     static ContentReport Bake(ContentPack& pack, const std::filesystem::path& directory, BakeCounts* counts = nullptr);
 
     // Reads every bake, checks that it exists, is fresh (made from the clip and skeleton as they
-    // are now) and counts frames at the slot's rate, and gives each slot its map. Bake files
-    // that no clip of the pack needs are warnings.
+    // are now), counts frames at the slot's rate and holds exactly what its clip and skeleton bake
+    // to (the hash covers the inputs, not the body), and gives each slot its map. A skeleton
+    // without regions or a clip without keys is an error, each input's faults reported once.
+    // Bake files that no clip of the pack needs are warnings.
     static ContentReport Attach(ContentPack& pack, const std::filesystem::path& directory,
                                 BakeCounts* counts = nullptr);
 

@@ -1,7 +1,6 @@
 #include "host/headless/HeadlessMatch.h"
 
 #include "definitions/CharacterInfo.h"
-#include "definitions/ContentIdentity.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/FluxCapacitor.h"
@@ -13,8 +12,7 @@
 #include "engine/history/FluxSyncTest.h"
 #include "fighter/ControlsScript.h"
 #include "host/Log.h"
-#include "host/animation/ContentBakes.h"
-#include "host/animation/ContentResources.h"
+#include "host/animation/PlayablePack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,21 +131,13 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
         return errors;
     }
     const std::filesystem::path& directory = options.contentDirectory;
-    auto loaded = ContentPack::Load(directory);
-    if (!loaded.pack) {
-        AddMessages(loaded.report, errors);
+    PlayablePack loaded = PlayablePack::Load(directory, _registry);
+    AddMessages(loaded.report, errors);
+    if (!loaded.Ok()) {
         return errors;
     }
     _pack = std::move(loaded.pack);
-    AddMessages(ContentBakes::Attach(*_pack, directory), errors);
-    AddMessages(ContentResources::Register(*_pack, directory, _registry).report, errors);
-    const std::optional<std::uint64_t> identity = ContentIdentity::Of(directory);
-    if (!identity) {
-        errors.push_back(directory.generic_string() + ": the pack's files cannot all be read");
-    }
-    if (!errors.empty()) {
-        return errors;
-    }
+    const std::optional<std::uint64_t> identity = loaded.identity;
     GlobalInfo* global = _pack->Global();
     _config = std::shared_ptr<GlobalInfo>(_pack->EntryOf(global)->object, global);
 

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
@@ -173,6 +174,93 @@ TEST_F(ContentBakesTest, MissingStaleAndUnusedBakesAreReported) {
     }
 }
 
+TEST_F(ContentBakesTest, ABakeWhoseBodyContradictsItsClipIsRefused) {
+    ASSERT_TRUE(Bake().Ok());
+    const std::string bake = "pack/bakes/tiny/swing.json: ";
+    const std::string original = ReadTree(dir).at("bakes/tiny/swing.json");
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> damage;
+        std::string error; // how the first error begins; its hash of the inputs is left as it was
+    };
+    const std::vector<Case> cases = {
+        {"short of frames", [](auto& b) { b["animationMaps"].erase(60); },
+         bake + "/animationMaps: 60 frames, but the clip gives 61 (frames 0 to 60)"},
+        {"empty", [](auto& b) { b["animationMaps"] = nlohmann::json::array(); },
+         bake + "/animationMaps: 0 frames, but the clip gives 61 (frames 0 to 60)"},
+        {"a region missing", [](auto& b) { b["animationMaps"][5]["hitBoxMaps"].erase(1); },
+         bake + "/animationMaps/5/hitBoxMaps: 1 regions, but the skeleton has 2"},
+        {"regions out of order",
+         [](auto& b) {
+             auto& regions = b["animationMaps"][0]["hitBoxMaps"];
+             std::swap(regions[0], regions[1]);
+         },
+         bake + "/animationMaps/0/hitBoxMaps/0/bodyPart: region 0 of the skeleton is rightUpperArm, in skeleton "
+                "order"},
+        {"a region moved", [](auto& b) { b["animationMaps"][30]["hitBoxMaps"][1]["mappedPosition"][1] = 0; },
+         bake + "/animationMaps/30/hitBoxMaps/1/mappedPosition: ("},
+        {"root motion made up", [](auto& b) { b["animationMaps"][3]["deltaDisplacement"][0] = 4294967296; },
+         bake + "/animationMaps/3/deltaDisplacement: (1, 0, 0), but the clip moves the root by (0, 0, 0)"},
+        {"another clip", [](auto& b) { b["clip"] = "animation/other.json"; },
+         bake + "/clip: \"animation/other.json\", but this is the bake of \"animation/swing.json\""},
+        {"another skeleton", [](auto& b) { b["skeleton"] = "big"; },
+         bake + "/skeleton: \"big\", but the skeleton is named \"tiny\""},
+        {"another length", [](auto& b) { b["length"] = 2 * 4294967296LL; },
+         bake + "/length: 2 seconds, but the clip lasts 1"},
+        {"another speed", [](auto& b) { b["speed"] = 2 * 4294967296LL; },
+         bake + "/speed: 2, but the clip is played at 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = nlohmann::json::parse(original);
+        c.damage(damaged);
+        WriteFile("bakes/tiny/swing.json", damaged.dump());
+        const Attached attached = Attach();
+        ASSERT_FALSE(attached.report.errors.empty());
+        const std::string error = attached.report.errors.front().ToString();
+        EXPECT_THAT(error, ::testing::StartsWith(c.error));
+        EXPECT_THAT(error, ::testing::EndsWith(rebake));
+        EXPECT_EQ(attached.report.errors.size(), 1u);
+    }
+}
+
+TEST_F(ContentBakesTest, AFaultOfAnInputIsReportedOnceWhateverTheBakesOfIt) {
+    // Two clips on the skeleton: two bakes of one skeleton.
+    WriteFile("animation/swing2.json", AnimationFixtures::kSwing);
+    auto pack = SwingPack();
+    for (MoveInfo* move : pack->All<MoveInfo>()) {
+        move->animationClip.path = "animation/swing2.json";
+    }
+    ASSERT_TRUE(pack->Write(dir).Ok());
+    ASSERT_TRUE(Bake().Ok());
+    std::string noRegions = AnimationFixtures::kSkeleton;
+    noRegions = noRegions.substr(0, noRegions.find("\"regions\"")) + "\"regions\": []\n}";
+    std::string noKeys = AnimationFixtures::kSwing;
+    noKeys = noKeys.substr(0, noKeys.find("\"keys\"")) + "\"keys\": []\n}";
+    struct Case {
+        const char* name;
+        std::string file, text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"a broken skeleton", "skeletons/tiny.json", R"({"name": "tiny", "bones": 3})",
+         "pack/skeletons/tiny.json: /bones: expected an array, got 3"},
+        {"a skeleton without regions", "skeletons/tiny.json", noRegions,
+         "pack/skeletons/tiny.json: /regions: no regions; a fighter is struck and pushed through the regions of its "
+         "skeleton"},
+        {"a clip without keys", "animation/swing2.json", noKeys,
+         "pack/animation/swing2.json: /keys: no keys; a clip poses the skeleton through its keys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = ReadTree(dir).at(c.file);
+        WriteFile(c.file, c.text);
+        EXPECT_EQ(Texts(Attach().report.errors), std::vector<std::string>{c.error});
+        EXPECT_EQ(Texts(Bake().errors), std::vector<std::string>{c.error});
+        WriteFile(c.file, before);
+    }
+}
+
 TEST(ContentBakesPlanTest, ClipsThatCannotBeBakedAreNamed) {
     struct Case {
         const char* name;
@@ -222,7 +310,7 @@ TEST_F(ContentBakesTest, AClipBakedAtAnotherRateThanItsMoveCountsIsRefused) {
     const ContentReport report = ContentBakes::Bake(*pack, dir);
     ASSERT_FALSE(report.errors.empty());
     EXPECT_EQ(report.errors[0].ToString(),
-              "moves/boxer_1/move_1.json: /animationClip: the clip \"animation/swing.json\" is baked at 60 frames per "
+              "moves/boxer_1/intro.json: /animationClip: the clip \"animation/swing.json\" is baked at 60 frames per "
               "second, but its frames are played at 30; set the clip's frameRate to 30");
 }
 
