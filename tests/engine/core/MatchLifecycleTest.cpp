@@ -98,15 +98,19 @@ protected:
     }
 
     // The digest of every frame from the match's start until it is decided (and a second
-    // more), each taken after its step.
-    static std::vector<std::uint64_t> PlayToTheEnd(Hub& hub, const std::function<void()>& afterStep = nullptr) {
+    // more), each taken after its step. Every step the match schedules must be one the digest
+    // knows by what it is.
+    static std::vector<std::uint64_t> PlayToTheEnd(Hub& hub) {
         std::vector<std::uint64_t> digests;
         FluxStates state;
         const int decided = hub.gamesDecided;
-        for (int after = 60; after > 0 && digests.size() < kFrameCap && StepDriven(hub, afterStep);) {
+        for (int after = 60; after > 0 && digests.size() < kFrameCap && StepDriven(hub);) {
             FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
             digests.push_back(FluxStatesDigest(state));
             after -= hub.gamesDecided > decided ? 1 : 0;
+            for (const DelayedAction& action : Korvo::delayedSynchronizedActions) {
+                EXPECT_NE(action.id.kind, DelayedActionKind::Unnamed) << "frame " << Korvo::currentFrame;
+            }
         }
         return digests;
     }
@@ -117,14 +121,14 @@ protected:
     }
 
     // Plays the match until a jab lands and freezes the fighters, then pauses the game there.
-    static void PauseInAHitFreeze(Hub& hub, const std::function<void()>& afterStep = nullptr) {
+    static void PauseInAHitFreeze(Hub& hub) {
         for (int i = 0; i < 60 * 30 && !HitFreezePending(); ++i) {
-            ASSERT_TRUE(StepDriven(hub, afterStep));
+            ASSERT_TRUE(StepDriven(hub));
         }
         ASSERT_TRUE(HitFreezePending()) << "a jab lands";
         Korvo::PauseGame(true);
         for (int i = 0; i < 30; ++i) {
-            ASSERT_TRUE(StepDriven(hub, afterStep));
+            ASSERT_TRUE(StepDriven(hub));
         }
         ASSERT_TRUE(HitFreezePending()) << "paused, the freeze waits";
     }
