@@ -63,9 +63,6 @@ void ControlsScript::Start() {
         return;
     }
     Korvo::config->lockMovements = !AuthoredRecord(Korvo::config->roundOptions).allowMovementStart;
-    if (playerNum == 2) {
-        Korvo::FireGameBegins();
-    }
     _started = true;
     Korvo::OnFighterStarted(playerNum);
 }

@@ -22,10 +22,14 @@ public:
     // A free or static function.
     template <auto Function> static constexpr Delegate Of() { return Delegate(nullptr, &CallFunction<Function>); }
 
-    // A member function of the target; the target must outlive every use of the delegate.
+    // A member function of the target; the target must outlive every use of the delegate. The
+    // target is held as the class that declares the function, so a function is called the same
+    // way whatever class the target was given as (see Calls).
     template <auto Method, class T> static Delegate Of(T* target) {
         assert(target != nullptr && "a member function needs its object");
-        return Delegate(const_cast<std::remove_const_t<T>*>(target), &CallMethod<Method, std::remove_const_t<T>>);
+        using Owner = typename MethodClass<decltype(Method)>::type;
+        const Owner* owner = static_cast<const Owner*>(target);
+        return Delegate(const_cast<Owner*>(owner), &CallMethod<Method, Owner>);
     }
 
     // A callable object (a lambda kept by the caller) that outlives every use of the delegate.
@@ -43,10 +47,23 @@ public:
     explicit operator bool() const { return _call != nullptr; }
     const void* target() const { return _target; }
 
+    // Whether this delegate calls that function (of any target): how a callback is recognised
+    // for what it does rather than by its addresses.
+    template <auto Function> bool Calls() const {
+        if constexpr (std::is_member_function_pointer_v<decltype(Function)>) {
+            return _call == &CallMethod<Function, typename MethodClass<decltype(Function)>::type>;
+        } else {
+            return _call == &CallFunction<Function>;
+        }
+    }
+
     friend bool operator==(const Delegate&, const Delegate&) = default;
 
 private:
     using Call = R (*)(void*, Args...);
+
+    template <class M> struct MethodClass;
+    template <class C, class F> struct MethodClass<F C::*> { using type = C; };
 
     constexpr Delegate(void* target, Call call) : _target(target), _call(call) {}
 

@@ -42,6 +42,19 @@ public:
         }
         Add(handler);
     }
+    // Removes every entry whose handler the predicate picks.
+    template <class Predicate> void RemoveWhere(Predicate picks) {
+        if (_raising == 0) {
+            std::erase_if(_handlers, [&picks](const Handler& handler) { return handler && picks(handler); });
+            return;
+        }
+        for (Handler& handler : _handlers) {
+            if (handler && picks(handler)) {
+                handler = Handler(); // compacted when the outermost raise ends
+                _removedWhileRaising = true;
+            }
+        }
+    }
     bool Contains(Handler handler) const {
         return std::find(_handlers.begin(), _handlers.end(), handler) != _handlers.end();
     }

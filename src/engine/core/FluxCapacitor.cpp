@@ -109,7 +109,7 @@ bool FluxCapacitor::RollbackTo(std::int64_t frame, std::int64_t lastSynchronized
     const std::int64_t currentFrame = Korvo::currentFrame;
     const std::int64_t firstInput = std::max(_playerManager.player1().inputBuffer().FirstFrame(),
                                              _playerManager.player2().inputBuffer().FirstFrame());
-    if (frame >= currentFrame || firstInput >= frame || !_history->LoadFrame(frame)) {
+    if (frame >= currentFrame || frame < _firstReachableFrame || firstInput >= frame || !_history->LoadFrame(frame)) {
         return false;
     }
     const bool wasResimulating = Korvo::isResimulating;
@@ -119,6 +119,16 @@ bool FluxCapacitor::RollbackTo(std::int64_t frame, std::int64_t lastSynchronized
     }
     Korvo::isResimulating = wasResimulating;
     return true;
+}
+
+void FluxCapacitor::ForgetFramesSoFar() {
+    // While a frame is applied its state is saved already: the next frame is the first one not.
+    _firstReachableFrame = _applying ? Korvo::currentFrame + 1 : Korvo::currentFrame;
+}
+
+void FluxCapacitor::BeginMatchHistory() {
+    ForgetFramesSoFar();
+    ++_firstReachableFrame;
 }
 
 void FluxCapacitor::StartReplay(const FluxGameReplay* replay) {
@@ -156,6 +166,7 @@ void FluxCapacitor::Initialize(std::int64_t currentFrame, int maxHistoryLength) 
     savedState.reset();
     _maxCurrentFrameValue = std::numeric_limits<std::int64_t>::min();
     _history->Initialize(currentFrame, maxHistoryLength);
+    _firstReachableFrame = currentFrame;
     _remotePlayerNextExpectedFrame = currentFrame;
     _rollbackBalancingApplied = false;
     _timeToNetworkMessage = 0;
@@ -348,6 +359,7 @@ void FluxCapacitor::ConvertInputs(int player, const FrameInput& previous, const 
 }
 
 void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSynchronizedFrame) {
+    _applying = true;
     const FluxFrameInput inputs{BufferedInput(1, currentFrame - 1), BufferedInput(1, currentFrame),
                                 BufferedInput(2, currentFrame - 1), BufferedInput(2, currentFrame)};
     ConvertInputs(1, inputs.Player1PreviousInput, inputs.Player1CurrentInput);
@@ -387,6 +399,7 @@ void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSync
     }
     _maxCurrentFrameValue = std::max(_maxCurrentFrameValue, currentFrame);
     Korvo::currentFrame = currentFrame + 1;
+    _applying = false;
 }
 
 void FluxCapacitor::ExecuteLocalDelayedActions() {

@@ -78,6 +78,14 @@ public:
     // an input buffer no longer holds it (the inputs of the frame before it are needed too).
     bool RollbackTo(std::int64_t frame, std::int64_t lastSynchronizedFrame,
                     std::int64_t maxFrames = std::numeric_limits<std::int64_t>::max());
+    // No rollback goes back to a frame saved so far (nor to the one being applied): a match has
+    // been left since, and its objects and steps are not in those states.
+    void ForgetFramesSoFar();
+    // A match has just been built: no rollback goes back to before it, nor to its first frame,
+    // in which the fighters first meet (as no rollback reaches the first frame of a new loop).
+    void BeginMatchHistory();
+    // The first frame a rollback may go back to.
+    std::int64_t firstReachableFrame() const { return _firstReachableFrame; }
     // Starts from the replay's state, with its two input buffers as the players' buffers;
     // nothing for no replay or a replay without both buffers.
     virtual void StartReplay(const FluxGameReplay* replay);
@@ -163,6 +171,9 @@ private:
     void UnsubscribeFromHub();
 
     std::unique_ptr<FrameHistory> _history;
+    std::int64_t _firstReachableFrame = 0;
+    // A frame is being applied: its state is saved already.
+    bool _applying = false;
     FluxPlayerManager _playerManager;
     std::int64_t _maxCurrentFrameValue;
     std::array<std::optional<std::int8_t>, 2> _selectedOptions;

@@ -423,6 +423,36 @@ private:
     static void HandOverAIInformation(int player, AIInfo* info);
     static void SetCpuController(int player, AbstractInputController* controller);
     static void StartVersusSelection(GameMode mode, bool player1Cpu, bool player2Cpu, FPLibrary::Fix64 fadeTime);
+    // Leaving a match leaves no action, listener or spawned object of it, no way back into it
+    // by a rollback, and the hub's match flags as before any match. Runs while the match's
+    // objects still exist, to tell what is theirs.
+    static void ForgetMatch();
+
+    // Calls the visitor with every event of the hub.
+    template <class Visitor> static void ForEachEvent(Visitor&& visit) {
+        visit(OnLifePointsChange);
+        visit(OnRoundBegins);
+        visit(OnNewAlert);
+        visit(OnHit);
+        visit(OnBlock);
+        visit(OnParry);
+        visit(OnMove);
+        visit(OnButton);
+        visit(OnBasicMove);
+        visit(OnBodyVisibilityChange);
+        visit(OnParticleEffects);
+        visit(OnSideSwitch);
+        visit(OnGameBegin);
+        visit(OnGameEnds);
+        visit(OnRoundEnds);
+        visit(OnGamePaused);
+        visit(OnScreenChanged);
+        visit(OnStoryModeStarted);
+        visit(OnStoryModeCompleted);
+        visit(OnTimer);
+        visit(OnTimeOver);
+        visit(OnInput);
+    }
 
     static thread_local std::function<ControlsScript&(SceneObject&, int)> _addFighter;
     static thread_local std::shared_ptr<CharacterInfo> _player1Copy;

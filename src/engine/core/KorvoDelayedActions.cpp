@@ -60,7 +60,7 @@ void Korvo::DelayLocalAction(Action action, int steps) {
     DelayLocalAction(DelayedAction(action, steps));
 }
 void Korvo::DelayLocalAction(const DelayedAction& delayedAction) {
-    delayedLocalActions.push_back(delayedAction);
+    ScheduleDelayedAction(delayedLocalActions, delayedAction);
 }
 
 void Korvo::DelaySynchronizedAction(Action action, Fix64 seconds) {
@@ -70,7 +70,7 @@ void Korvo::DelaySynchronizedAction(Action action, int steps) {
     DelaySynchronizedAction(DelayedAction(action, steps));
 }
 void Korvo::DelaySynchronizedAction(const DelayedAction& delayedAction) {
-    delayedSynchronizedActions.push_back(delayedAction);
+    ScheduleDelayedAction(delayedSynchronizedActions, delayedAction);
 }
 
 bool Korvo::FindDelaySynchronizedAction(Action action) {

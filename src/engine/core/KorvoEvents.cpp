@@ -138,7 +138,9 @@ void Korvo::StartFight() {
 }
 
 void Korvo::OnFighterStarted(int player) {
-    DelaySynchronizedAction(Action::Of<&Korvo::StartFight>(), Fix64(5));
+    // Five seconds of steps whatever the game speed now: a start-up in a paused game must not
+    // begin the fight at the first frame.
+    DelaySynchronizedAction(Action::Of<&Korvo::StartFight>(), Fix64::Floor(Fix64(5) * Fix64(fps)).AsInt());
     if (player == 2) {
         FireGameBegins();
     }

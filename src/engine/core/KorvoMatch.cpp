@@ -5,12 +5,22 @@
 #include "definitions/GlobalInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
+#include "engine/history/MrFusion.h"
+#include "fighter/AnimatorControl.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
+#include "fighter/HitBoxesScript.h"
+#include "fighter/LegacyControl.h"
+#include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
+#include "fighter/ProjectileMoveScript.h"
+#include "fixedmath/FPRandom.h"
 #include "host/Log.h"
 #include "host/Scene.h"
 #include "screens/KorvoScreen.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Korvo3D {
 
@@ -53,6 +63,63 @@ ControlsScript& AddPlainFighter(SceneObject& playerObject) {
     auto& fighter = playerObject.AddComponent<ControlsScript>();
     fighter.myPhysicsScript = &playerObject.AddComponent<PhysicsScript>();
     return fighter;
+}
+
+// The objects of a match by the memory they take, so that a callback aimed at one of them or at
+// a part of one (a fighter's hit reception, a base of it) is known for the match's.
+class MatchObjects {
+public:
+    template <class T> void Add(const T* object) {
+        if (object != nullptr) {
+            _spans.push_back({reinterpret_cast<std::uintptr_t>(object), sizeof(T)});
+        }
+    }
+    bool Holds(const void* target) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(target);
+        for (const Span& span : _spans) {
+            if (address >= span.start && address - span.start < span.size) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Span {
+        std::uintptr_t start;
+        std::size_t size;
+    };
+    std::vector<Span> _spans;
+};
+
+MatchObjects CollectMatchObjects() {
+    MatchObjects objects;
+    for (const ControlsScript* fighter : {Korvo::p1ControlsScript, Korvo::p2ControlsScript}) {
+        if (fighter == nullptr) {
+            continue;
+        }
+        objects.Add(fighter);
+        objects.Add(fighter->myPhysicsScript);
+        objects.Add(fighter->myMoveSetScript);
+        objects.Add(fighter->myHitBoxesScript);
+        objects.Add(fighter->legacyControl);
+        objects.Add(fighter->animatorControl);
+        for (const ProjectileMoveScript* projectile : fighter->projectiles) {
+            objects.Add(projectile);
+        }
+    }
+    objects.Add(Korvo::cameraScript);
+    objects.Add(Korvo::battleGUI);
+    for (const InstantiatedSceneObject& record : Korvo::instantiatedObjects) {
+        objects.Add(record.tracker());
+    }
+    return objects;
+}
+
+void ForgetActions(std::vector<DelayedAction>& actions, const MatchObjects& objects) {
+    std::erase_if(actions, [&objects](const DelayedAction& entry) {
+        return IsMatchAction(entry.id.kind) || objects.Holds(entry.action.target());
+    });
 }
 
 bool LogMissing(bool missing, std::string_view message) {
@@ -206,19 +273,27 @@ void Korvo::_StartGame(Fix64 fadeTime) {
     config->currentRound = 1;
     SetTimer(config->roundOptions->_timer);
     PauseTimer();
+    // A match draws the same numbers whatever was played before it, and no rollback goes back
+    // to before it was built.
+    FPLibrary::FPRandom::Init();
+    fluxCapacitor->savedState.reset();
+    fluxCapacitor->BeginMatchHistory();
 
     BuildFighter(1);
     BuildFighter(2);
     p1ControlsScript->opInfo = p2ControlsScript->myInfo;
     p2ControlsScript->opInfo = p1ControlsScript->myInfo;
+    // The fighters start in a running game (the last match may have been left from pause), so
+    // that whatever they schedule in seconds gets its full steps.
+    PauseGame(false);
     p1ControlsScript->Start();
     p2ControlsScript->Start();
-
-    fluxCapacitor->savedState.reset();
-    PauseGame(false);
 }
 
 void Korvo::EndGame() {
+    if (gameEngine != nullptr) {
+        ForgetMatch();
+    }
     if (battleGUI != nullptr) {
         battleGUI->OnHide();
         Scene::Current()->Destroy(&battleGUI->sceneObject());
@@ -230,6 +305,39 @@ void Korvo::EndGame() {
         // They lived under the match root.
         p1ControlsScript = p2ControlsScript = nullptr;
         cameraScript = nullptr;
+    }
+}
+
+void Korvo::ForgetMatch() {
+    const MatchObjects objects = CollectMatchObjects();
+    // Every step of the match still waiting would run on fighters that are gone, or in the
+    // next match; screens' own actions stay.
+    ForgetActions(delayedSynchronizedActions, objects);
+    ForgetActions(delayedLocalActions, objects);
+    ForEachEvent([&objects](auto& event) {
+        event.RemoveWhere([&objects](const auto& handler) { return objects.Holds(handler.target()); });
+    });
+    for (const InstantiatedSceneObject& record : instantiatedObjects) {
+        if (SceneObject* object = record.sceneObject.Get(); object != nullptr && !object->destroyed()) {
+            object->scene().Destroy(object);
+        }
+    }
+    instantiatedObjects.clear();
+    if (fluxCapacitor) {
+        fluxCapacitor->ForgetFramesSoFar();
+    }
+
+    gameRunning = false;
+    newRoundCasted = false;
+    freeCamera = false;
+    freezePhysics = false;
+    normalizedCam = true;
+    pauseTimer = false;
+    config->lockInputs = false;
+    config->lockMovements = false;
+    // A pause belongs to the match it was taken in.
+    if (isPaused()) {
+        PauseGame(false);
     }
 }
 

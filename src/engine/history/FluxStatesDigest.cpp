@@ -44,9 +44,9 @@ template <std::size_t N> void Hash(Fnv1a& h, const std::bitset<N>& value) {
     static_assert(N <= 64, "wider flag sets need more words");
     h.Number(value.to_ullong());
 }
-// A callback is two addresses: only whether there is one is the same across processes.
-void Hash(Fnv1a& h, const Action& action) {
-    Hash(h, static_cast<bool>(action));
+void Hash(Fnv1a& h, const DelayedActionId& id) {
+    Hash(h, id.kind);
+    Hash(h, id.player);
 }
 
 // ---- What identifies a referent across processes ----
@@ -145,6 +145,15 @@ public:
         _marks.pop_back();
     }
     template <class T> void Value(std::string_view name, const T& a, const T& b) { Compare(name, a == b); }
+    // Two different delayed actions are named, since their path says only where they are.
+    void Value(std::string_view name, const DelayedActionId& a, const DelayedActionId& b) {
+        if (a == b) {
+            return;
+        }
+        Enter(name);
+        _found = _path + " (" + DescribeDelayedAction(a) + " against " + DescribeDelayedAction(b) + ")";
+        Leave();
+    }
     template <class T> void Reference(std::string_view name, const T* a, const T* b) { Compare(name, a == b); }
     template <class T> void Presentation(std::string_view name, const T& a, const T& b) { Compare(name, a == b); }
 

@@ -309,8 +309,9 @@ template <class V, Is<InstantiatedSceneObjectState>... S> void VisitFields(V& v,
     Visit(v, "transformState", s.transformState...);
 }
 
+// What the action is and whose, not where its callback lives: the same in every process.
 template <class V, Is<DelayedAction>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "action", s.action...);
+    Visit(v, "action", s.id...);
     Visit(v, "steps", s.steps...);
 }
 

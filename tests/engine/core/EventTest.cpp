@@ -28,6 +28,28 @@ TEST(DelegateTest, EqualWhenTargetAndFunctionAreTheSame) {
     EXPECT_EQ(calls, std::vector<std::string>{"b7"});
 }
 
+struct Loud {
+    virtual ~Loud() = default;
+    int volume = 0;
+};
+// Listener is not its first base: the listener part of it lies at another address.
+struct LoudListener : Loud, Listener {};
+
+TEST(DelegateTest, AFunctionIsRecognisedWhateverClassItsTargetWasGivenAs) {
+    std::vector<std::string> calls;
+    LoudListener both;
+    both.calls = &calls;
+    both.name = "both";
+    const Handler byDerived = Handler::Of<&Listener::Heard>(&both);
+    const Handler byBase = Handler::Of<&Listener::Heard>(static_cast<Listener*>(&both));
+    EXPECT_EQ(byDerived, byBase);
+    EXPECT_EQ(byDerived.target(), static_cast<const Listener*>(&both));
+    EXPECT_TRUE(byDerived.Calls<&Listener::Heard>());
+    EXPECT_FALSE(Handler().Calls<&Listener::Heard>());
+    byDerived(3);
+    EXPECT_EQ(calls, std::vector<std::string>{"both3"});
+}
+
 TEST(EventTest, ListenersAreCalledInOrderAndRemovedOnce) {
     std::vector<std::string> calls;
     Listener a{&calls, "a"};
@@ -66,6 +88,27 @@ TEST(EventTest, ChangesWhileRaisingTakeEffectAsTheyShould) {
     event.Remove(Handler::Of(first));
     event.Raise(2);
     EXPECT_EQ(calls, std::vector<std::string>{"late2"});
+}
+
+TEST(EventTest, ListenersPickedForRemovalGoAlsoWhileTheEventIsRaised) {
+    std::vector<std::string> calls;
+    Listener a{&calls, "a"};
+    Listener b{&calls, "b"};
+    IntEvent event;
+    auto aimedAt = [](const void* target) { return [target](const Handler& h) { return h.target() == target; }; };
+    std::function<void(int)> dropsB = [&](int value) {
+        calls.push_back("drops" + std::to_string(value));
+        event.RemoveWhere(aimedAt(&b));
+    };
+    event.Add(Handler::Of(dropsB));
+    event.Add(Handler::Of<&Listener::Heard>(&b));
+    event.Add(Handler::Of<&Listener::Heard>(&a));
+    event.Add(Handler::Of<&Listener::Heard>(&b));
+    event.Raise(1);
+    event.RemoveWhere(aimedAt(&a));
+    event.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"drops1", "a1", "drops2"}));
+    EXPECT_FALSE(event.Contains(Handler::Of<&Listener::Heard>(&b)));
 }
 
 } // namespace

@@ -184,6 +184,18 @@ TEST_F(KorvoTest, AFighterStartUpSchedulesItsFightInStepsAndPlayerTwoBeginsTheGa
     EXPECT_EQ(Korvo::delayedSynchronizedActions, fiveSeconds) << "a synchronized action, not host time";
 }
 
+TEST_F(KorvoTest, AFighterStartUpWaitsFiveSecondsOfStepsWhateverTheGameSpeed) {
+    world.CreateHub();
+    for (const Fix64 speed : {Fix64(1), Fix64::FromDouble(0.25), Fix64(0)}) {
+        Korvo::delayedSynchronizedActions.clear();
+        Korvo::timeScale = speed;
+        Korvo::OnFighterStarted(1);
+        EXPECT_EQ(Korvo::delayedSynchronizedActions,
+                  std::vector<DelayedAction>{DelayedAction(Action::Of<&Korvo::StartFight>(), 300)})
+            << "at game speed " << speed.AsDouble();
+    }
+}
+
 TEST_F(KorvoTest, PlayerNumbersOtherThanOneAndTwoAreIgnored) {
     world.CreateHub();
     world.config->player1Character = &world.ann;

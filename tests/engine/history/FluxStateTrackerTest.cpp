@@ -130,5 +130,33 @@ TEST_F(FluxStateTrackerTest, AStateWithoutTheFighterIsLoggedAndLeavesTheFighterA
     EXPECT_EQ(HubWorld::fighter(1).roundsWon, saved.player1.fighter.controls.roundsWon);
 }
 
+TEST_F(FluxStateTrackerTest, ADelayedActionCountsByWhatItIsAndWhoseItIs) {
+    ControlsScript& p1 = HubWorld::fighter(1);
+    ControlsScript& p2 = HubWorld::fighter(2);
+    const Action unpause1 = Action::Of<&HitReception::HitUnpause>(&p1.hitReception);
+    struct Case {
+        Action other;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {unpause1, ""},
+        {Action::Of<&HitReception::ResetHit>(&p1.hitReception),
+         "global.delayedActions[0].action (HitUnpause of player 1 against ResetHit of player 1)"},
+        {Action::Of<&HitReception::HitUnpause>(&p2.hitReception),
+         "global.delayedActions[0].action (HitUnpause of player 1 against HitUnpause of player 2)"},
+        {Action::Of<&Korvo::StartFight>(),
+         "global.delayedActions[0].action (HitUnpause of player 1 against StartFight)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difference);
+        FluxStates one = Save();
+        FluxStates other = one;
+        one.global.delayedActions = {DelayedAction(unpause1, 12)};
+        other.global.delayedActions = {DelayedAction(c.other, 12)};
+        EXPECT_EQ(FirstDifference(one, other), c.difference);
+        EXPECT_EQ(FluxStatesDigest(one) != FluxStatesDigest(other), *c.difference != '\0');
+    }
+}
+
 } // namespace
 } // namespace Korvo3D

@@ -60,6 +60,28 @@ TEST_F(FightWorld, ASyncTestNamesTheFrameAndFieldThatDoNotRepeat) {
               "frame " + std::to_string(frame) + ": player1.fighter.controls.worldTransform.position.x");
 }
 
+TEST_F(FightWorld, ASyncTestCatchesADelayedActionTurnedIntoAnotherWithTheSameSteps) {
+    FluxSyncTest::Prepare(*world.config, 4);
+    BuildMatch(&PackCharacter("ada"), &PackCharacter("bruno"));
+    FluxSyncTest sync(4);
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        ASSERT_TRUE(sync.Check()) << sync.failure();
+    }
+    // The fight starts seconds from now: neither run reaches the entry.
+    auto& actions = Korvo::delayedSynchronizedActions;
+    ASSERT_FALSE(actions.empty());
+    ASSERT_EQ(DescribeDelayedAction(actions[0].id), "StartFight");
+    ASSERT_GT(actions[0].steps, 60);
+    // The same steps, another callback: only what the action is differs.
+    actions[0] = DelayedAction(Action::Of<&FluxCapacitor::KillCam>(Korvo::fluxCapacitor.get()), actions[0].steps);
+    const std::int64_t frame = Korvo::currentFrame;
+    Step();
+    EXPECT_FALSE(sync.Check());
+    EXPECT_EQ(sync.failure(),
+              "frame " + std::to_string(frame) + ": global.delayedActions[0].action (KillCam against StartFight)");
+}
+
 TEST_F(FightWorld, ASyncTestDeeperThanTheHistoryFailsAtOnce) {
     StartFight();
     FluxSyncTest sync(200);
