@@ -1,0 +1,74 @@
+// A preferences database file as the game finds it on start-up: damaged, foreign or fine. The
+// game must always get preferences it can use, whose reads see its writes; when it was told its
+// settings are kept, they must be there when the file is opened again.
+
+#include "FuzzSupport.h"
+
+#include "host/sqlite/SqlitePreferences.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace Korvo3D;
+namespace fs = std::filesystem;
+
+constexpr int Coins = 7;
+constexpr float Volume = 0.25f;
+constexpr std::string_view Unlocked = "Ada Reyes\nBruno Kane";
+
+// Reads what the hub reads at start-up, then writes as the game does.
+void UseAsTheGameDoes(Preferences& preferences) {
+    preferences.GetInt("MusicEnabled", 1);
+    preferences.GetFloat("MusicVolume", 1.0f, 0.0f, 1.0f);
+    preferences.GetString("UCSM", "");
+    preferences.HasKey("DifficultyLevel");
+    preferences.SetInt("Coins", Coins);
+    preferences.SetFloat("MusicVolume", Volume);
+    preferences.SetString("UCVM", Unlocked);
+    preferences.DeleteKey("SoundsEnabled");
+}
+
+void CheckHolds(Preferences& preferences, std::string_view when) {
+    if (preferences.GetInt("Coins", 0) != Coins || preferences.GetFloat("MusicVolume", 1.0f) != Volume ||
+        preferences.GetString("UCVM", "") != Unlocked || preferences.HasKey("SoundsEnabled")) {
+        Fuzz::Broken("the settings written are not read back " + std::string(when));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::SilenceLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path& directory = Fuzz::ScratchDirectory::Fresh();
+    std::ofstream(directory / SqlitePreferences::FileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    PreferencesStatus status;
+    {
+        SqlitePreferences::OpenResult opened = SqlitePreferences::Open(directory);
+        status = opened.status;
+        if (opened.preferences == nullptr || (status != PreferencesStatus::Opened && opened.message.empty())) {
+            Fuzz::Broken("opening gave no preferences, or failed without a message");
+        }
+        if (opened.message.find('\n') != std::string::npos) {
+            Fuzz::Broken("the message for the player is more than one line: " + opened.message);
+        }
+        UseAsTheGameDoes(*opened.preferences);
+        CheckHolds(*opened.preferences, "in the same session");
+    }
+    if (status == PreferencesStatus::Opened || status == PreferencesStatus::Replaced) {
+        SqlitePreferences::OpenResult reopened = SqlitePreferences::Open(directory);
+        if (reopened.status != PreferencesStatus::Opened) {
+            Fuzz::Broken("a file the game kept its settings in is refused: " + reopened.message);
+        }
+        CheckHolds(*reopened.preferences, "after opening the file again");
+    }
+    return 0;
+}
