@@ -1,9 +1,10 @@
 // A preferences database file as the game finds it on start-up: damaged, foreign or fine. The
-// game must always get preferences it can use, whose reads see its writes; when it was told its
-// settings are kept, they must be there when the file is opened again.
+// game must always get preferences it can use, whose reads see its writes. Its settings must
+// be there when the file is opened again, or it must have been told once that they will not be.
 
 #include "FuzzSupport.h"
 
+#include "host/Log.h"
 #include "host/sqlite/SqlitePreferences.h"
 
 #include <cstddef>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 constexpr int Coins = 7;
 constexpr float Volume = 0.25f;
 constexpr std::string_view Unlocked = "Ada Reyes\nBruno Kane";
+
+// Errors logged that say the settings will not be saved, in the current input.
+int toldNotSaved = 0;
 
 // Reads what the hub reads at start-up, then writes as the game does.
 void UseAsTheGameDoes(Preferences& preferences) {
@@ -42,7 +46,9 @@ void CheckHolds(Preferences& preferences, std::string_view when) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Fuzz::SilenceLog();
+    Log::SetSink([](LogLevel level, std::string_view message) {
+        toldNotSaved += level == LogLevel::Error && message.find("will not be saved") != std::string_view::npos;
+    });
     return 0;
 }
 
@@ -50,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& directory = Fuzz::ScratchDirectory::Fresh();
     std::ofstream(directory / SqlitePreferences::FileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    PreferencesStatus status;
+    toldNotSaved = 0;
+    bool saved = false;
     {
         SqlitePreferences::OpenResult opened = SqlitePreferences::Open(directory);
-        status = opened.status;
-        if (opened.preferences == nullptr || (status != PreferencesStatus::Opened && opened.message.empty())) {
+        if (opened.preferences == nullptr || (opened.status != PreferencesStatus::Opened && opened.message.empty())) {
             Fuzz::Broken("opening gave no preferences, or failed without a message");
         }
         if (opened.message.find('\n') != std::string::npos) {
@@ -62,8 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         UseAsTheGameDoes(*opened.preferences);
         CheckHolds(*opened.preferences, "in the same session");
+        saved = opened.preferences->SavesChanges();
+        if (toldNotSaved != (saved ? 0 : 1)) {
+            Fuzz::Broken(saved ? "the game was told its settings would not be saved, yet they are"
+                               : "the game was not told once that its settings will not be saved");
+        }
     }
-    if (status == PreferencesStatus::Opened || status == PreferencesStatus::Replaced) {
+    if (saved) {
         SqlitePreferences::OpenResult reopened = SqlitePreferences::Open(directory);
         if (reopened.status != PreferencesStatus::Opened) {
             Fuzz::Broken("a file the game kept its settings in is refused: " + reopened.message);

@@ -21,7 +21,10 @@ namespace {
 // freeze a screen.
 constexpr int BusyTimeoutMilliseconds = 2000;
 
-const char* const CreateTableSql = "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value)";
+const char* const TableDeclaration = "preferences (key TEXT PRIMARY KEY NOT NULL, value)";
+const std::string CreateTableSql = std::string("CREATE TABLE IF NOT EXISTS ") + TableDeclaration;
+// The declaration as SQLite keeps it once CreateTableSql has made the table.
+const std::string StoredTableSql = std::string("CREATE TABLE ") + TableDeclaration;
 const char* const SelectSql = "SELECT value FROM preferences WHERE key = ?1";
 const char* const UpsertSql = "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)";
 const char* const DeleteSql = "DELETE FROM preferences WHERE key = ?1";
@@ -68,6 +71,17 @@ bool IsRefusedByTheFile(int code) {
     }
 }
 
+// The text with every byte that is not printable ASCII (line breaks, control characters, bytes
+// of a damaged name) as '?'.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (c < ' ' || c > '~') {
+            c = '?';
+        }
+    }
+    return text;
+}
+
 // Binds text without ever binding SQL NULL: an empty view may have no data pointer.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
@@ -106,7 +120,9 @@ struct SqlitePreferences::Connection {
     Connection& operator=(const Connection&) = delete;
     ~Connection() { Close(); }
 
-    std::string ErrorMessage() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+    // SQLite's message about the last failure, on one line: it may quote names from a damaged
+    // file, with any bytes in them.
+    std::string ErrorMessage() const { return Printable(db != nullptr ? sqlite3_errmsg(db) : "out of memory"); }
 
     // Null with the reason when the database cannot be used. A file that can be read but not
     // written gives a connection to a copy of it in memory, with the reason in unwritable.
@@ -225,7 +241,7 @@ std::unique_ptr<SqlitePreferences::Connection> SqlitePreferences::Connection::Op
         }
         connection->unwritable = reason;
     }
-    if (const int created = sqlite3_exec(connection->db, CreateTableSql, nullptr, nullptr, nullptr);
+    if (const int created = sqlite3_exec(connection->db, CreateTableSql.c_str(), nullptr, nullptr, nullptr);
         created != SQLITE_OK) {
         connection->Fail(created, failure);
         return nullptr;
@@ -252,7 +268,9 @@ int SqlitePreferences::Connection::QueryText(const char* sql, std::string& text)
 
 bool SqlitePreferences::Connection::CheckIntegrity(OpenFailure& failure) const {
     sqlite3_stmt* check = nullptr;
-    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    // The whole check, not the quick one: that one passes a damaged index, through which reads
+    // then miss saved values and saves add rows beside them. A preferences file is small.
+    int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (code != SQLITE_OK) {
         return Fail(code, failure);
     }
@@ -265,7 +283,7 @@ bool SqlitePreferences::Connection::CheckIntegrity(OpenFailure& failure) const {
             const std::size_t end = std::min(rest.find('\n'), rest.size());
             const std::string_view line = rest.substr(0, end);
             if (!line.empty() && line != "ok" && !line.starts_with("*** in database")) {
-                problems.emplace_back(line);
+                problems.push_back(Printable(std::string(line)));
             }
             rest.remove_prefix(std::min(end + 1, rest.size()));
         }
@@ -289,51 +307,45 @@ bool SqlitePreferences::Connection::CheckIntegrity(OpenFailure& failure) const {
 }
 
 bool SqlitePreferences::Connection::CheckShape(OpenFailure& failure) const {
-    // The statements need the key as the whole primary key, so that a save replaces the old
-    // value instead of adding a row beside it, and no trigger that changes what is saved.
-    std::string type;
-    std::string columns;
-    std::string primaryKey;
-    std::string triggers;
-    const int code = [&] {
-        int c = QueryText("SELECT type FROM sqlite_master WHERE name = 'preferences' COLLATE NOCASE", type);
-        if (c != SQLITE_OK || type != "table") {
-            return c;
+    // Only the table as this game makes it will do: the key as its whole primary key (or a
+    // save would add a row beside the old value), the value without a type (or SQLite would
+    // convert what is saved), and nothing else on it (an index or trigger of another program
+    // could drop or change rows).
+    sqlite3_stmt* schema = nullptr;
+    int code =
+        sqlite3_prepare_v2(db,
+                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'preferences' COLLATE NOCASE"
+                           " ORDER BY type = 'table' DESC",
+                           -1, &schema, nullptr);
+    std::string fault;
+    bool found = false;
+    while (code == SQLITE_OK && fault.empty() && (code = sqlite3_step(schema)) == SQLITE_ROW) {
+        const auto text = [schema](int column) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(schema, column));
+            return value != nullptr ? std::string(value) : std::string();
+        };
+        const std::string type = text(0);
+        const bool autoIndex = type == "index" && sqlite3_column_type(schema, 2) == SQLITE_NULL;
+        if (!found && type != "table") {
+            fault = "\"preferences\" is a " + Printable(type) + ", not a table";
+        } else if (!found && text(2) != StoredTableSql) {
+            fault = "the preferences table is declared otherwise: " + Printable(text(2).substr(0, 120));
+        } else if (found && !autoIndex) {
+            fault =
+                "the preferences table has " + Printable(type) + " \"" + Printable(text(1)) + "\" of another program";
         }
-        c = QueryText("SELECT group_concat(name, ', ') FROM"
-                      " (SELECT lower(name) AS name FROM pragma_table_info('preferences') ORDER BY 1)",
-                      columns);
-        if (c == SQLITE_OK) {
-            c = QueryText("SELECT group_concat(lower(name), ', ') FROM pragma_table_info('preferences') WHERE pk > 0",
-                          primaryKey);
-        }
-        if (c == SQLITE_OK) {
-            c = QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"
-                          " AND tbl_name = 'preferences' COLLATE NOCASE",
-                          triggers);
-        }
-        return c;
-    }();
-    if (code != SQLITE_OK) {
+        found = true;
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(schema);
+    if (code != SQLITE_OK && code != SQLITE_DONE) {
         return Fail(code, failure);
     }
-    std::string fault;
-    if (type.empty()) {
-        return true; // a new database: the table is made for it
-    } else if (type != "table") {
-        fault = "\"preferences\" is a " + type + ", not a table";
-    } else if (columns != "key, value") {
-        fault = "the preferences table has the columns (" + columns + "), not (key, value)";
-    } else if (primaryKey != "key") {
-        fault =
-            "the preferences table's primary key is (" + (primaryKey.empty() ? "none" : primaryKey) + "), not (key)";
-    } else if (triggers != "0") {
-        fault = "the preferences table has triggers";
-    } else {
-        return true;
+    if (!fault.empty()) {
+        failure = {"unexpected contents: " + fault, true, {}};
+        return false;
     }
-    failure = {"unexpected contents: " + fault, true, {}};
-    return false;
+    return true;
 }
 
 int SqlitePreferences::Connection::TryWrite(std::string& reason) const {
@@ -407,7 +419,7 @@ bool SqlitePreferences::Connection::MoveToMemory(std::string& error) {
     Connection copy;
     int code = sqlite3_open_v2(":memory:", &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
-        code = sqlite3_exec(copy.db, CreateTableSql, nullptr, nullptr, nullptr);
+        code = sqlite3_exec(copy.db, CreateTableSql.c_str(), nullptr, nullptr, nullptr);
     }
     if (code != SQLITE_OK) {
         error = copy.ErrorMessage();
@@ -531,6 +543,10 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::filesystem::pat
     }
     return Report({use(std::move(connection)), PreferencesStatus::Replaced,
                    whatHappened + " and default settings are used.", aside});
+}
+
+bool SqlitePreferences::SavesChanges() const {
+    return _connection != nullptr && !_connection->file.empty();
 }
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {

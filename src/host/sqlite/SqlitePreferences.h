@@ -54,6 +54,9 @@ public:
 
     // The database file; empty for one in memory.
     const std::filesystem::path& file() const { return _file; }
+    // Whether changes still reach the file: false for a database in memory, and once the file
+    // has refused a change and the settings are kept in memory for the rest of the session.
+    bool SavesChanges() const;
 
 private:
     struct Connection;

@@ -123,6 +123,7 @@ TEST_F(SqlitePreferencesTest, ValuesSurviveReopeningAndTheDirectoryIsCreated) {
         opened.preferences->SetString("UCSM", "Kai");
         // No flush and no orderly close: each write is already on disk.
         EXPECT_EQ(opened.preferences->file(), nested / SqlitePreferences::FileName);
+        EXPECT_TRUE(opened.preferences->SavesChanges());
     }
     auto reopened = SqlitePreferences::Open(nested);
     ASSERT_EQ(reopened.status, PreferencesStatus::Opened);
@@ -201,9 +202,17 @@ TEST_F(SqlitePreferencesTest, APreferencesTableOfAnotherShapeIsMovedAside) {
         "CREATE TABLE preferences (key TEXT, value)",
         "CREATE TABLE preferences (key TEXT, value, PRIMARY KEY (key, value))",
         "CREATE TABLE preferences (key TEXT PRIMARY KEY, value, note TEXT NOT NULL)",
+        // A typed value converts what is saved: a float would come back as text.
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT)",
         "CREATE VIEW preferences AS SELECT 'Coins' AS key, 1 AS value",
-        "CREATE TABLE preferences (key TEXT PRIMARY KEY, value);"
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value);"
         " CREATE TRIGGER forget AFTER INSERT ON preferences BEGIN DELETE FROM preferences; END",
+        // A save that matched another key's value would delete that key.
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value);"
+        " CREATE UNIQUE INDEX one_of_each ON preferences (value)",
+        // An index whose name holds a line break: SQLite's own message quotes it.
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value); PRAGMA writable_schema = ON;"
+        " INSERT INTO sqlite_master VALUES ('index', 'broken' || char(10) || 'name', 'preferences', 99, NULL)",
     };
     for (const char* schema : schemas) {
         ExecuteRaw(schema);
@@ -211,24 +220,50 @@ TEST_F(SqlitePreferencesTest, APreferencesTableOfAnotherShapeIsMovedAside) {
         auto opened = Open();
         EXPECT_EQ(opened.status, PreferencesStatus::Replaced) << schema;
         EXPECT_NE(opened.message.find("preferences"), std::string::npos) << opened.message;
+        EXPECT_EQ(opened.message.find('\n'), std::string::npos) << opened.message;
         opened.preferences->SetInt("Coins", 1);
         opened.preferences->SetInt("Coins", 2);
+        opened.preferences->SetFloat("MusicVolume", 0.5f);
         opened.preferences.reset();
         auto reopened = Open();
         EXPECT_EQ(reopened.status, PreferencesStatus::Opened) << schema;
         EXPECT_EQ(reopened.preferences->GetInt("Coins", 0), 2) << schema;
+        EXPECT_EQ(reopened.preferences->GetFloat("MusicVolume", 1), 0.5f) << schema;
         reopened.preferences.reset();
         std::filesystem::remove(File());
         std::filesystem::remove(opened.movedTo);
     }
 }
 
-TEST_F(SqlitePreferencesTest, OurTableDeclaredInOtherWordsIsKept) {
-    ExecuteRaw("CREATE TABLE preferences (value, \"KEY\" TEXT NOT NULL, PRIMARY KEY (key)) WITHOUT ROWID;"
-               " INSERT INTO preferences VALUES (250, 'Coins')");
+TEST_F(SqlitePreferencesTest, ADamagedIndexIsFoundOnOpening) {
+    {
+        auto opened = Open();
+        opened.preferences->SetInt("Coins", 250);
+    }
+    // The key as the index holds it, changed: the table's row is intact and every page well
+    // formed, but a lookup by key through the index no longer finds the row.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* root = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &root, nullptr);
+    ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
+    const int page = sqlite3_column_int(root, 0);
+    sqlite3_finalize(root);
+    sqlite3_close(db);
+    std::fstream file(File(), std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes(4096, '\0');
+    file.seekg((page - 1) * 4096);
+    file.read(bytes.data(), 4096);
+    const std::size_t key = bytes.find("Coins");
+    ASSERT_NE(key, std::string::npos);
+    file.seekp((page - 1) * 4096 + static_cast<std::streamoff>(key) + 4);
+    file.put('z');
+    file.close();
+
+    LogCapture capture;
     const auto opened = Open();
-    EXPECT_EQ(opened.status, PreferencesStatus::Opened) << opened.message;
-    EXPECT_EQ(opened.preferences->GetInt("Coins", 0), 250);
+    EXPECT_EQ(opened.status, PreferencesStatus::Replaced) << opened.message;
+    EXPECT_NE(opened.message.find("integrity check failed"), std::string::npos) << opened.message;
 }
 
 // How a file can refuse writes while its settings can still be read.
@@ -281,6 +316,7 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChange
             EXPECT_EQ(preferences.GetInt("Coins", 0), 300) << "reads see the session's writes";
             EXPECT_EQ(preferences.GetString("UCVM", ""), "Mika");
             EXPECT_FALSE(preferences.HasKey("UCSM"));
+            EXPECT_FALSE(opened.preferences->SavesChanges());
             EXPECT_EQ(capture.messages(), (std::vector<LogCapture::Message>{{LogLevel::Error, opened.message}}))
                 << "said once";
         }
@@ -319,6 +355,7 @@ TEST_F(SqlitePreferencesTest, AFileThatStopsTakingWritesKeepsTheSessionsChangesA
         EXPECT_EQ(capture.messages()[0].level, LogLevel::Error);
         EXPECT_NE(capture.messages()[0].text.find("will not be saved"), std::string::npos)
             << capture.messages()[0].text;
+        EXPECT_FALSE(opened.preferences->SavesChanges());
     }
     opened.preferences.reset();
     EXPECT_EQ(Stored(data / SqlitePreferences::FileName, "Coins"), "250");
