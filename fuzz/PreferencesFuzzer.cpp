@@ -21,7 +21,8 @@ constexpr int Coins = 7;
 constexpr float Volume = 0.25f;
 constexpr std::string_view Unlocked = "Ada Reyes\nBruno Kane";
 
-// Errors logged that say the settings will not be saved, in the current input.
+// Errors logged that say the settings will not be saved, in the current input. Such a message
+// ends so; a message may quote names from the file, which could say anything.
 int toldNotSaved = 0;
 
 // Reads what the hub reads at start-up, then writes as the game does.
@@ -47,7 +48,7 @@ void CheckHolds(Preferences& preferences, std::string_view when) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::SetSink([](LogLevel level, std::string_view message) {
-        toldNotSaved += level == LogLevel::Error && message.find("will not be saved") != std::string_view::npos;
+        toldNotSaved += level == LogLevel::Error && message.ends_with("will not be saved.");
     });
     return 0;
 }
