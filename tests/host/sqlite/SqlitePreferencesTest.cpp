@@ -323,6 +323,7 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChange
         EXPECT_EQ(Stored(file, "Coins"), "250") << "the file is left as it was";
         EXPECT_EQ(Stored(file, "UCSM"), "Ada");
         EXPECT_EQ(Stored(file, "UCVM"), std::nullopt);
+        chmod(data.c_str(), 0755);
         std::filesystem::remove_all(data);
     }
 }
@@ -359,6 +360,7 @@ TEST_F(SqlitePreferencesTest, AFileThatStopsTakingWritesKeepsTheSessionsChangesA
     }
     opened.preferences.reset();
     EXPECT_EQ(Stored(data / SqlitePreferences::FileName, "Coins"), "250");
+    chmod(data.c_str(), 0755);
 }
 
 TEST_F(SqlitePreferencesTest, StoredValuesBeyondTheirTypeReadAsDefaults) {
