@@ -1,8 +1,10 @@
 # The README's commands. Each one installs what is missing, configures, builds and runs.
 PRESET ?= dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# How long each fuzz target runs in `make test` and `make fuzz`.
+FUZZ_SECONDS ?= 25
 
-.PHONY: deps configure build test determinism run bench clean
+.PHONY: deps configure build test determinism fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,10 +18,16 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	@JOBS=$(JOBS) scripts/check-determinism.sh
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
 # The golden match built by clang and without optimisation (part of the tests).
 determinism: deps
 	@JOBS=$(JOBS) scripts/check-determinism.sh
+
+# Each fuzz target for FUZZ_SECONDS, from seeds made of the default pack, recorded replays and
+# preference files (part of the tests). `make fuzz FUZZ_SECONDS=600` for a longer search.
+fuzz: deps
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
 # Until the window exists the game plays its exhibition match headless: two computer boxers.
 run: build

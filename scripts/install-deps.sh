@@ -2,8 +2,9 @@
 # Installs the Debian packages the build needs. Does nothing when all of them are present.
 set -euo pipefail
 
+# libclang-rt-14-dev: libFuzzer and clang's sanitizer runtimes, for the fuzz targets.
 packages=(
-    cmake ninja-build g++ clang make pkg-config
+    cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev
 )

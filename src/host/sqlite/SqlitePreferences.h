@@ -14,6 +14,7 @@ enum class PreferencesStatus {
     Opened = 0,   // the stored settings are in use
     Replaced = 1, // the file was unusable: it was moved aside and a fresh one with defaults is in use
     NotSaved = 2, // no file could be used: defaults in memory, nothing is kept after the session
+    ReadOnly = 3, // the file can be read but not written: its settings in memory, changes last the session
 };
 
 // Preferences in one SQLite database file. Each value keeps its kind (integer, float, text).
@@ -53,6 +54,9 @@ public:
 
     // The database file; empty for one in memory.
     const std::filesystem::path& file() const { return _file; }
+    // Whether changes still reach the file: false for a database in memory, and once the file
+    // has refused a change and the settings are kept in memory for the rest of the session.
+    bool SavesChanges() const;
 
 private:
     struct Connection;
