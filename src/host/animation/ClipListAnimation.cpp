@@ -66,7 +66,8 @@ bool ClipListAnimation::CrossFade(std::string_view name, Fix64 duration) {
         if (state.get() == faded) {
             state->enabled = true;
             state->fadingOut = false;
-        } else if (state->enabled) {
+        } else if (state->enabled || state->weight > Fix64::Zero) {
+            // An ended clip still shows its last frame: it fades out like a playing one.
             state->fadingOut = true;
         }
         state->fadeDuration = duration;
@@ -118,16 +119,17 @@ void ClipListAnimation::Fade(ClipListState& state, Fix64 seconds) const {
 
 void ClipListAnimation::Update(Fix64 seconds) {
     for (auto& state : _states) {
-        if (!state->enabled) {
-            continue;
+        if (state->enabled) {
+            state->time += seconds * state->speed;
         }
-        const Fix64 before = state->time;
-        state->time += seconds * state->speed;
-        Fade(*state, seconds);
+        // A clip fades in only while it plays; one fading out goes on fading after it ended.
+        if (state->enabled || state->fadingOut) {
+            Fade(*state, seconds);
+        }
         const WrapMode mode = EffectiveWrapMode(*state);
         const bool repeats = mode == WrapMode::Loop || mode == WrapMode::PingPong || mode == WrapMode::ClampForever;
-        if (!repeats && before < state->length() && state->time >= state->length()) {
-            state->enabled = state->fadingOut = false;
+        if (state->enabled && !repeats && state->time >= state->length()) {
+            state->enabled = false;
         }
     }
 }
@@ -135,9 +137,54 @@ void ClipListAnimation::Update(Fix64 seconds) {
 void ClipListAnimation::Sample() {
     for (auto& state : _states) {
         state->sampledTime = state->time;
-        state->sampledWeight = state->enabled ? state->weight : Fix64::Zero;
+        state->sampledWeight = state->weight;
     }
     ++_sampleCount;
+}
+
+ClipListPlayback ClipListAnimation::playback() const {
+    ClipListPlayback kept;
+    const auto keep = [&](std::size_t index) {
+        const ClipListState& state = *_states[index];
+        kept.clips[kept.count++] = {static_cast<int>(index), state.time,          state.weight,  state.fadeDuration,
+                                    state.sampledTime,       state.sampledWeight, state.enabled, state.fadingOut};
+    };
+    const auto playing = [](const ClipListState& state) { return state.enabled && !state.fadingOut; };
+    const auto shown = [](const ClipListState& state) {
+        return state.enabled || state.fadingOut || state.weight > Fix64::Zero || state.sampledWeight > Fix64::Zero;
+    };
+    for (std::size_t i = 0; i < _states.size() && kept.count < ClipListPlayback::kMaxClips; ++i) {
+        if (playing(*_states[i])) {
+            keep(i);
+        }
+    }
+    for (std::size_t i = 0; i < _states.size() && kept.count < ClipListPlayback::kMaxClips; ++i) {
+        if (shown(*_states[i]) && !playing(*_states[i])) {
+            keep(i);
+        }
+    }
+    return kept;
+}
+
+void ClipListAnimation::Restore(const ClipListPlayback& playback) {
+    for (auto& state : _states) {
+        state->enabled = state->fadingOut = false;
+        state->weight = state->sampledWeight = Fix64::Zero;
+    }
+    for (std::size_t i = 0; i < playback.count && i < ClipListPlayback::kMaxClips; ++i) {
+        const ClipListClipPlayback& kept = playback.clips[i];
+        if (kept.index < 0 || static_cast<std::size_t>(kept.index) >= _states.size()) {
+            continue;
+        }
+        ClipListState& state = *_states[static_cast<std::size_t>(kept.index)];
+        state.time = kept.time;
+        state.weight = kept.weight;
+        state.fadeDuration = kept.fadeDuration;
+        state.sampledTime = kept.sampledTime;
+        state.sampledWeight = kept.sampledWeight;
+        state.enabled = kept.enabled;
+        state.fadingOut = kept.fadingOut;
+    }
 }
 
 std::vector<BoneTransform> ClipListAnimation::Pose(const Skeleton& skeleton) const {

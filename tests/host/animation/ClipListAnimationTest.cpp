@@ -62,6 +62,50 @@ TEST_F(ClipListAnimationTest, AClipThatDoesNotRepeatEndsWhenTheClockCarriesItToI
     EXPECT_TRUE(animation.IsPlaying("walk"));
 }
 
+TEST_F(ClipListAnimationTest, AClipSetPastItsEndEndsAtTheNextUpdateWhateverItsSpeed) {
+    animation.Play("jab");
+    ClipListState& jab = *animation.State("jab");
+    jab.speed = Fix64::Zero; // a caller drives the time
+    jab.time = Fix64::One;
+    animation.Update(Fix64::One / Fix64(60));
+    EXPECT_FALSE(animation.IsPlaying("jab"));
+}
+
+TEST_F(ClipListAnimationTest, AnEndedClipHoldsItsLastFrameUntilAnotherFadesInOverIt) {
+    animation.Play("jab");
+    animation.Update(Fix64(2));
+    animation.Sample();
+    const ClipListState& jab = *animation.State("jab");
+    EXPECT_FALSE(jab.enabled);
+    EXPECT_EQ(jab.sampledWeight, Fix64::One) << "still shown";
+    animation.CrossFade("walk", Fix64::Half);
+    animation.Update(Fix64::One / Fix64(4));
+    animation.Sample();
+    EXPECT_EQ(jab.sampledWeight, Fix64::Half);
+    EXPECT_EQ(animation.State("walk")->sampledWeight, Fix64::Half);
+    animation.Update(Fix64::One / Fix64(4));
+    EXPECT_EQ(jab.weight, Fix64::Zero);
+    EXPECT_FALSE(jab.fadingOut);
+}
+
+TEST_F(ClipListAnimationTest, RestoringItsPlaybackBringsBackTheFadeAndWhatPlays) {
+    animation.Play("walk");
+    animation.CrossFade("jab", Fix64::Half);
+    animation.Update(Fix64::One / Fix64(4));
+    animation.Sample();
+    const ClipListPlayback kept = animation.playback();
+    ASSERT_EQ(kept.count, 2u);
+    EXPECT_EQ(kept.clips[0].index, 0) << "the playing clip comes first";
+    animation.Update(Fix64(3));
+    animation.Play("walk");
+    animation.Restore(kept);
+    EXPECT_TRUE(animation.IsPlaying("jab"));
+    EXPECT_TRUE(animation.State("walk")->fadingOut);
+    EXPECT_EQ(animation.State("walk")->weight, Fix64::Half);
+    EXPECT_EQ(animation.State("jab")->time, Fix64::One / Fix64(4));
+    EXPECT_EQ(animation.State("jab")->sampledWeight, Fix64::Half);
+}
+
 TEST_F(ClipListAnimationTest, SamplingFixesWhatTheDisplayShows) {
     animation.Play("walk");
     animation.State("walk")->SetNormalizedTime(Fix64::Half);
