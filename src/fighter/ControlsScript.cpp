@@ -240,7 +240,7 @@ void ControlsScript::TrainingRefills() {
     const LifeBarTrainingMode gaugeMode = playerNum == 1 ? training.p1Gauge : training.p2Gauge;
     const Fix64 refillTime = Fix64::FromFloat(training.refillTime);
     const Action refillLife = Action::Of<&ControlsScript::RefillLife>(this);
-    const Action refillGauge = Action::Of<&ControlsScript::RefillGauge>(this);
+    const Action refillGauge = hitReception.RefillGaugeAction();
     if (lifeMode == LifeBarTrainingMode::Refill && !Korvo::FindDelaySynchronizedAction(refillLife)) {
         Korvo::DelaySynchronizedAction(refillLife, refillTime);
     }
@@ -261,7 +261,7 @@ void ControlsScript::RefillLife() {
 }
 
 void ControlsScript::RefillGauge() {
-    hitReception.AddGauge(Fix64(myInfo->maxGaugePoints));
+    hitReception.RefillGauge();
 }
 
 void ControlsScript::DrainGauge() {

@@ -2,6 +2,7 @@
 
 #include "definitions/CombatEnums.h"
 #include "definitions/MoveEnums.h"
+#include "engine/core/DelayedAction.h"
 #include "fighter/HitReceptionState.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
@@ -67,7 +68,11 @@ public:
     void HitPause(FPLibrary::Fix64 animSpeed);
     void HitUnpause();
     void ResetHit();
+    // The training room's gauge refill: a full gauge gained through AddGauge. The one refill of
+    // the fighter's gauge, whoever schedules it (RefillGaugeAction), so a use of the gauge can put
+    // off the refill already waiting.
     void RefillGauge();
+    Action RefillGaugeAction();
 
 private:
     struct Reaction {
