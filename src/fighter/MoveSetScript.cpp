@@ -538,7 +538,18 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
         return;
     }
     PlayAnimation(clipName, blendingTime);
+    _fighter.ToggleHeadLook(!basicMove.disableHeadLook);
+    _fighter.ApplyRootMotion() = basicMove.applyRootMotion;
+    // One of its sounds, drawn from the frame's host generator; never again when the frame
+    // is simulated once more after a rollback.
+    Korvo::PlaySound(std::span<const ResourceRef>(basicMove.soundEffects));
     _fighter.CurrentBasicMove() = basicMove.reference;
+    if (hitBoxesScript != nullptr) {
+        hitBoxesScript->ShowBodyParts();
+    }
+    if (basicMove.particleEffect != nullptr && !basicMove.particleEffect->template_.empty()) {
+        _fighter.SpawnParticle(*basicMove.particleEffect);
+    }
     Korvo::FireBasicMove(basicMove.reference, &_fighter.Info());
     if (hitBoxesScript == nullptr) {
         return;
