@@ -88,9 +88,12 @@ private:
     bool OpenCounterLinks(const Hit& hit, HitBox* struckRegion);
     Reaction ChooseReaction(const Hit& hit, HitBox* struckRegion);
     void SetReaction(const BasicMoveInfo* move, int clip);
-    void PlayReaction(const Hit& hit, bool replay);
+    void OverrideReaction(const Hit& hit);
+    void OverrideCameraSpeed(const Hit& hit);
+    // blendingFrom: the taken hit whose blending override applies; null for none.
+    void PlayReaction(const Hit* blendingFrom, bool replay);
     void ChooseStillReaction(const Hit& hit, const std::shared_ptr<BasicMoveInfo>& move, std::string_view missing);
-    void PlayStillReaction(const Hit& hit);
+    void PlayStillReaction();
     FPLibrary::Fix64 ReactionLength() const;
     void ShowEffects(const HitTypeOptions* effects, const Hit& hit, std::span<const FPLibrary::FPVector> location);
     void ScheduleHitGuard(const HitTypeOptions* effects, const Hit& hit, FPLibrary::Fix64 freezingTime);

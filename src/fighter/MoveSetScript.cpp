@@ -526,7 +526,11 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
     } else if (basicMove.overrideBlendingIn) {
         blending = basicMove._blendingIn;
     }
-    PlayBasicMove(basicMove, clipName, blending, true, basicMove.invincible);
+    PlayBasicMove(basicMove, clipName, blending);
+}
+
+void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName, Fix64 blendingTime) {
+    PlayBasicMove(basicMove, clipName, blendingTime, true, basicMove.invincible);
     if (basicMove.overrideBlendingOut) {
         state.overrideNextBlendingValue = basicMove._blendingOut;
     }
