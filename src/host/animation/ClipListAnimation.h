@@ -51,9 +51,9 @@ struct ClipListClipPlayback {
 };
 
 // Everything the displayed pose and the playing answers of a ClipListAnimation follow, as plain
-// values: the clips that play, fade or show. Every other clip is stopped at weight 0. Keeping it
-// and giving it back restores the animation exactly, fades included. Should more clips than it
-// holds be fading at once, the playing ones are kept first and the rest in registration order.
+// values: the clips that play, fade or show (never more than kMaxClips: a cross-fade beyond that
+// drops the faintest fading clip). Every other clip is stopped at weight 0. Keeping it and giving
+// it back restores the animation exactly, fades included.
 struct ClipListPlayback {
     static constexpr std::size_t kMaxClips = 8;
     std::array<ClipListClipPlayback, kMaxClips> clips{};
@@ -102,10 +102,19 @@ public:
     std::vector<BoneTransform> Pose(const Skeleton& skeleton) const;
 
 private:
+    static bool Shows(const ClipListState& state);
+    static bool Plays(const ClipListState& state);
+    static void Rest(ClipListState& state);
+    std::size_t IndexOf(std::string_view name) const; // the number of states for none
+    // Makes the state one of the shown ones; past kMaxClips the faintest fading one goes.
+    void Activate(std::size_t index);
     WrapMode EffectiveWrapMode(const ClipListState& state) const;
     void Fade(ClipListState& state, FPLibrary::Fix64 seconds) const;
 
     std::vector<std::unique_ptr<ClipListState>> _states;
+    // The states that play, fade or show, by index in order; every other one rests (stopped,
+    // rewound, at weight 0), so updates, samples and saves walk these alone.
+    std::vector<std::size_t> _active;
     int _sampleCount = 0;
 };
 
