@@ -1,7 +1,10 @@
 #include "fighter/CameraScript.h"
 
 #include "definitions/CameraMovement.h"
+#include "definitions/CameraOptions.h"
+#include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
+#include "fighter/AuthoredRecord.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPVector.h"
 
@@ -34,6 +37,18 @@ void CameraScript::ReleaseCam() {
     cinematic = nullptr;
     Korvo::freeCamera = false;
     lastOwner.clear();
+}
+
+void CameraScript::OverrideSpeed(float newMovement, float newRotation) {
+    movementSpeed = newMovement;
+    rotationSpeed = newRotation;
+}
+
+void CameraScript::RestoreSpeed() {
+    const std::shared_ptr<CameraOptions> unauthored;
+    const CameraOptions& options = AuthoredRecord(Korvo::config != nullptr ? Korvo::config->cameraOptions : unauthored);
+    movementSpeed = options.movementSpeed;
+    rotationSpeed = options.rotationSpeed;
 }
 
 } // namespace Korvo3D

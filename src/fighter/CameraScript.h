@@ -31,7 +31,8 @@ struct CameraScriptState {
 };
 
 // The battle camera: one step per simulated frame, a reset at each new round, the kill-cam that
-// freezes it when the match is decided, and the cinematic shots a fighter's move takes it for.
+// freezes it when the match is decided, the speeds at which it follows the fighters, and the
+// cinematic shots a fighter's move takes it for.
 // While a shot holds it (the hub's freeCamera) it stops following the fighters; releasing it
 // gives it back to them. Drawing the shot is the host camera's; this keeps what it needs.
 class CameraScript : public Component, public CameraScriptState {
@@ -51,6 +52,14 @@ public:
 
     void SetCameraOwner(std::string_view owner) { lastOwner = owner; }
     const std::string& GetCameraOwner() const { return lastOwner; }
+
+    // How fast the camera moves and turns towards its target while it follows the fighters. A
+    // hit may change them for a while; presentation, so a rollback does not restore them.
+    float movementSpeed = 0;
+    float rotationSpeed = 0;
+    void OverrideSpeed(float newMovement, float newRotation);
+    // Back to the configured speeds.
+    void RestoreSpeed();
 
     CameraScriptState SaveState() const { return *this; }
     void LoadState(const CameraScriptState& state) { static_cast<CameraScriptState&>(*this) = state; }

@@ -206,7 +206,7 @@ void ControlsScript::DoFixedUpdate(const InputEventsMap& previousInputs, const I
     validateRotation();
     DrainGauge();
     FireButtons(currentInputs);
-    ApplyRootMotion();
+    FollowRootMotion();
     ReturnToIdle(currentInputs);
     IdleVariants();
     const Fix64 maxDistance = AuthoredRecord(Korvo::config->cameraOptions)._maxDistance;
@@ -241,7 +241,7 @@ void ControlsScript::TrainingRefills() {
     const LifeBarTrainingMode gaugeMode = playerNum == 1 ? training.p1Gauge : training.p2Gauge;
     const Fix64 refillTime = Fix64::FromFloat(training.refillTime);
     const Action refillLife = Action::Of<&ControlsScript::RefillLife>(this);
-    const Action refillGauge = Action::Of<&ControlsScript::RefillGauge>(this);
+    const Action refillGauge = hitReception.RefillGaugeAction();
     if (lifeMode == LifeBarTrainingMode::Refill && !Korvo::FindDelaySynchronizedAction(refillLife)) {
         Korvo::DelaySynchronizedAction(refillLife, refillTime);
     }
@@ -262,7 +262,7 @@ void ControlsScript::RefillLife() {
 }
 
 void ControlsScript::RefillGauge() {
-    hitReception.AddGauge(Fix64(myInfo->maxGaugePoints));
+    hitReception.RefillGauge();
 }
 
 void ControlsScript::DrainGauge() {
@@ -309,7 +309,7 @@ void ControlsScript::FireButtons(const InputEventsMap& currentInputs) {
     Korvo::CastInput(_pressedBindings, playerNum);
 }
 
-void ControlsScript::ApplyRootMotion() {
+void ControlsScript::FollowRootMotion() {
     const PlayingMove* move = _playback->CurrentMove();
     if (applyRootMotion || (move != nullptr && move->Info().applyRootMotion)) {
         FPVector delta = myHitBoxesScript->GetDeltaPosition() * Korvo::timeScale;
@@ -659,17 +659,37 @@ void ControlsScript::PlaySounds(const SoundEffect& sound) {
     Korvo::PlaySound(std::span<const ResourceRef>(sound.sounds));
 }
 
+SceneObject* ControlsScript::SpawnAtBodyPart(const ParticleInfo& particle, const Quaternion& rotation) {
+    FPVector position = myHitBoxesScript->GetPosition(particle.bodyPart);
+    const FPVector offset = FPVector::ToFPVector(particle.positionOffSet);
+    position += FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
+    // Frames are whole: the lifetime rounds to the nearest one.
+    const Fix64 frames = Fix64::Round(Fix64::FromFloat(particle.duration) * Fix64(Korvo::fps));
+    return Korvo::SpawnSceneObject(particle.template_, position.ToVector(), rotation, frames.AsInt());
+}
+
 void ControlsScript::SpawnParticles(const MoveParticleEffect& effect) {
     if (effect.particleEffect) {
-        const ParticleInfo& particle = *effect.particleEffect;
-        FPVector position = myHitBoxesScript->GetPosition(particle.bodyPart);
-        const FPVector offset = FPVector::ToFPVector(particle.positionOffSet);
-        position += FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
-        // Frames are whole: the lifetime rounds to the nearest one.
-        const Fix64 frames = Fix64::Round(Fix64::FromFloat(particle.duration) * Fix64(Korvo::fps));
-        Korvo::SpawnSceneObject(particle.template_, position.ToVector(), Quaternion{}, frames.AsInt());
+        SpawnAtBodyPart(*effect.particleEffect, Quaternion{});
     }
     Korvo::FireParticleEffects(CurrentMove(), myInfo, const_cast<MoveParticleEffect*>(&effect));
+}
+
+void ControlsScript::SpawnParticle(const ParticleInfo& particle) {
+    // Turned round on the right side, for effects drawn facing one way.
+    const Quaternion rotation = particle.mirrorOn2PSide && mirror > 0 ? Quaternion{0, 1, 0, 0} : Quaternion{};
+    SceneObject* spawned = SpawnAtBodyPart(particle, rotation);
+    if (spawned == nullptr || !particle.stick || character == nullptr) {
+        return;
+    }
+    // Stuck to the model, it moves with it from where it was spawned: its placement becomes
+    // one relative to the model.
+    const FPQuaternion toModel = FPQuaternion::Inverse(localTransform.rotation());
+    const FPVector model = worldTransform.position() + localTransform.position();
+    const FPVector spawnedAt = FPVector::ToFPVector(spawned->position);
+    spawned->SetParent(character);
+    spawned->position = (toModel * (spawnedAt - model)).ToVector();
+    spawned->rotation = (toModel * FPQuaternion::ToFPQuaternion(rotation)).ToQuaternion();
 }
 
 void ControlsScript::ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) {

@@ -28,6 +28,8 @@ class RegionBounds;
 class SceneObject;
 struct CharacterInfo;
 struct FighterState;
+struct ParticleInfo;
+struct Quaternion;
 
 // A fighter of the running match: the per-frame update that turns the player's input into
 // walking, crouching, jumping, blocking and moves, runs the current move, keeps the two
@@ -179,11 +181,13 @@ public:
     FPLibrary::Fix64 AnimationSpeed() const override;
     bool& IntroPlayed() override { return introPlayed; }
     void CastNewRound() override;
+    bool& ApplyRootMotion() override { return applyRootMotion; }
     void ApplyForce(const AppliedForce& force) override;
     void PlaySounds(const SoundEffect& sound) override;
     void SpawnParticles(const MoveParticleEffect& effect) override;
     void ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) override;
     void StartSlowMotion(const SlowMoEffect& effect) override;
+    void SpawnParticle(const ParticleInfo& particle) override;
     HitAttacker* Attacker() override { return this; }
     void StartCameraMovement(const CameraMovement& movement) override;
     bool OwnsCamera() const override;
@@ -207,13 +211,16 @@ private:
     void TrainingRefills();
     void DrainGauge();
     void FireButtons(const InputEventsMap& currentInputs);
-    void ApplyRootMotion();
+    void FollowRootMotion();
     void ReturnToIdle(const InputEventsMap& currentInputs);
     void IdleVariants();
     void SeparateBodies();
     void Shakes();
     void PlayIntro();
     void SyncHostObjects();
+    // A particle effect at its body part, offset on the side the fighter faces, living its
+    // duration in frames; null without a template.
+    SceneObject* SpawnAtBodyPart(const ParticleInfo& particle, const Quaternion& rotation);
     // Input translation (ControlsScriptInput.cpp).
     void translateInputs(const InputEventsMap& previousInputs, const InputEventsMap& currentInputs);
     bool TranslateAxis(const InputReferences& binding, ButtonPress& lastDirection, const InputEvents& now,

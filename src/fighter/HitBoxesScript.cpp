@@ -388,6 +388,14 @@ Rect HitBoxesScript::GetBounds() const {
     return characterRenderer != nullptr ? characterRenderer->Bounds() : Rect{};
 }
 
+void HitBoxesScript::ShowBodyParts() {
+    for (const auto& region : hitBoxes) {
+        if (region != nullptr && region->bodyPart != BodyPart::none) {
+            region->visibility = region->defaultVisibility;
+        }
+    }
+}
+
 void HitBoxesScript::HideHitBoxes(bool hide) {
     for (const auto& region : hitBoxes) {
         region->hide = hide;

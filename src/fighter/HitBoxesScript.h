@@ -114,6 +114,8 @@ public:
     // The model's rendered bounds; all zero without a renderer.
     Rect GetBounds() const;
 
+    // Every region bound to a body part shows or hides that part by its default visibility.
+    void ShowBodyParts();
     void HideHitBoxes(bool hide);
     // Hides or shows the first region of each listed region's body part.
     void HideHitBoxes(std::span<const std::shared_ptr<HitBox>> invincibleHitBoxes, bool hide);

@@ -34,6 +34,8 @@ public:
 
     virtual PossibleStates& CurrentState() = 0;
     virtual SubStates& CurrentSubState() = 0;
+    // Turns the fighter to face the opponent (the fighter controller's facing test).
+    virtual void testCharacterRotation(FPLibrary::Fix64 rotationSpeed, bool forceMirror) = 0;
     // The controller's currentHitAnimation, read by the physics.
     virtual std::string& CurrentHitAnimation() = 0;
 

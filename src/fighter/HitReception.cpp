@@ -304,17 +304,22 @@ void HitReception::RemoveGauge(Fix64 percent) {
     const Fix64 maximum(me.maxGaugePoints);
     me.currentGaugePoints = std::max(me.currentGaugePoints - maximum * percent / Fix64(100), Fix64(0));
     if (InTrainingMode() && mode == LifeBarTrainingMode::Refill) {
-        const Action refill = Action::Of<&HitReception::RefillGauge>(this);
-        const Fix64 delay = Fix64::FromDouble(training.refillTime);
+        // The training refill comes the refill time after the last use, not before.
+        const Action refill = RefillGaugeAction();
+        const Fix64 delay = Fix64::FromFloat(training.refillTime);
         if (!Korvo::FindAndUpdateDelaySynchronizedAction(refill, delay)) {
             Korvo::DelaySynchronizedAction(refill, delay);
         }
     }
 }
 
+Action HitReception::RefillGaugeAction() {
+    return Action::Of<&HitReception::RefillGauge>(this);
+}
+
 void HitReception::RefillGauge() {
-    CharacterInfo& me = _receiver->MyInfo();
-    me.currentGaugePoints = Fix64(me.maxGaugePoints);
+    // A whole gauge's worth, as a gain: capped, and nothing while gains are forbidden.
+    AddGauge(Fix64(100));
 }
 
 } // namespace Korvo3D

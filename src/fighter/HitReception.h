@@ -2,6 +2,7 @@
 
 #include "definitions/CombatEnums.h"
 #include "definitions/MoveEnums.h"
+#include "engine/core/DelayedAction.h"
 #include "fighter/HitReceptionState.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
@@ -67,7 +68,11 @@ public:
     void HitPause(FPLibrary::Fix64 animSpeed);
     void HitUnpause();
     void ResetHit();
+    // The training room's gauge refill: a full gauge gained through AddGauge. The one refill of
+    // the fighter's gauge, whoever schedules it (RefillGaugeAction), so a use of the gauge can put
+    // off the refill already waiting.
     void RefillGauge();
+    Action RefillGaugeAction();
 
 private:
     struct Reaction {
@@ -83,9 +88,12 @@ private:
     bool OpenCounterLinks(const Hit& hit, HitBox* struckRegion);
     Reaction ChooseReaction(const Hit& hit, HitBox* struckRegion);
     void SetReaction(const BasicMoveInfo* move, int clip);
-    void PlayReaction(const Hit& hit, bool replay);
+    void OverrideReaction(const Hit& hit);
+    void OverrideCameraSpeed(const Hit& hit);
+    // blendingFrom: the taken hit whose blending override applies; null for none.
+    void PlayReaction(const Hit* blendingFrom, bool replay);
     void ChooseStillReaction(const Hit& hit, const std::shared_ptr<BasicMoveInfo>& move, std::string_view missing);
-    void PlayStillReaction(const Hit& hit);
+    void PlayStillReaction();
     FPLibrary::Fix64 ReactionLength() const;
     void ShowEffects(const HitTypeOptions* effects, const Hit& hit, std::span<const FPLibrary::FPVector> location);
     void ScheduleHitGuard(const HitTypeOptions* effects, const Hit& hit, FPLibrary::Fix64 freezingTime);

@@ -8,6 +8,7 @@
 #include "definitions/MoveInfo.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AuthoredRecord.h"
+#include "fighter/CameraScript.h"
 #include "fighter/HitReceiver.h"
 #include "fighter/HitReception.h"
 #include "fighter/MoveSetScript.h"
@@ -86,13 +87,19 @@ Fix64 ParryStun(const Hit& hit, int remainingFrames) {
 
 } // namespace
 
-void HitReception::PlayReaction(const Hit& hit, bool replay) {
-    (void)hit;
+// A taken hit's reaction may cross-fade in over a time of its own; block and parry reactions
+// never do.
+void HitReception::PlayReaction(const Hit* blendingFrom, bool replay) {
     const std::string& name = _receiver->CurrentHitAnimation();
     if (name.empty() || _reaction == nullptr)
         return;
-    if (replay || !_moveSet->IsBasicMovePlaying(*_reaction))
+    if (!replay && _moveSet->IsBasicMovePlaying(*_reaction))
+        return;
+    if (blendingFrom != nullptr && blendingFrom->overrideHitAnimationBlend) {
+        _moveSet->PlayBasicMove(*_reaction, name, blendingFrom->_newHitBlendingIn);
+    } else {
         _moveSet->PlayBasicMove(*_reaction, name);
+    }
 }
 
 // ---- Parry ----
@@ -128,7 +135,7 @@ void HitReception::GetHitParry(const Hit& hit, int remainingFrames, std::span<co
                             "Parry Air animation not found! Make sure you have it set on Character -> Basic Moves -> "
                             "Parry Animations -> Air");
     }
-    PlayStillReaction(hit);
+    PlayStillReaction();
 
     HitPause(GetHitAnimationSpeed(hit.hitStrength) / Fix64(100));
     ScheduleUnpause(GetHitFreezingTime(hit.hitStrength));
@@ -176,7 +183,7 @@ void HitReception::GetHitBlocking(const Hit& hit, int remainingFrames, std::span
                             std::string("Blocking Air Hit animation not found!") + kBlockingHint);
     }
     _state->hitAnimationSpeed = ReactionLength() / _state->stunTime;
-    PlayStillReaction(hit);
+    PlayStillReaction();
 
     HitPause(GetHitAnimationSpeed(hit.hitStrength) / Fix64(100));
     ScheduleUnpause(freezingTime);
@@ -202,10 +209,10 @@ void HitReception::ChooseStillReaction(const Hit& hit, const std::shared_ptr<Bas
     SetReaction(_reaction, GetHitAnimation(*move, hit));
 }
 
-void HitReception::PlayStillReaction(const Hit& hit) {
+void HitReception::PlayStillReaction() {
     if (_reaction == nullptr)
         return;
-    PlayReaction(hit, true);
+    PlayReaction(nullptr, true);
     if (_reaction->autoSpeed) {
         _moveSet->SetAnimationSpeed(_receiver->CurrentHitAnimation(), ReactionLength() / _state->stunTime);
     }
@@ -359,7 +366,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
         }
         _reaction = move.get();
         SetReaction(_reaction, 1);
-        PlayReaction(hit, hit.resetHitAnimations);
+        PlayReaction(&hit, hit.resetHitAnimations);
         if (_reaction->autoSpeed) {
             Fix64 airTime = _physics->GetPossibleAirTime(push.y);
             if (!HasClip(moves.fallingFromAirHit))
@@ -397,7 +404,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
     }
     if (_reaction == nullptr)
         return;
-    PlayReaction(hit, hit.resetHitAnimations);
+    PlayReaction(&hit, hit.resetHitAnimations);
     if (_reaction->autoSpeed && _state->hitAnimationSpeed > 0) {
         _moveSet->SetAnimationSpeed(_receiver->CurrentHitAnimation(), _state->hitAnimationSpeed);
     }
@@ -434,6 +441,29 @@ bool HitReception::OpenCounterLinks(const Hit& hit, HitBox* struckRegion) {
     return impactDisabled;
 }
 
+// The hit's own reaction clip, when the defender has it, in place of the one its situation
+// chose; the physics keeps playing it through the flight too.
+void HitReception::OverrideReaction(const Hit& hit) {
+    const std::shared_ptr<BasicMoveInfo>& move = _moveSet->GetBasicMoves().Get(hit.newHitAnimation);
+    if (!HasClip(move)) {
+        Log::Warning("(" + _receiver->MyInfo().characterName + ") " + _receiver->CurrentHitAnimation() +
+                     " animation not found! Override not applied.");
+        return;
+    }
+    _reaction = move.get();
+    SetReaction(_reaction, 1);
+    _physics->overrideStunAnimation = _reaction;
+}
+
+// The battle camera follows at the hit's speeds for a while, then at its own again.
+void HitReception::OverrideCameraSpeed(const Hit& hit) {
+    CameraScript* camera = Korvo::cameraScript;
+    if (camera == nullptr)
+        return;
+    camera->OverrideSpeed(hit._newMovementSpeed.AsFloat(), hit._newRotationSpeed.AsFloat());
+    Korvo::DelaySynchronizedAction(Action::Of<&CameraScript::RestoreSpeed>(camera), hit._cameraSpeedDuration);
+}
+
 void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const FPVector> location, bool ignoreDirection,
                           HitBox* struckRegion, MoveInfo* attackerMove) {
     _state->hitStunDeceleration = -9999;
@@ -445,6 +475,8 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
         _state->consecutiveCrumple = 0;
     const Reaction reaction = ChooseReaction(hit, struckRegion);
     _physics->overrideStunAnimation = nullptr;
+    if (hit.overrideHitAnimation)
+        OverrideReaction(hit);
 
     const HitTypeOptions* effects = hit.overrideHitEffects ? hit.hitEffects.get() : EffectsFor(hit.hitStrength);
     Fix64 damageFactor = 1;
@@ -494,10 +526,14 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
     _state->isDead = DamageMe(damage, hit.doesntKill);
     const Fix64 freezingTime = effects != nullptr ? effects->_freezingTime : Fix64(0);
     ScheduleHitGuard(effects, hit, freezingTime);
+    if (hit.overrideCameraSpeed)
+        OverrideCameraSpeed(hit);
 
     const PlayingMove* still = _receiver->CurrentPlayingMove();
     if (!(still != nullptr && still->hitAnimationOverride) && !(absorbed && !_state->isDead)) {
         _receiver->CurrentSubState() = SubStates::Stunned;
+        if (AuthoredRecord(Korvo::config->characterRotationOptions).fixRotationOnHit)
+            _receiver->testCharacterRotation(100, false);
         ApplyHitStun(hit, remainingFrames, stunFactor);
         ApplyHitPush(hit, reaction, ignoreDirection);
     }

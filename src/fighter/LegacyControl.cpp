@@ -41,19 +41,25 @@ void LegacyControl::Start() {
 }
 
 void LegacyControl::DoFixedUpdate() {
-    if (animator == nullptr || currentAnimationData == nullptr || !animator->isPlaying() || !overrideAnimatorUpdate) {
+    if (animator == nullptr || !overrideAnimatorUpdate) {
         return;
     }
-    LegacyAnimationData& current = *currentAnimationData;
-    current.secondsPlayed += Korvo::fixedDeltaTime() * globalSpeed;
-    current.realSecondsPlayed += Korvo::fixedDeltaTime();
-    if (current.animState != nullptr) {
-        current.animState->time = current.secondsPlayed;
+    if (currentAnimationData != nullptr && animator->isPlaying()) {
+        LegacyAnimationData& current = *currentAnimationData;
+        current.secondsPlayed += Korvo::fixedDeltaTime() * globalSpeed;
+        current.realSecondsPlayed += Korvo::fixedDeltaTime();
+        if (current.animState != nullptr) {
+            current.animState->time = current.secondsPlayed;
+        }
+        if (current.secondsPlayed >= current.length && current.clip != nullptr &&
+            current.clip->wrapMode == WrapMode::Loop) {
+            SetCurrentClipPosition(Fix64::Zero);
+        }
     }
-    if (current.secondsPlayed >= current.length && current.clip != nullptr &&
-        current.clip->wrapMode == WrapMode::Loop) {
-        SetCurrentClipPosition(Fix64::Zero);
-    }
+    // The host's own clock is stopped (its clips' speeds are 0): it moves by the simulation
+    // step alone, so its cross-fades run and a clip that plays once ends when the book-keeping
+    // reaches its end, on every machine and again after a rollback.
+    animator->Update(Korvo::fixedDeltaTime());
     animator->Sample();
 }
 
@@ -266,7 +272,8 @@ void LegacyControl::AddClip(const AnimationClip& clip, std::string_view newName,
     if (animator != nullptr) {
         animator->AddClip(record->clip, newName);
         record->animState = animator->State(newName);
-        record->animState->speed = speed;
+        // Under the override every host clip stands still, also one added after the start.
+        record->animState->speed = overrideAnimatorUpdate ? Fix64::Zero : speed;
         record->animState->wrapMode = wrapMode;
     }
     animations.push_back(std::move(record));
@@ -347,6 +354,9 @@ LegacyControlState LegacyControl::SaveState() const {
     state.currentMirror = currentMirror;
     state.globalSpeed = globalSpeed;
     state.lastPosition = lastPosition;
+    if (animator != nullptr) {
+        state.hostPlayback = animator->playback();
+    }
     return state;
 }
 
@@ -360,23 +370,19 @@ void LegacyControl::LoadState(const LegacyControlState& state) {
     globalSpeed = state.globalSpeed;
     lastPosition = state.lastPosition;
     currentAnimationData = state.currentAnimationData;
-    if (currentAnimationData == nullptr) {
-        return;
+    if (currentAnimationData != nullptr) {
+        LegacyAnimationData& current = *currentAnimationData;
+        current.animState = state.animState;
+        current.secondsPlayed = state.secondsPlayed;
+        current.normalizedTime = state.normalizedTime;
+        current.realSecondsPlayed = state.realSecondsPlayed;
+        current.speed = state.speed;
+        current.normalizedSpeed = state.normalizedSpeed;
     }
-    LegacyAnimationData& current = *currentAnimationData;
-    current.animState = state.animState;
-    current.secondsPlayed = state.secondsPlayed;
-    current.normalizedTime = state.normalizedTime;
-    current.realSecondsPlayed = state.realSecondsPlayed;
-    current.speed = state.speed;
-    current.normalizedSpeed = state.normalizedSpeed;
     if (animator != nullptr) {
-        animator->Play(current.clipName);
-        if (current.animState != nullptr) {
-            // The time the step writes, so the pose is the one the saved frame showed.
-            current.animState->time = current.secondsPlayed;
-        }
-        animator->Sample();
+        // Whether the current clip still plays on the host is part of the frame (a clip that
+        // played once and ended stays ended), and so is what the host shows.
+        animator->Restore(state.hostPlayback);
     }
 }
 

@@ -26,12 +26,16 @@ struct LegacyControlState {
     bool currentMirror = false;
     FPLibrary::Fix64 globalSpeed;
     Vector3 lastPosition;
+    // What the host shows: its clips' times, weights and fades, and which one still plays.
+    ClipListPlayback hostPlayback;
 };
 
 // Plays a fighter's clips through the host's clip-list animation and keeps its own Fix64
 // book-keeping of the playback. With overrideAnimatorUpdate every host clip stands still and
-// each DoFixedUpdate sets the current clip's time from the book-keeping and samples the pose,
-// so the displayed pose follows the simulation. It raises no events and counts no plays.
+// each DoFixedUpdate sets the current clip's time from the book-keeping, moves the host on by
+// the simulation step (its fades, and the end of a clip that does not repeat) and samples the
+// pose, so the displayed pose follows the simulation and never the reverse. It raises no
+// events and counts no plays.
 class LegacyControl : public Component {
 public:
     std::vector<std::unique_ptr<LegacyAnimationData>> animations;

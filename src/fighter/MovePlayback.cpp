@@ -179,12 +179,12 @@ void MovePlayback::ShowBodyParts(PlayingMove* move) {
     if (hitBoxes == nullptr) {
         return;
     }
+    hitBoxes->ShowBodyParts();
+    if (move == nullptr) {
+        return;
+    }
     for (const auto& region : hitBoxes->hitBoxes) {
         if (region == nullptr || region->bodyPart == BodyPart::none) {
-            continue;
-        }
-        region->visibility = region->defaultVisibility;
-        if (move == nullptr) {
             continue;
         }
         const auto& changes = move->Info().bodyPartVisibilityChanges;

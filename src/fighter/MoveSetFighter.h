@@ -11,6 +11,7 @@ namespace Korvo3D {
 class HitAttacker;
 struct CameraMovement;
 struct CharacterInfo;
+struct ParticleInfo;
 struct PlayingMove;
 
 // What the move set and move playback read and write on their fighter controller. The
@@ -53,6 +54,8 @@ public:
     virtual FPLibrary::Fix64 AnimationSpeed() const = 0;
     virtual bool& IntroPlayed() = 0;
     virtual void CastNewRound() = 0;
+    // Whether the animation's root movement moves the fighter; each basic move sets it.
+    virtual bool& ApplyRootMotion() = 0;
 
     // The effects of a playing move's timed events; move playback decides when each fires.
     virtual void ApplyForce(const AppliedForce& force) = 0;
@@ -60,6 +63,8 @@ public:
     virtual void SpawnParticles(const MoveParticleEffect& effect) = 0;
     virtual void ChangeBodyPartVisibility(const BodyPartVisibilityChange& change) = 0;
     virtual void StartSlowMotion(const SlowMoEffect& effect) = 0;
+    // A basic move's particle effect, at its body part for its duration.
+    virtual void SpawnParticle(const ParticleInfo& particle) = 0;
 
     // The fighter's combat side (its hit reception, hit boxes, physics and opponent), through
     // which a move's combat steps run. The fighter controller overrides it; a fighter without

@@ -600,7 +600,11 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
     } else if (basicMove.overrideBlendingIn) {
         blending = basicMove._blendingIn;
     }
-    PlayBasicMove(basicMove, clipName, blending, true, basicMove.invincible);
+    PlayBasicMove(basicMove, clipName, blending);
+}
+
+void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName, Fix64 blendingTime) {
+    PlayBasicMove(basicMove, clipName, blendingTime, true, basicMove.invincible);
     if (basicMove.overrideBlendingOut) {
         state.overrideNextBlendingValue = basicMove._blendingOut;
     }
@@ -612,7 +616,18 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
         return;
     }
     PlayAnimation(clipName, blendingTime);
+    _fighter.ToggleHeadLook(!basicMove.disableHeadLook);
+    _fighter.ApplyRootMotion() = basicMove.applyRootMotion;
+    // One of its sounds, drawn from the frame's host generator; never again when the frame
+    // is simulated once more after a rollback.
+    Korvo::PlaySound(std::span<const ResourceRef>(basicMove.soundEffects));
     _fighter.CurrentBasicMove() = basicMove.reference;
+    if (hitBoxesScript != nullptr) {
+        hitBoxesScript->ShowBodyParts();
+    }
+    if (basicMove.particleEffect != nullptr && !basicMove.particleEffect->template_.empty()) {
+        _fighter.SpawnParticle(*basicMove.particleEffect);
+    }
     Korvo::FireBasicMove(basicMove.reference, &_fighter.Info());
     if (hitBoxesScript == nullptr) {
         return;

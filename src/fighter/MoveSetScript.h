@@ -104,6 +104,8 @@ public:
     int& TotalAirMoves() override { return state.totalAirMoves; }
     void PlayBasicMove(const BasicMoveInfo& basicMove) override { PlayBasicMove(basicMove, basicMove.name); }
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) override;
+    void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName,
+                       FPLibrary::Fix64 blendingTime) override;
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName, FPLibrary::Fix64 blendingTime,
                        bool replay, bool hideHitBoxes);
     bool IsBasicMovePlaying(const BasicMoveInfo& basicMove) const override;

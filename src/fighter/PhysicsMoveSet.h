@@ -21,6 +21,9 @@ public:
     virtual int& TotalAirMoves() = 0;
     virtual void PlayBasicMove(const BasicMoveInfo& basicMove) = 0;
     virtual void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) = 0;
+    // The same with a cross-fade of its own instead of the move's or the character's.
+    virtual void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName,
+                               FPLibrary::Fix64 blendingTime) = 0;
     virtual bool IsBasicMovePlaying(const BasicMoveInfo& basicMove) const = 0;
     // The name of the clip now playing (the last one played, even once it has ended).
     virtual std::string_view GetCurrentClipName() const = 0;

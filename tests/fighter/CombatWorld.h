@@ -191,11 +191,13 @@ public:
     Fix64 AnimationSpeed() const override { return animationSpeed; }
     bool& IntroPlayed() override { return controls.introPlayed; }
     void CastNewRound() override {}
+    bool& ApplyRootMotion() override { return controls.applyRootMotion; }
     void ApplyForce(const AppliedForce&) override {}
     void PlaySounds(const SoundEffect&) override {}
     void SpawnParticles(const MoveParticleEffect&) override {}
     void ChangeBodyPartVisibility(const BodyPartVisibilityChange&) override {}
     void StartSlowMotion(const SlowMoEffect&) override {}
+    void SpawnParticle(const ParticleInfo&) override {}
     HitAttacker* Attacker() override { return this; }
     void CheckHits() override {
         if (PlayingMove* move = playback.CurrentMove()) {

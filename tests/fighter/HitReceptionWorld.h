@@ -32,6 +32,7 @@ public:
     int pauses = 0;
     int unpauses = 0;
     int tradeChecks = 0;
+    int rotationTests = 0;
     int movesKilled = 0;
     int storedMovesCleared = 0;
     Fix64 pauseSpeed;
@@ -44,6 +45,7 @@ public:
     int OpMirror() const override { return -fighter->controller.mirror; }
     PossibleStates& CurrentState() override { return fighter->controller.currentState; }
     SubStates& CurrentSubState() override { return fighter->controller.currentSubState; }
+    void testCharacterRotation(Fix64, bool) override { ++rotationTests; }
     std::string& CurrentHitAnimation() override { return fighter->controller.currentHitAnimation; }
     PlayingMove* CurrentPlayingMove() override { return currentMove; }
     void KillCurrentMove() override {

@@ -84,10 +84,10 @@ TEST_F(LegacyControlTest, OnlyLoopingClipsWrapAndNothingCountsPlays) {
         Fix64 positionAfter; // after 80 steps at speed 1 of a one-second clip
         bool playing;
     };
-    for (const Case& c :
-         {Case{WrapMode::Loop, Fix64::One / Fix64(4), true}, Case{WrapMode::Once, Fix64(5) / Fix64(4), true},
-          Case{WrapMode::PingPong, Fix64(5) / Fix64(4), true},
-          Case{WrapMode::ClampForever, Fix64(5) / Fix64(4), true}}) {
+    // A clip that plays once ends on the host at its end, and its book-keeping stops there.
+    for (const Case& c : {Case{WrapMode::Loop, Fix64::One / Fix64(4), true}, Case{WrapMode::Once, Fix64::One, false},
+                          Case{WrapMode::PingPong, Fix64(5) / Fix64(4), true},
+                          Case{WrapMode::ClampForever, Fix64(5) / Fix64(4), true}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         control.AddClip(MakeClip("hook", Fix64::One), "hook", Fix64::One, c.mode);
         LegacyAnimationData& hook = *control.animations.back();
@@ -96,7 +96,8 @@ TEST_F(LegacyControlTest, OnlyLoopingClipsWrapAndNothingCountsPlays) {
         EXPECT_EQ(hook.timesPlayed, 0);
         Steps(16);
         EXPECT_EQ(control.GetCurrentClipPosition(), c.positionAfter);
-        EXPECT_EQ(control.IsPlaying("hook") || control.IsPlaying(&hook), c.playing);
+        EXPECT_EQ(control.IsPlaying("hook"), c.playing);
+        EXPECT_TRUE(control.IsPlaying(&hook)) << "still the current record";
         EXPECT_EQ(hook.timesPlayed, 0);
         control.RemoveClip("hook");
     }

@@ -40,11 +40,14 @@ public:
     Fix64 AnimationSpeed() const override { return animationSpeed; }
     bool& IntroPlayed() override { return introPlayed; }
     void CastNewRound() override { ++newRounds; }
+    bool& ApplyRootMotion() override { return applyRootMotion; }
     void ApplyForce(const AppliedForce& force) override { Cast("force@" + std::to_string(force.castingFrame)); }
     void PlaySounds(const SoundEffect& sound) override { Cast("sound@" + std::to_string(sound.castingFrame)); }
     void SpawnParticles(const MoveParticleEffect&) override { Cast("particles"); }
     void ChangeBodyPartVisibility(const BodyPartVisibilityChange&) override { Cast("visibility"); }
     void StartSlowMotion(const SlowMoEffect&) override { Cast("slowmo"); }
+    void SpawnParticle(const ParticleInfo&) override { Cast("basic move particle"); }
+    void ToggleHeadLook(bool on) override { headLook.push_back(on); }
     void CheckHits() override { ++hitChecks; }
     void InvertRotation() override { Cast("invertRotation"); }
     void ForceMirror(bool toggle) override { Cast(toggle ? "mirror" : "unmirror"); }
@@ -64,6 +67,8 @@ public:
     BasicMoveReference basicMove = BasicMoveReference::Idle;
     Fix64 animationSpeed = Fix64::One;
     bool introPlayed = false;
+    bool applyRootMotion = false;
+    std::vector<bool> headLook; // each request, in order
     int newRounds = 0;
     std::vector<std::string> casts;
     int castCount = 0;

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Korvo3D::PhysicsTesting {
@@ -77,6 +78,7 @@ public:
     const BasicMoveInfo* playing = nullptr;
     std::string playingClip;
     int plays = 0;
+    std::optional<Fix64> blending; // of the last play that gave its own
     std::string speedClip;
     Fix64 speed;
     Fix64 normalizedSpeed;
@@ -117,6 +119,10 @@ public:
         playing = &basicMove;
         playingClip = clipName;
         ++plays;
+    }
+    void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName, Fix64 blendingTime) override {
+        PlayBasicMove(basicMove, clipName);
+        blending = blendingTime;
     }
     bool IsBasicMovePlaying(const BasicMoveInfo& basicMove) const override { return playing == &basicMove; }
     std::string_view GetCurrentClipName() const override { return playingClip; }

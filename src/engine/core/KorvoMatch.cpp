@@ -250,6 +250,7 @@ void Korvo::_StartGame(Fix64 fadeTime) {
     }
     gameEngine = &Scene::Current()->Create("Game");
     cameraScript = &gameEngine->AddComponent<CameraScript>();
+    cameraScript->RestoreSpeed();
 
     if (LogMissing(GetPlayer1() == nullptr, "No character selected for player 1.") ||
         LogMissing(GetPlayer2() == nullptr, "No character selected for player 2.") ||

@@ -236,6 +236,22 @@ template <class V, Is<HitBoxesState>... S> void VisitFields(V& v, const S&... s)
     Visit(v, "deltaPosition", s.deltaPosition...);
 }
 
+template <class V, Is<ClipListClipPlayback>... S> void VisitFields(V& v, const S&... s) {
+    Visit(v, "index", s.index...);
+    Visit(v, "time", s.time...);
+    Visit(v, "weight", s.weight...);
+    Visit(v, "fadeDuration", s.fadeDuration...);
+    Visit(v, "sampledTime", s.sampledTime...);
+    Visit(v, "sampledWeight", s.sampledWeight...);
+    Visit(v, "enabled", s.enabled...);
+    Visit(v, "fadingOut", s.fadingOut...);
+}
+
+template <class V, Is<ClipListPlayback>... S> void VisitFields(V& v, const S&... s) {
+    // Only the clips in use: the rest of the array is left over from earlier saves.
+    Visit(v, "clips", std::span<const ClipListClipPlayback>(s.clips.data(), s.count)...);
+}
+
 template <class V, Is<LegacyControlState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "currentAnimationData", s.currentAnimationData...);
     Visit(v, "animState", s.animState...);
@@ -247,6 +263,7 @@ template <class V, Is<LegacyControlState>... S> void VisitFields(V& v, const S&.
     Visit(v, "currentMirror", s.currentMirror...);
     Visit(v, "globalSpeed", s.globalSpeed...);
     Visit(v, "lastPosition", s.lastPosition...);
+    Visit(v, "hostPlayback", s.hostPlayback...);
 }
 
 template <class V, Is<AnimatorPlayback>... S> void VisitFields(V& v, const S&... s) {
