@@ -226,8 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Releasing{"Charged", Charge(48, 1), {"Charged Cross"}},
                       Releasing{"ChargedLongBeforeThePunch", Charge(48, 24), {"Cross"}},
                       Releasing{"ChargedTooShortly", Charge(36, 1), {"Cross"}},
-                      // Too short even to count as a release in the sequence.
-                      Releasing{"Tapped", Charge(12, 1), {"Cross"}}),
+                      Releasing{"Tapped", Charge(12, 1), {"Cross"}},
+                      // A move on a press is not one on a release as well.
+                      Releasing{"ReleasedAfterItsMove", {{0, 1, "Button1"}, {30, 1, "Button1", 0}}, {"Jab"}}),
     RowName<Releasing>);
 
 // ---- Directions with buttons, and diagonals ----
