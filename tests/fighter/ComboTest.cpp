@@ -5,6 +5,8 @@
 
 #include "definitions/ComboOptions.h"
 
+#include <optional>
+
 namespace Korvo3D::testing {
 namespace {
 
@@ -30,12 +32,16 @@ struct AutoLinking {
     std::vector<Input> script; // besides the jab
     bool jabLands;
     bool follows;
+    const char* skip = nullptr;
 };
 
 using AutomaticLinks = Table<AutoLinking>;
 
 TEST_P(AutomaticLinks, FollowWithoutInput) {
     const AutoLinking& row = GetParam();
+    if (row.skip != nullptr) {
+        GTEST_SKIP() << row.skip;
+    }
     Bind(ButtonPress::Button5, "Button5");
     CustomBoxer ada(PackCharacter("ada"));
     MoveInfo& jab = ada.Change("Jab");
@@ -87,7 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false},
         AutoLinking{"HitConfirmedOnAHit", LinkType::HitConfirm, false, {}, false, {}, true, true},
-        AutoLinking{"HitConfirmedOnAMiss", LinkType::HitConfirm, false, {}, false, {}, false, false}),
+        AutoLinking{"HitConfirmedOnAMiss", LinkType::HitConfirm, false, {}, false, {}, false, false},
+        AutoLinking{"OnAReleaseWithoutExecution",
+                    LinkType::NoConditions,
+                    false,
+                    {},
+                    true,
+                    {},
+                    false,
+                    true,
+                    "the automatic link reads the first execution button of an empty list and crashes: mended on "
+                    "another branch"}),
     RowName<AutoLinking>);
 
 // ---- Launchers and juggles ----
@@ -235,14 +251,22 @@ struct AirRecovering {
     std::vector<int> jabs; // Ada's
     bool recoversInTheAir;
     bool airJab;
+    std::optional<AirRecoveryType> byTheHit = std::nullopt; // the launcher's own type, over the configuration's
+    const char* skip = nullptr;
 };
 
 using AirRecovery = Table<AirRecovering>;
 
 TEST_P(AirRecovery, LetsTheLaunchedFighterActAsItsTypeSays) {
     const AirRecovering& row = GetParam();
+    if (row.skip != nullptr) {
+        GTEST_SKIP() << row.skip;
+    }
     CustomBoxer ada(PackCharacter("ada"));
-    MakeLauncher(ada).instantAirRecovery = row.instant;
+    Hit& launcher = MakeLauncher(ada);
+    launcher.instantAirRecovery = row.instant;
+    launcher.overrideAirRecoveryType = row.byTheHit.has_value();
+    launcher.newAirRecoveryType = row.byTheHit.value_or(AirRecoveryType::AllowMoves);
     CustomBoxer bruno(PackCharacter("bruno"));
     StartsFrom(bruno.Add("Jab", "Air Jab"),
                {PossibleStates::NeutralJump, PossibleStates::ForwardJump, PossibleStates::BackJump});
@@ -291,7 +315,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AirRecovering{"CantMove", AirRecoveryType::CantMove, false, {0}, true, false},
                       // The second jab's, in the air.
                       AirRecovering{"CantMoveAtOnce", AirRecoveryType::CantMove, true, {0, 8}, true, false},
-                      AirRecovering{"DontRecover", AirRecoveryType::DontRecover, false, {0}, false, false}),
+                      AirRecovering{"DontRecover", AirRecoveryType::DontRecover, false, {0}, false, false},
+                      AirRecovering{"CantMoveByTheHit",
+                                    AirRecoveryType::AllowMoves,
+                                    false,
+                                    {0},
+                                    true,
+                                    false,
+                                    AirRecoveryType::CantMove,
+                                    "move recognition reads the configuration's air recovery type, not the "
+                                    "fighter's: mended on another branch"}),
     RowName<AirRecovering>);
 
 } // namespace
