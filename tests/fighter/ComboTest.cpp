@@ -10,12 +10,12 @@
 namespace Korvo3D::testing {
 namespace {
 
-// Player 1 pressing a button at each of these steps, released a step later.
-std::vector<Input> Presses(const char* button, const std::vector<int>& steps) {
+// A player pressing a button at each of these steps, released a step later.
+std::vector<Input> Presses(int player, const char* button, const std::vector<int>& steps) {
     std::vector<Input> script;
     for (const int step : steps) {
-        script.push_back({step, 1, button});
-        script.push_back({step + 1, 1, button, 0});
+        script.push_back({step, player, button});
+        script.push_back({step + 1, player, button, 0});
     }
     return script;
 }
@@ -39,9 +39,6 @@ using AutomaticLinks = Table<AutoLinking>;
 
 TEST_P(AutomaticLinks, FollowWithoutInput) {
     const AutoLinking& row = GetParam();
-    if (row.skip != nullptr) {
-        GTEST_SKIP() << row.skip;
-    }
     Bind(ButtonPress::Button5, "Button5");
     CustomBoxer ada(PackCharacter("ada"));
     MoveInfo& jab = ada.Change("Jab");
@@ -57,7 +54,7 @@ TEST_P(AutomaticLinks, FollowWithoutInput) {
     if (row.jabLands) {
         PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     }
-    std::vector<Input> script = Presses("Button1", {0});
+    std::vector<Input> script = Presses(1, "Button1", {0});
     script.insert(script.end(), row.script.begin(), row.script.end());
     int jabFrame = 0; // the last the jab played
     Play(script, 60, [&](int) {
@@ -102,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     false,
                     true,
-                    "the automatic link reads the first execution button of an empty list and crashes: mended on "
-                    "another branch"}),
+                    "the automatic link reads the first of no execution buttons, past the end of the list: "
+                    "mended on another branch"}),
     RowName<AutoLinking>);
 
 // ---- Launchers and juggles ----
@@ -142,11 +139,7 @@ TEST_P(Juggles, LiftTheDefenderLessWithEveryHitInTheAir) {
     combo._minPushForce = Fix64::FromDouble(row.minPushForce);
     StartRecordedFight(&ada.info, &PackCharacter("bruno"));
     PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
-    std::vector<Input> script;
-    for (const int step : row.jabs) {
-        script.push_back({step, 1, "Button1"});
-        script.push_back({step + 1, 1, "Button1", 0});
-    }
+    const std::vector<Input> script = Presses(1, "Button1", row.jabs);
     const PhysicsScript& defender = *P(2).myPhysicsScript;
     std::vector<double> pushes;
     bool airborne = false;
@@ -190,11 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         Juggling{"NotHittableInTheAir", HitType::Launcher, false, Sizes::None, {0, 8, 16}, {12}}),
     RowName<Juggling>);
 
-TEST_F(ControlsWorld, APlainHitLeavesTheDefenderOnTheGround) {
+using Launchers = ControlsWorld;
+
+TEST_F(Launchers, APlainHitLeavesTheDefenderOnTheGround) {
     StartRecordedFight(&PackCharacter("ada"), &PackCharacter("bruno"));
     PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     bool airborne = false;
-    Play(Presses("Button1", {0}), 30, [&](int) { airborne = airborne || !P(2).myPhysicsScript->IsGrounded(); });
+    Play(Presses(1, "Button1", {0}), 30, [&](int) { airborne = airborne || !P(2).myPhysicsScript->IsGrounded(); });
     EXPECT_EQ(P(2).currentHitAnimation, "getHitHigh");
     EXPECT_FALSE(airborne);
 }
@@ -219,7 +214,7 @@ TEST_P(HitStunDeterioration, ShortensEachHitsStunByTheCombosLength) {
     StartRecordedFight(&ada.info, &PackCharacter("bruno"));
     PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     std::vector<double> stuns;
-    Play(Presses("Button1", {0, 8}), 30, [&](int) {
+    Play(Presses(1, "Button1", {0, 8}), 30, [&](int) {
         if (P(2).comboHits > static_cast<int>(stuns.size())) {
             stuns.push_back(P(2).stunTime.AsDouble());
         }
@@ -259,9 +254,6 @@ using AirRecovery = Table<AirRecovering>;
 
 TEST_P(AirRecovery, LetsTheLaunchedFighterActAsItsTypeSays) {
     const AirRecovering& row = GetParam();
-    if (row.skip != nullptr) {
-        GTEST_SKIP() << row.skip;
-    }
     CustomBoxer ada(PackCharacter("ada"));
     Hit& launcher = MakeLauncher(ada);
     launcher.instantAirRecovery = row.instant;
@@ -279,10 +271,9 @@ TEST_P(AirRecovery, LetsTheLaunchedFighterActAsItsTypeSays) {
     int landedAt = -1;
     bool wentDown = false;
     // After the stun of a knock-down, three seconds, Bruno is on his feet again.
-    std::vector<Input> script = Presses("Button1", row.jabs);
-    for (const int step : {lastHit + 14, 260}) {
-        script.push_back({step, 2, "Button1"});
-        script.push_back({step + 1, 2, "Button1", 0});
+    std::vector<Input> script = Presses(1, "Button1", row.jabs);
+    for (const Input& input : Presses(2, "Button1", {lastHit + 14, 260})) {
+        script.push_back(input);
     }
     Play(script, 290, [&](int step) {
         if (recoveredAt < 0 && step > lastHit && P(2).currentSubState != SubStates::Stunned) {
@@ -313,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fighters, AirRecovery,
     ::testing::Values(AirRecovering{"AllowMoves", AirRecoveryType::AllowMoves, false, {0}, true, true},
                       AirRecovering{"CantMove", AirRecoveryType::CantMove, false, {0}, true, false},
-                      // The second jab's, in the air.
+                      // Out of the stun as the hit pause ends: of the second jab, which finds him in the air.
                       AirRecovering{"CantMoveAtOnce", AirRecoveryType::CantMove, true, {0, 8}, true, false},
                       AirRecovering{"DontRecover", AirRecoveryType::DontRecover, false, {0}, false, false},
                       AirRecovering{"CantMoveByTheHit",

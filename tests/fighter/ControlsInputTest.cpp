@@ -79,7 +79,7 @@ protected:
             }
         });
         EXPECT_EQ(started[1], std::vector<std::string>{"Jab"});
-        const Hit& jab = *P(1).myMoveSetScript->attackMoves.front()->hits.front();
+        const Hit& jab = *ada.Find("Jab").hits.front();
         if (reaction == "parryHigh") {
             EXPECT_EQ(Life(2), life) << "a parry costs nothing";
             return Outcome::Parried;
@@ -185,7 +185,7 @@ TEST_F(Defence, ReleasingTheBlockButtonDropsTheGuard) {
 // ---- Releases and charges ----
 
 // Ada's Rear Hook comes on the release of its button; her Charged Cross is her cross after back
-// was held for 0.7 s and let go.
+// was held for 0.7 s and let go, her Charged Hook the same after Button3.
 struct Releasing {
     const char* name;
     std::vector<Input> script; // player 1's
@@ -202,8 +202,12 @@ TEST_P(ReleasesAndCharges, StartTheirMoves) {
     rearHook.defaultInputs->onReleaseExecution = true;
     MoveInfo& charged = ada.Add("Cross", "Charged Cross");
     Perform(charged, {ButtonPress::Button2}, {ButtonPress::Back});
-    charged.defaultInputs->chargeMove = true;
-    charged.defaultInputs->_chargeTiming = Fix64::FromDouble(0.7);
+    MoveInfo& chargedHook = ada.Add("Cross", "Charged Hook");
+    Perform(chargedHook, {ButtonPress::Button2}, {ButtonPress::Button3});
+    for (MoveInfo* move : {&charged, &chargedHook}) {
+        move->defaultInputs->chargeMove = true;
+        move->defaultInputs->_chargeTiming = Fix64::FromDouble(0.7);
+    }
     StartRecordedFight(&ada.info, &PackCharacter("bruno"));
     Play(row.script, row.script.back().step + 30);
     EXPECT_EQ(started[1], row.started);
@@ -211,12 +215,10 @@ TEST_P(ReleasesAndCharges, StartTheirMoves) {
 
 constexpr float kAdaBack = -1.0f;
 
-// Back held for `steps` steps, then Button2 pressed `gap` steps after back was let go.
-std::vector<Input> Charge(int steps, int gap) {
-    return {{0, 1, "Horizontal", kAdaBack},
-            {steps, 1, "Horizontal", 0},
-            {steps + gap, 1, "Button2"},
-            {steps + gap + 1, 1, "Button2", 0}};
+// Back (or a button) held for `steps` steps, then Button2 pressed `gap` steps after it was let go.
+std::vector<Input> Charge(int steps, int gap, const char* held = "Horizontal") {
+    const float hold = std::string_view(held) == "Horizontal" ? kAdaBack : 1.0f;
+    return {{0, 1, held, hold}, {steps, 1, held, 0}, {steps + gap, 1, "Button2"}, {steps + gap + 1, 1, "Button2", 0}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Releasing{"ChargedLongBeforeThePunch", Charge(48, 24), {"Cross"}},
                       Releasing{"ChargedTooShortly", Charge(36, 1), {"Cross"}},
                       Releasing{"Tapped", Charge(12, 1), {"Cross"}},
+                      // Button3 starts its Lead Hook as it goes down.
+                      Releasing{"ChargedByAButton", Charge(48, 1, "Button3"), {"Lead Hook", "Charged Hook"}},
+                      Releasing{"ChargedTooShortlyByAButton", Charge(36, 1, "Button3"), {"Lead Hook", "Cross"}},
                       // A move on a press is not one on a release as well.
                       Releasing{"ReleasedAfterItsMove", {{0, 1, "Button1"}, {30, 1, "Button1", 0}}, {"Jab"}}),
     RowName<Releasing>);

@@ -41,16 +41,13 @@ public:
     PhysicsData& Physics() { return *info.physics; }
     BasicMoves& Basics() { return *Stance().basicMoves; }
 
+    // The move of that name in the list.
+    const MoveInfo& Find(std::string_view name) { return *Entry(name); }
     // The move of that name, copied into the list in place of the pack's.
     MoveInfo& Change(std::string_view name) {
-        for (MoveInfo*& move : Stance().attackMoves) {
-            if (move->moveName == name) {
-                move = Own(*move);
-                return *move;
-            }
-        }
-        ADD_FAILURE() << "no move " << name;
-        return *Own(MoveInfo{});
+        MoveInfo*& entry = Entry(name);
+        entry = Own(*entry);
+        return *entry;
     }
     // A new move copied from the one of that name, added to the list.
     MoveInfo& Add(std::string_view from, std::string name) {
@@ -62,6 +59,17 @@ public:
 
 private:
     MoveSetData& Stance() { return *info.moves.front(); }
+    MoveInfo*& Entry(std::string_view name) {
+        for (MoveInfo*& move : Stance().attackMoves) {
+            if (move->moveName == name) {
+                return move;
+            }
+        }
+        ADD_FAILURE() << "no move " << name;
+        _moves.push_back(std::make_unique<MoveInfo>());
+        Stance().attackMoves.push_back(_moves.back().get());
+        return Stance().attackMoves.back();
+    }
     MoveInfo* Own(const MoveInfo& move) {
         auto copy = std::make_unique<MoveInfo>(CloneObject(move));
         copy->defaultInputs = std::make_shared<MoveInputs>(*move.defaultInputs);
@@ -185,7 +193,17 @@ private:
 // Tables of cases: a row type with a `name`, which names the case.
 namespace {
 
-template <class Row> class Table : public ControlsWorld, public ::testing::WithParamInterface<Row> {};
+template <class Row> class Table : public ControlsWorld, public ::testing::WithParamInterface<Row> {
+protected:
+    // A row with a `skip` names the fault that keeps it from passing for now.
+    void SetUp() override {
+        if constexpr (requires(const Row& row) { row.skip; }) {
+            if (this->GetParam().skip != nullptr) {
+                GTEST_SKIP() << this->GetParam().skip;
+            }
+        }
+    }
+};
 
 template <class Row> std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     return info.param.name;
