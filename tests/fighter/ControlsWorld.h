@@ -51,7 +51,7 @@ public:
     }
     // A new move copied from the one of that name, added to the list.
     MoveInfo& Add(std::string_view from, std::string name) {
-        MoveInfo* copy = Own(Change(from));
+        MoveInfo* copy = Own(Find(from));
         copy->moveName = std::move(name);
         Stance().attackMoves.push_back(copy);
         return *copy;
