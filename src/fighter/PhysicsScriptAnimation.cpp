@@ -75,6 +75,9 @@ void PhysicsScript::Land() {
     currentAirJumps = 0;
     isGroundBouncing = false;
     groundBounceTimes = 0;
+    // Recovering in the air ends with the flight, landing clip or not: a fighter that may not
+    // move while it recovers would otherwise never move again.
+    controlScript->IsAirRecovering() = false;
     const MoveInfo* currentMove = controlScript->CurrentMove();
     if (currentMove != nullptr && currentMove->hitAnimationOverride) {
         return;
