@@ -98,9 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {},
                     false,
-                    true,
-                    "the automatic link reads the first of no execution buttons, past the end of the list: "
-                    "mended on another branch"}),
+                    true}),
     RowName<AutoLinking>);
 
 // ---- Launchers and juggles ----
@@ -313,9 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {0},
                                     true,
                                     false,
-                                    AirRecoveryType::CantMove,
-                                    "move recognition reads the configuration's air recovery type, not the "
-                                    "fighter's: mended on another branch"}),
+                                    AirRecoveryType::CantMove}),
     RowName<AirRecovering>);
 
 } // namespace

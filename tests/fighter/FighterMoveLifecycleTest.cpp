@@ -41,9 +41,9 @@ void PrintTo(const AutoLink& link, std::ostream* out) {
     *out << link.name;
 }
 
-class AutomaticLinks : public BoxerFight, public ::testing::WithParamInterface<AutoLink> {};
+class LinksOnRelease : public BoxerFight, public ::testing::WithParamInterface<AutoLink> {};
 
-TEST_P(AutomaticLinks, StartTheLinkedMoveWithoutItsInputOnlyWhenItNeedsNone) {
+TEST_P(LinksOnRelease, StartTheLinkedMoveWithoutItsInputOnlyWhenItNeedsNone) {
     const AutoLink& c = GetParam();
     TestBoxer ada(PackCharacter("ada"));
     MoveInfo& jab = ada.Replace("Jab");
@@ -75,7 +75,7 @@ TEST_P(AutomaticLinks, StartTheLinkedMoveWithoutItsInputOnlyWhenItNeedsNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fighters, AutomaticLinks,
+    Fighters, LinksOnRelease,
     ::testing::Values(AutoLink{"WithoutButtons", {}, false, false, true},
                       AutoLink{"OnTheReleaseOfAButtonThatIsUp", {ButtonPress::Button2}, false, false, true},
                       AutoLink{"OnTheReleaseOfAButtonStillHeld", {ButtonPress::Button2}, false, true, false},
