@@ -24,8 +24,17 @@ rm -rf "$seeds"
 "$build/fuzz/korvo_fuzz_seeds" "$seeds" .
 mkdir -p "$seeds/replay"
 # Recorded matches, seeded differently: two and ten seconds (small inputs keep the fuzzer fast).
-"$build/apps/korvo/korvo" --headless --seed 3 --max-frames 120 --record "$seeds/replay/short.replay" >/dev/null
-"$build/apps/korvo/korvo" --headless --seed 7 --max-frames 600 --record "$seeds/replay/longer.replay" >/dev/null
+# The frame cap stops them undecided, which the game reports with exit status 3.
+record() {
+    local status=0
+    "$build/apps/korvo/korvo" --headless --seed "$1" --max-frames "$2" --record "$3" >/dev/null || status=$?
+    if [[ "$status" -ne 0 && "$status" -ne 3 ]]; then
+        echo "fuzz: recording the seed replay $3 failed (exit $status)" >&2
+        exit 1
+    fi
+}
+record 3 120 "$seeds/replay/short.replay"
+record 7 600 "$seeds/replay/longer.replay"
 
 status=0
 for target in $targets; do

@@ -8,6 +8,7 @@
 #include "fighter/LegacyControl.h"
 #include "host/animation/ClipListAnimation.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Korvo3D::testing {
@@ -135,6 +136,10 @@ TEST_F(HitReaction, SlowsTheCameraForTheHitsDuration) {
     ASSERT_TRUE(Jab());
     EXPECT_EQ(camera.movementSpeed, 3.0f);
     EXPECT_EQ(camera.rotationSpeed, 4.0f);
+    const auto& pending = Korvo::delayedSynchronizedActions;
+    EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [](const DelayedAction& entry) {
+        return entry.id.kind == DelayedActionKind::RestoreCameraSpeed;
+    })) << "the restore is told apart from other actions by what it is";
     Step(Korvo::fps / 2);
     EXPECT_EQ(camera.movementSpeed, options.movementSpeed) << "back to its own speed after half a second";
     EXPECT_EQ(camera.rotationSpeed, options.rotationSpeed);

@@ -2,6 +2,7 @@
 
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
+#include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/HitReception.h"
 #include "fighter/PhysicsScript.h"
@@ -41,6 +42,7 @@ const KnownAction kKnownActions[] = {
     {DelayedActionKind::Jump, "Jump", &Calls<static_cast<void (PhysicsScript::*)()>(&PhysicsScript::Jump)>},
     {DelayedActionKind::RefillLife, "RefillLife", &Calls<&ControlsScript::RefillLife>},
     {DelayedActionKind::RefillGauge, "RefillGauge", &Calls<&ControlsScript::RefillGauge>},
+    {DelayedActionKind::RestoreCameraSpeed, "RestoreCameraSpeed", &Calls<&CameraScript::RestoreSpeed>},
 };
 
 const KnownAction* Find(DelayedActionKind kind) {

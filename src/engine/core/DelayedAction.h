@@ -29,6 +29,7 @@ enum class DelayedActionKind : std::uint8_t {
     Jump = 11,
     RefillLife = 12,
     RefillGauge = 13,
+    RestoreCameraSpeed = 14,
 };
 
 // Which action a callback is: its kind and the player whose fighter it acts on (0 for the hub,
