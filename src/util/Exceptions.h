@@ -52,6 +52,8 @@ public:
 class KeyNotFoundException : public std::out_of_range {
 public:
     KeyNotFoundException() : std::out_of_range("The given key was not present in the dictionary.") {}
+    // A message that names the key ("X is not an input variable.").
+    explicit KeyNotFoundException(const std::string& message) : std::out_of_range(message) {}
 };
 
 // The copier's serialisation mode met a value it cannot serialise.

@@ -1,3 +1,4 @@
+#include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
 #include "definitions/MoveEnums.h"
 #include "host/WrapMode.h"
@@ -11,11 +12,13 @@ namespace Korvo3D::definition_enums_test {
 
 template <class E> class DefinitionEnums : public ::testing::Test {};
 
-using Enums =
-    ::testing::Types<PossibleStates, SubStates, CombatStances, JumpArc, StandUpOptions, ClipNum, BodyPart, HitBoxType,
-                     HitBoxShape, AnimationType, AnimationFlow, InputType, BasicMoveReference, DamageType, AttackType,
-                     GaugeUsage, ProjectileType, HitConfirmType, HitType, HitStrengh, HitStunType, LinkType,
-                     CounterMoveType, CinematicType, FrameSpeed, CurrentFrameData, WrapMode>;
+using Enums = ::testing::Types<PossibleStates, SubStates, CombatStances, JumpArc, StandUpOptions, ClipNum, BodyPart,
+                               HitBoxType, HitBoxShape, AnimationType, AnimationFlow, InputType, BasicMoveReference,
+                               DamageType, AttackType, GaugeUsage, ProjectileType, HitConfirmType, HitType, HitStrengh,
+                               HitStunType, LinkType, CounterMoveType, CinematicType, FrameSpeed, CurrentFrameData,
+                               WrapMode, AIDesirability, AIReactionType, AIDamage, AIBlocking, AIBoolean,
+                               AIHorizontalMovement, AIMovementSpeed, AIVerticalMovement, AIConditionType, HealthStatus,
+                               TargetCharacter, AIAttackDesirabilityCalculation>;
 TYPED_TEST_SUITE(DefinitionEnums, Enums);
 
 // The content files name values; every value is listed once, in order, starting at the zero value.
