@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -82,14 +84,32 @@ TEST(InferenceSystemThread, NoResultWhileRunningAndInputsAreLockedMeanwhile) {
     EXPECT_EQ(engine.Output(), nullptr) << "before the first inference";
     static constexpr std::string_view names[] = {"002_Idle", "007_MoveForward"};
 
-    // Asking again at once is refused until the worker is done; so is setting an input.
-    engine.AsyncCalculateOutputs(names);
-    while (!engine.Done()) {
-        EXPECT_EQ(engine.Output(), nullptr);
-        EXPECT_THROW(engine.SetInput("022_Distance_Self", 0.5f), InvalidOperationException);
-        EXPECT_THROW(engine.AsyncCalculateOutputs(names), InvalidOperationException);
-        EXPECT_THROW(engine.SyncCalculateOutputs(names), InvalidOperationException);
+    // While the worker runs, a result, a new request and a new input are all refused. The worker
+    // may finish between any two calls, so a call that goes through must have found it done (a
+    // new request starts it again, so only the others can be checked afterwards); the requests
+    // repeat until the refusals have been seen while it was still running.
+    const auto refused = [&engine](const std::function<void()>& call, bool startsWork = false) {
+        try {
+            call();
+        } catch (const InvalidOperationException&) {
+            return true;
+        }
+        EXPECT_TRUE(startsWork || engine.Done()) << "accepted while the worker was still running";
+        return false;
+    };
+    int refusals = 0;
+    for (int request = 0; request < 1000 && refusals < 30; ++request) {
+        engine.AsyncCalculateOutputs(names);
+        while (!engine.Done()) {
+            if (engine.Output() != nullptr) {
+                EXPECT_TRUE(engine.Done()) << "a result shows only once the worker is done";
+            }
+            refusals += refused([&engine] { engine.SetInput("022_Distance_Self", 0.25f); });
+            refusals += refused([&engine] { engine.AsyncCalculateOutputs(names); }, true);
+            refusals += refused([&engine] { engine.SyncCalculateOutputs(names); });
+        }
     }
+    EXPECT_GE(refusals, 30) << "the worker was seen running";
     ASSERT_NE(engine.Output(), nullptr);
     EXPECT_EQ(engine.Output()->Size(), 2u);
     engine.SetInput("022_Distance_Self", 0.5f);
