@@ -6,8 +6,8 @@
 #include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitOptions.h"
+#include "fixedmath/Color.h"
 #include "fixedmath/Fix64.h"
-#include "host/Color.h"
 #include "host/ResourceRef.h"
 #include "input/InputEnums.h"
 

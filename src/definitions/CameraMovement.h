@@ -3,8 +3,8 @@
 #include "definitions/FieldList.h"
 #include "definitions/MoveEnums.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
 
 namespace Korvo3D {
 

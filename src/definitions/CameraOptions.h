@@ -5,7 +5,7 @@
 #include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector3.h"
 
 namespace Korvo3D {
 

@@ -8,10 +8,10 @@
 #include "definitions/HeadLook.h"
 #include "definitions/MoveSetData.h"
 #include "definitions/PhysicsData.h"
+#include "fixedmath/Color.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Color.h"
 #include "host/ResourceRef.h"
 
 #include <memory>

@@ -5,9 +5,9 @@
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/FieldList.h"
-#include "host/Quaternion.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
 
 #include <memory>
 #include <vector>

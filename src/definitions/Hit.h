@@ -10,7 +10,7 @@
 #include "definitions/PlayerConditions.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector2.h"
+#include "fixedmath/Vector2.h"
 
 #include <memory>
 #include <vector>

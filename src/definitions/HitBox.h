@@ -10,9 +10,9 @@
 #include "fixedmath/FPRect.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Rect.h"
+#include "fixedmath/Rect.h"
+#include "fixedmath/Vector2.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
 
 namespace Korvo3D {
 

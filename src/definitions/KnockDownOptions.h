@@ -5,7 +5,7 @@
 #include "definitions/FieldList.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector2.h"
+#include "fixedmath/Vector2.h"
 #include "input/InputEnums.h"
 
 #include <memory>

@@ -9,8 +9,8 @@
 #include "definitions/ParticleInfo.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Vector2.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
 
 #include <memory>
 #include <string>

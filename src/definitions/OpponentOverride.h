@@ -4,7 +4,7 @@
 #include "definitions/FieldList.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector3.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/FieldList.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
 
 namespace Korvo3D {
 

@@ -8,9 +8,9 @@
 #include "definitions/MoveEnums.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Vector2.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
-#include "host/Vector3.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "fighter/AnimatorAnimationData.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
-#include "host/Vector3.h"
 #include "host/animation/Animator.h"
 
 #include "fixedmath/Fix64.h"

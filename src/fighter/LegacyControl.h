@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fighter/LegacyAnimationData.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
-#include "host/Vector3.h"
 #include "host/animation/ClipListAnimation.h"
 
 #include "fixedmath/Fix64.h"

@@ -9,11 +9,11 @@
 #include "engine/core/InstantiatedSceneObject.h"
 #include "fixedmath/FPRandom.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
 #include "host/HostRandom.h"
-#include "host/Quaternion.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
 #include "input/InputEnums.h"
 
 #include <cstdint>
