@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "host/Component.h"
+#include "util/Event.h"
 
 #include <cstdint>
 #include <optional>

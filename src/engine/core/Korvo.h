@@ -5,7 +5,6 @@
 #include "definitions/GameEnums.h"
 #include "definitions/StoryMode.h"
 #include "engine/core/DelayedAction.h"
-#include "engine/core/Event.h"
 #include "engine/core/InstantiatedSceneObject.h"
 #include "fixedmath/FPRandom.h"
 #include "fixedmath/Fix64.h"
@@ -15,6 +14,7 @@
 #include "host/HostRandom.h"
 #include "host/ResourceRef.h"
 #include "input/InputEnums.h"
+#include "util/Event.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/core/Event.h"
+#include "util/Event.h"
 
 #include <gtest/gtest.h>
 
