@@ -2,8 +2,8 @@
 
 // The script of the scripted computer opponent: steps of buttons held for a number of frames.
 
-#include "definitions/FieldList.h"
 #include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

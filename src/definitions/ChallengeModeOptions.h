@@ -4,9 +4,9 @@
 
 #include "ai/SimpleAIBehaviour.h"
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

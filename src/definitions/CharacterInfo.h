@@ -3,7 +3,6 @@
 #include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
 #include "definitions/CustomControls.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HeadLook.h"
 #include "definitions/MoveSetData.h"
@@ -13,6 +12,7 @@
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -9,7 +9,6 @@
 #include "definitions/ChallengeModeOptions.h"
 #include "definitions/ComboOptions.h"
 #include "definitions/DebugOptions.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/GameGUI.h"
 #include "definitions/HitOptions.h"
@@ -22,6 +21,7 @@
 #include "definitions/StoryMode.h"
 #include "fixedmath/Fix64.h"
 #include "input/InputReferences.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

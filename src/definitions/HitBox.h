@@ -5,7 +5,6 @@
 // opponent guard in advance). The simulation tests only the Fix64 twins.
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "fixedmath/FPRect.h"
 #include "fixedmath/FPVector.h"
@@ -13,6 +12,7 @@
 #include "fixedmath/Rect.h"
 #include "fixedmath/Vector2.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -3,7 +3,6 @@
 #include "definitions/ArmorOptions.h"
 #include "definitions/CameraMovement.h"
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/FrameLink.h"
 #include "definitions/Hit.h"
 #include "definitions/HitBox.h"
@@ -20,6 +19,7 @@
 #include "host/ResourceRef.h"
 #include "host/WrapMode.h"
 #include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

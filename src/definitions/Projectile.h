@@ -1,7 +1,6 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitBox.h"
 #include "definitions/HitOptions.h"
@@ -11,6 +10,7 @@
 #include "fixedmath/Vector2.h"
 #include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <memory>
 

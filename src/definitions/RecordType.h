@@ -7,7 +7,6 @@
 //
 // RecordTypeOf<T>() describes a record or asset T; ValueTypeOf<F>() describes one field type.
 
-#include "definitions/FieldList.h"
 #include "fixedmath/Color.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPRect.h"
@@ -19,6 +18,7 @@
 #include "fixedmath/Vector2.h"
 #include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <cstddef>
 #include <cstdint>

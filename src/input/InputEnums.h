@@ -2,7 +2,7 @@
 
 // Enumerations of the logical inputs. Stored as 32-bit integers with the values shown.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -4,9 +4,9 @@
 // asset can store a map as two plain lists (_keys, _values) and use it as a map at once after
 // loading, with no rebuilding step. Lookups are binary searches; inserts keep both lists sorted.
 
-#include "definitions/FieldList.h"
 #include "definitions/RecordType.h"
 #include "util/Exceptions.h"
+#include "util/FieldList.h"
 
 #include <algorithm>
 #include <cstddef>

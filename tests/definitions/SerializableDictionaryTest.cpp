@@ -1,4 +1,4 @@
-#include "util/SerializableDictionary.h"
+#include "definitions/SerializableDictionary.h"
 #include "util/ComparerGenerator.h"
 #include "util/MultiKeyDictionary.h"
 

@@ -1,4 +1,5 @@
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
+
 #include "fixedmath/Fix64.h"
 
 #include <gtest/gtest.h>
