@@ -7,9 +7,9 @@
 
 #include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
+#include "definitions/InputEnums.h"
 #include "definitions/MoveClassification.h"
 #include "definitions/MoveEnums.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <memory>

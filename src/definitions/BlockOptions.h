@@ -5,10 +5,10 @@
 #include "definitions/CombatEnums.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitOptions.h"
+#include "definitions/InputEnums.h"
 #include "fixedmath/Color.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <memory>

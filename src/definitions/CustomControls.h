@@ -1,7 +1,7 @@
 #pragma once
 
+#include "definitions/InputEnums.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 namespace Korvo3D {

@@ -13,6 +13,7 @@
 #include "definitions/GameGUI.h"
 #include "definitions/HitOptions.h"
 #include "definitions/InputOptions.h"
+#include "definitions/InputReferences.h"
 #include "definitions/KnockDownOptions.h"
 #include "definitions/LanguageOptions.h"
 #include "definitions/NetworkOptions.h"
@@ -20,7 +21,6 @@
 #include "definitions/StageOptions.h"
 #include "definitions/StoryMode.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputReferences.h"
 #include "util/FieldList.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 // Input devices and the menu buttons.
 
+#include "definitions/InputEnums.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 namespace Korvo3D {

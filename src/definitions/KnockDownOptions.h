@@ -2,10 +2,10 @@
 
 // Knock-down timings per kind of knock-down.
 
+#include "definitions/InputEnums.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Vector2.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "definitions/FrameLink.h"
 #include "definitions/Hit.h"
 #include "definitions/HitBox.h"
+#include "definitions/InputEnums.h"
 #include "definitions/InvincibleBodyParts.h"
 #include "definitions/MoveClassification.h"
 #include "definitions/MoveEnums.h"
@@ -18,7 +19,6 @@
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
 #include "host/WrapMode.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <memory>

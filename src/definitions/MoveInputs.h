@@ -1,7 +1,7 @@
 #pragma once
 
+#include "definitions/InputEnums.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <vector>

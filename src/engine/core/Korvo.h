@@ -3,6 +3,7 @@
 #include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
 #include "definitions/GameEnums.h"
+#include "definitions/InputEnums.h"
 #include "definitions/StoryMode.h"
 #include "engine/core/DelayedAction.h"
 #include "engine/core/InstantiatedSceneObject.h"
@@ -13,7 +14,6 @@
 #include "host/Component.h"
 #include "host/HostRandom.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
 #include "util/Event.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ai/SimpleAIBehaviour.h"
 #include "ai/StandardOpponentProvider.h"
 #include "definitions/ContentPack.h"
+#include "definitions/SimpleAIBehaviour.h"
 #include "engine/history/FluxGameReplay.h"
 #include "fixedmath/Fix64.h"
 #include "host/RealTimeClock.h"

@@ -3,8 +3,8 @@
 // One authored binding of a logical input to a device input.
 
 #include "definitions/CharacterEnums.h"
+#include "definitions/InputEnums.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <string>

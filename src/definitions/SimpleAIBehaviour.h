@@ -2,7 +2,7 @@
 
 // The script of the scripted computer opponent: steps of buttons held for a number of frames.
 
-#include "input/InputEnums.h"
+#include "definitions/InputEnums.h"
 #include "util/FieldList.h"
 
 #include <memory>
