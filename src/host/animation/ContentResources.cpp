@@ -12,6 +12,7 @@
 #include "definitions/RecordWalk.h"
 #include "definitions/StageOptions.h"
 #include "definitions/WholeFile.h"
+#include "engine/core/KorvoScreen.h"
 #include "fighter/HitBoxesScript.h"
 #include "host/ResourceRegistry.h"
 #include "host/SceneTemplate.h"
@@ -19,7 +20,6 @@
 #include "host/animation/ClipListAnimation.h"
 #include "host/animation/ModelSkeleton.h"
 #include "host/animation/SkeletonHitBoxes.h"
-#include "screens/KorvoScreen.h"
 
 #include <array>
 #include <map>

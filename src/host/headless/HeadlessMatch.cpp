@@ -1,10 +1,10 @@
 #include "host/headless/HeadlessMatch.h"
 
+#include "ai/HubFightersView.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/FluxCapacitor.h"
-#include "engine/core/HubFightersView.h"
 #include "engine/core/Korvo.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"

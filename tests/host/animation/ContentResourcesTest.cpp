@@ -8,12 +8,12 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/SampleContent.h"
 #include "definitions/TempDirectory.h"
+#include "engine/core/KorvoScreen.h"
 #include "fighter/HitBoxesScript.h"
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
 #include "host/animation/ClipListAnimation.h"
 #include "host/animation/ModelSkeleton.h"
-#include "screens/KorvoScreen.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,7 +14,8 @@ namespace Korvo3D {
 enum class NetworkState : int { Disconnected = 0, Client = 1, Server = 2 };
 
 // A session service: finds, creates, joins and leaves two-player matches and carries the
-// game's byte messages. So far only what the hub and the frame loop use.
+// game's byte messages. So far only what the hub and the frame loop use. The hub holds its
+// services through this interface; the networked services themselves live in network/.
 class MultiplayerAPI : public Component {
 public:
     using Bytes = std::span<const std::uint8_t>;

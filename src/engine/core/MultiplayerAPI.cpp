@@ -1,4 +1,4 @@
-#include "network/MultiplayerAPI.h"
+#include "engine/core/MultiplayerAPI.h"
 
 namespace Korvo3D {
 

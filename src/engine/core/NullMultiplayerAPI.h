@@ -1,11 +1,11 @@
 #pragma once
 
-#include "network/MultiplayerAPI.h"
+#include "engine/core/MultiplayerAPI.h"
 
 namespace Korvo3D {
 
 // The service of a build without network play: never connected, sends nothing, and answers
-// every request for a match with its failure event.
+// every request for a match with its failure event. The hub starts with one in each slot.
 class NullMultiplayerAPI final : public MultiplayerAPI {
 public:
     int Connections() const override { return 0; }

@@ -1,4 +1,4 @@
-#include "engine/core/HubFightersView.h"
+#include "ai/HubFightersView.h"
 
 #include "engine/core/Korvo.h"
 #include "fighter/ControlsScript.h"

@@ -7,6 +7,7 @@ namespace Korvo3D {
 
 // The base of every screen and of the battle HUD: shown and hidden by the hub, stepped once per
 // frame by the frame loop with both players' inputs, and told the menu options chosen in sync.
+// The hub knows screens only through this base; the screens themselves live in screens/.
 class KorvoScreen : public Component {
 public:
     bool hasFadeIn = true;
