@@ -1,9 +1,9 @@
 #pragma once
 
+#include "animation/Animator.h"
 #include "fighter/AnimatorAnimationData.h"
 #include "fixedmath/Vector3.h"
 #include "host/Component.h"
-#include "host/animation/Animator.h"
 #include "util/Delegate.h"
 #include "util/Event.h"
 

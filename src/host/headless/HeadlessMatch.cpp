@@ -4,6 +4,7 @@
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
+#include "engine/content/PlayablePack.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/history/FluxStateTracker.h"
@@ -12,7 +13,6 @@
 #include "engine/history/FluxSyncTest.h"
 #include "fighter/ControlsScript.h"
 #include "host/Log.h"
-#include "host/animation/PlayablePack.h"
 
 #include <algorithm>
 #include <cstdio>
