@@ -3,9 +3,9 @@
 // and the pack's identity covers what a load reads and nothing beside it.
 
 #include "engine/content/PlayablePack.h"
+#include "app/HeadlessMatch.h"
 #include "definitions/TempDirectory.h"
 #include "host/ResourceRegistry.h"
-#include "host/headless/HeadlessMatch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // Many headless matches of a content pack, played on several threads, and what they came to:
 // how rounds end, how often punches land and are blocked, who wins. The engine of korvo-stats.
 
+#include "app/HeadlessMatch.h"
+#include "app/MatchEventLog.h"
 #include "fixedmath/Fix64.h"
-#include "host/headless/HeadlessMatch.h"
-#include "host/headless/MatchEventLog.h"
 
 #include <array>
 #include <cstdint>

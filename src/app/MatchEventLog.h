@@ -2,7 +2,7 @@
 
 #include "definitions/CharacterEnums.h"
 #include "fixedmath/Fix64.h"
-#include "host/headless/HeadlessMatchEnd.h"
+#include "app/HeadlessMatchEnd.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/StandardOpponentProvider.h"
+#include "app/HeadlessMatchEnd.h"
 #include "definitions/ContentPack.h"
 #include "definitions/SimpleAIBehaviour.h"
 #include "engine/history/FluxGameReplay.h"
@@ -9,7 +10,6 @@
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
 #include "host/headless/HeadlessAudio.h"
-#include "host/headless/HeadlessMatchEnd.h"
 #include "host/headless/MemoryPreferences.h"
 
 #include <cstdint>

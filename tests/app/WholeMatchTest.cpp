@@ -2,9 +2,9 @@
 // digest, which every compiler and optimisation level must reproduce), and the sync test over a
 // whole match at several depths.
 
+#include "app/HeadlessMatch.h"
+#include "app/MatchEventLog.h"
 #include "engine/history/FluxSyncTest.h"
-#include "host/headless/HeadlessMatch.h"
-#include "host/headless/MatchEventLog.h"
 
 #include <gtest/gtest.h>
 

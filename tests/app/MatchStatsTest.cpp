@@ -1,7 +1,7 @@
 // The stats program's engine: counting a match from its events, and playing many matches of
 // the default pack on several threads.
 
-#include "host/headless/MatchStats.h"
+#include "app/MatchStats.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

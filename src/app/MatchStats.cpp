@@ -1,4 +1,4 @@
-#include "host/headless/MatchStats.h"
+#include "app/MatchStats.h"
 
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"

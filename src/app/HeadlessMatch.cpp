@@ -1,4 +1,4 @@
-#include "host/headless/HeadlessMatch.h"
+#include "app/HeadlessMatch.h"
 
 #include "ai/HubFightersView.h"
 #include "definitions/CharacterInfo.h"

@@ -1,4 +1,4 @@
-#include "host/headless/MatchEventLog.h"
+#include "app/MatchEventLog.h"
 
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"

@@ -1,8 +1,8 @@
-#include "host/headless/HeadlessMatch.h"
+#include "app/HeadlessMatch.h"
 
+#include "app/MatchEventLog.h"
 #include "definitions/CharacterInfo.h"
 #include "engine/core/Korvo.h"
-#include "host/headless/MatchEventLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
