@@ -3,11 +3,11 @@
 // default left out) and with every field written (the largest files the format allows). The
 // baseline reads the same files' bytes; the goal for a load is under 200 ms.
 
+#include "animation/ContentBakes.h"
 #include "definitions/ContentPack.h"
 #include "definitions/SampleContent.h"
+#include "engine/content/PlayablePack.h"
 #include "host/ResourceRegistry.h"
-#include "host/animation/ContentBakes.h"
-#include "host/animation/PlayablePack.h"
 
 #include <benchmark/benchmark.h>
 

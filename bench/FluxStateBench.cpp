@@ -10,6 +10,7 @@
 #include "definitions/HeadLook.h"
 #include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
+#include "engine/core/KorvoScreen.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
@@ -19,7 +20,6 @@
 #include "host/SceneTemplate.h"
 #include "host/headless/HeadlessAudio.h"
 #include "host/headless/MemoryPreferences.h"
-#include "screens/KorvoScreen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // with random and with scripted opponents; building the match (loading the pack, its bakes and
 // resources) is measured on its own, as the baseline the frames are weighed against.
 
+#include "app/HeadlessMatch.h"
 #include "host/Log.h"
-#include "host/headless/HeadlessMatch.h"
 
 #include <benchmark/benchmark.h>
 

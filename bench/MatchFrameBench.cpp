@@ -3,11 +3,11 @@
 // and the resident memory of a half-hour match.
 
 #include "AllocationCounter.h"
+#include "app/HeadlessMatch.h"
 #include "definitions/CharacterInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "host/Log.h"
-#include "host/headless/HeadlessMatch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,8 @@
 #include "../tests/fighter/MoveSetTestFighter.h"
 #include "AllocationCounter.h"
 
+#include "animation/AnimationClip.h"
+#include "animation/ClipListAnimation.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
@@ -18,8 +20,6 @@
 #include "fighter/MoveSetScript.h"
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
-#include "host/animation/AnimationClip.h"
-#include "host/animation/ClipListAnimation.h"
 
 #include <benchmark/benchmark.h>
 

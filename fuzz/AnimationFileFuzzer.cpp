@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "host/animation/AnimationFormat.h"
+#include "animation/AnimationFormat.h"
 
 #include <cstddef>
 #include <cstdint>

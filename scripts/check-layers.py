@@ -5,7 +5,8 @@ Each folder belongs to one layer; a file may include its own layer and the layer
 Folders of one layer may include each other (engine and fighter meet through the hub).
 host/ holds the platform interfaces: every layer above it may include it. A backend
 (host/headless, host/sqlite, host/sdl) includes the interfaces and the layers below them,
-nothing above.
+nothing above. Only app, the top, may include a backend: choosing the platform a match is
+played on is the program's wiring (the headless match owns its headless audio and preferences).
 
     scripts/check-layers.py            # the graph, then the upward edges; exit 1 if any
     scripts/check-layers.py --quiet    # only the upward edges
@@ -29,6 +30,8 @@ LAYERS = [
     ["app"],
 ]
 BACKENDS = ["host/headless", "host/sqlite", "host/sdl"]
+# The layer that wires programs together and so may choose a backend.
+WIRING = "app"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -58,7 +61,7 @@ def allowed(source, target):
         # A backend sees the interfaces and what lies below them, never another backend.
         return target not in BACKENDS and rank_of(target) <= rank_of("host")
     if target in BACKENDS:
-        return False
+        return source == WIRING
     return rank_of(target) <= rank_of(source)
 
 

@@ -4,11 +4,11 @@
 //   korvo-content format DIR     rewrites every asset file in the canonical form (as the writer writes it)
 // Exit status: 0 when the pack is sound, 1 when it has errors, 2 for a usage error.
 
+#include "animation/ContentBakes.h"
 #include "definitions/ContentPack.h"
 #include "definitions/ContentValidator.h"
+#include "engine/content/PlayablePack.h"
 #include "host/ResourceRegistry.h"
-#include "host/animation/ContentBakes.h"
-#include "host/animation/PlayablePack.h"
 
 #include <cstdio>
 #include <string>

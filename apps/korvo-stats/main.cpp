@@ -2,7 +2,7 @@
 // they went: how rounds end, how often punches land and are blocked, and each boxer's share
 // of wins. For tuning a pack; every match is the one `korvo --headless` would play.
 
-#include "host/headless/MatchStats.h"
+#include "app/MatchStats.h"
 
 #include <charconv>
 #include <cstdio>

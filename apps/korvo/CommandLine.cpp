@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
+#include "app/MatchEventLog.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
-#include "host/headless/MatchEventLog.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // The game program's command line and its headless run, apart from main() so that the tests
 // can run them.
 
-#include "host/headless/HeadlessMatch.h"
+#include "app/HeadlessMatch.h"
 
 #include <filesystem>
 #include <optional>

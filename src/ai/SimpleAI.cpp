@@ -1,6 +1,6 @@
 #include "ai/SimpleAI.h"
 
-#include "ai/SimpleAIBehaviour.h"
+#include "definitions/SimpleAIBehaviour.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Enumerations of the computer opponents: their options, personalities and hand-written rules. Stored
 // as 32-bit integers with the values shown.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 #include <string_view>
 

@@ -6,8 +6,8 @@
 
 #include "definitions/AIEnums.h"
 #include "definitions/AIRule.h"
-#include "definitions/FieldList.h"
 #include "definitions/MoveEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

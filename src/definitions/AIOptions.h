@@ -3,7 +3,7 @@
 // Settings of the computer opponents.
 
 #include "definitions/AIEnums.h"
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

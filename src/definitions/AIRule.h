@@ -7,10 +7,10 @@
 
 #include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
+#include "definitions/InputEnums.h"
 #include "definitions/MoveClassification.h"
 #include "definitions/MoveEnums.h"
-#include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

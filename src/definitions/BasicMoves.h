@@ -1,12 +1,12 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/ParticleInfo.h"
 #include "definitions/SerializedAnimationMap.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
 #include "host/WrapMode.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

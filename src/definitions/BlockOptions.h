@@ -3,13 +3,13 @@
 // Blocking and parrying.
 
 #include "definitions/CombatEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitOptions.h"
+#include "definitions/InputEnums.h"
+#include "fixedmath/Color.h"
 #include "fixedmath/Fix64.h"
-#include "host/Color.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "definitions/FieldList.h"
 #include "definitions/MoveEnums.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

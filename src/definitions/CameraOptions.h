@@ -2,10 +2,10 @@
 
 // The battle camera and the fighters' facing.
 
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector3.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

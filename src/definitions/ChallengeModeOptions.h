@@ -2,11 +2,11 @@
 
 // The challenges: scripted exercises of consecutive steps.
 
-#include "ai/SimpleAIBehaviour.h"
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
-#include "input/InputEnums.h"
+#include "definitions/InputEnums.h"
+#include "definitions/SimpleAIBehaviour.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // Enumerations that describe a fighter: its states and stances, its body regions and hit-box
 // geometry, its animation set-up and its basic moves. Stored as 32-bit integers.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -3,16 +3,16 @@
 #include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
 #include "definitions/CustomControls.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HeadLook.h"
 #include "definitions/MoveSetData.h"
 #include "definitions/PhysicsData.h"
+#include "fixedmath/Color.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Color.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

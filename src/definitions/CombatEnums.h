@@ -3,7 +3,7 @@
 // Enumerations of the combat options: blocking and parrying, combos and juggles, air recovery and
 // where hit effects appear. Stored as 32-bit integers with the values shown.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -3,10 +3,10 @@
 // Combo scaling and juggles, and bounces off the floor and the walls.
 
 #include "definitions/CombatEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -1,9 +1,9 @@
 #include "definitions/ContentTypes.h"
 
-#include "ai/SimpleAIBehaviour.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
+#include "definitions/SimpleAIBehaviour.h"
 #include "definitions/StageOptions.h"
 #include "definitions/StanceInfo.h"
 

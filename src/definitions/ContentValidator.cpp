@@ -7,6 +7,7 @@
 #include "definitions/ContentText.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/Hit.h"
+#include "definitions/InputReferences.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/Projectile.h"
 #include "definitions/RecordWalk.h"
@@ -14,7 +15,6 @@
 #include "definitions/StageOptions.h"
 #include "definitions/StanceInfo.h"
 #include "host/InputMap.h"
-#include "input/InputReferences.h"
 
 #include <algorithm>
 #include <set>

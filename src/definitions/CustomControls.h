@@ -1,8 +1,8 @@
 #pragma once
 
-#include "definitions/FieldList.h"
+#include "definitions/InputEnums.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

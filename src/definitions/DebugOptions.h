@@ -2,8 +2,8 @@
 
 // Debugging displays and logs, and the training room.
 
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 

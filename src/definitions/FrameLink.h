@@ -1,8 +1,8 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/MoveEnums.h"
+#include "util/FieldList.h"
 
 #include <vector>
 

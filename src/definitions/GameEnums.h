@@ -3,7 +3,7 @@
 // Enumerations of the global configuration: game modes, players and sides, sizes, storage of
 // assets, training and challenge settings. Stored as 32-bit integers with the values shown.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -2,11 +2,11 @@
 
 // Screens, fades and the user-interface scaler.
 
-#include "definitions/FieldList.h"
+#include "fixedmath/Color.h"
 #include "fixedmath/Fix64.h"
-#include "host/Color.h"
+#include "fixedmath/Vector2.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
+#include "util/FieldList.h"
 
 #include <memory>
 

@@ -9,11 +9,11 @@
 #include "definitions/ChallengeModeOptions.h"
 #include "definitions/ComboOptions.h"
 #include "definitions/DebugOptions.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/GameGUI.h"
 #include "definitions/HitOptions.h"
 #include "definitions/InputOptions.h"
+#include "definitions/InputReferences.h"
 #include "definitions/KnockDownOptions.h"
 #include "definitions/LanguageOptions.h"
 #include "definitions/NetworkOptions.h"
@@ -21,7 +21,7 @@
 #include "definitions/StageOptions.h"
 #include "definitions/StoryMode.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputReferences.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -4,10 +4,10 @@
 // fixed-point twins.
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
-#include "host/Quaternion.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/CombatEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitBox.h"
 #include "definitions/HitOptions.h"
@@ -10,7 +9,8 @@
 #include "definitions/PlayerConditions.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector2.h"
+#include "fixedmath/Vector2.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

@@ -5,14 +5,14 @@
 // opponent guard in advance). The simulation tests only the Fix64 twins.
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "fixedmath/FPRect.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Rect.h"
+#include "fixedmath/Rect.h"
+#include "fixedmath/Vector2.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

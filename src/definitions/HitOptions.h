@@ -3,9 +3,9 @@
 // Hit effects: the effects of each hit strength, of blocks and parries and of counter hits.
 
 #include "definitions/CombatEnums.h"
-#include "definitions/FieldList.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <memory>
 

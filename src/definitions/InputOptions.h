@@ -2,9 +2,9 @@
 
 // Input devices and the menu buttons.
 
-#include "definitions/FieldList.h"
+#include "definitions/InputEnums.h"
 #include "host/ResourceRef.h"
-#include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/HitBox.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

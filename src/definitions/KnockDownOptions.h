@@ -2,11 +2,11 @@
 
 // Knock-down timings per kind of knock-down.
 
-#include "definitions/FieldList.h"
+#include "definitions/InputEnums.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector2.h"
-#include "input/InputEnums.h"
+#include "fixedmath/Vector2.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

@@ -2,8 +2,8 @@
 
 // Texts of one language, and the announcer's clips.
 
-#include "definitions/FieldList.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "definitions/AIEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/MoveEnums.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -3,7 +3,7 @@
 // Enumerations that describe moves and their hits: classification tags, hit kinds, strengths and
 // stun, cancel links and camera cinematics. Stored as 32-bit integers.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

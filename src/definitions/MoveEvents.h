@@ -5,12 +5,12 @@
 // them, so the flags never reach the authored move.
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/ParticleInfo.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Vector2.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 #include "definitions/ArmorOptions.h"
 #include "definitions/CameraMovement.h"
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/FrameLink.h"
 #include "definitions/Hit.h"
 #include "definitions/HitBox.h"
+#include "definitions/InputEnums.h"
 #include "definitions/InvincibleBodyParts.h"
 #include "definitions/MoveClassification.h"
 #include "definitions/MoveEnums.h"
@@ -19,7 +19,7 @@
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
 #include "host/WrapMode.h"
-#include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "definitions/FieldList.h"
+#include "definitions/InputEnums.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputEnums.h"
+#include "util/FieldList.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // Enumerations of the network options and of the online match-making data. Stored as 32-bit
 // integers with the values shown.
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -2,9 +2,9 @@
 
 // Network play: rollback, frame delay, messages, session services and lobbies.
 
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/NetworkEnums.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

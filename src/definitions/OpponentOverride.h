@@ -1,10 +1,10 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector3.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definitions/FieldList.h"
 #include "fixedmath/Fix64.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

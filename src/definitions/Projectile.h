@@ -1,16 +1,16 @@
 #pragma once
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
 #include "definitions/HitBox.h"
 #include "definitions/HitOptions.h"
 #include "definitions/MoveEnums.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Vector2.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
-#include "host/Vector3.h"
+#include "util/FieldList.h"
 
 #include <memory>
 

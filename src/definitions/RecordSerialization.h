@@ -3,8 +3,8 @@
 // Whole-record text: the debug dump of every field, and the copier's serialisation mode, which
 // writes a record to an in-memory text and reads a new record back from it.
 
-#include "definitions/FieldList.h"
 #include "definitions/RecordType.h"
+#include "util/FieldList.h"
 
 #include <string>
 

@@ -7,18 +7,18 @@
 //
 // RecordTypeOf<T>() describes a record or asset T; ValueTypeOf<F>() describes one field type.
 
-#include "definitions/FieldList.h"
+#include "fixedmath/Color.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPRect.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/FPVector2.h"
 #include "fixedmath/Fix64.h"
-#include "host/Color.h"
-#include "host/Quaternion.h"
-#include "host/Rect.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Rect.h"
+#include "fixedmath/Vector2.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector2.h"
-#include "host/Vector3.h"
+#include "util/FieldList.h"
 
 #include <cstddef>
 #include <cstdint>

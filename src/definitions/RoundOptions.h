@@ -2,9 +2,9 @@
 
 // Rounds, the round clock and what happens between rounds.
 
-#include "definitions/FieldList.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

@@ -5,10 +5,10 @@
 // boxes so that no host animation time enters the simulation.
 
 #include "definitions/CharacterEnums.h"
-#include "definitions/FieldList.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <vector>

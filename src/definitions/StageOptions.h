@@ -2,9 +2,9 @@
 
 // A stage: its scene, music, floor and walls.
 
-#include "definitions/FieldList.h"
 #include "fixedmath/Fix64.h"
 #include "host/ResourceRef.h"
+#include "util/FieldList.h"
 
 #include <string>
 

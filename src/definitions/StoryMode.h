@@ -2,10 +2,10 @@
 
 // Story mode: each character's ladder of battles, grouped, with the screens between them.
 
-#include "definitions/FieldList.h"
 #include "definitions/GameEnums.h"
+#include "definitions/SerializableDictionary.h"
 #include "host/ResourceRef.h"
-#include "util/SerializableDictionary.h"
+#include "util/FieldList.h"
 
 #include <memory>
 #include <set>

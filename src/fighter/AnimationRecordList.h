@@ -1,8 +1,8 @@
 #pragma once
 
+#include "animation/AnimationClip.h"
 #include "fixedmath/Fix64.h"
 #include "host/WrapMode.h"
-#include "host/animation/AnimationClip.h"
 
 #include <algorithm>
 #include <memory>

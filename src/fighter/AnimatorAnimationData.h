@@ -1,7 +1,7 @@
 #pragma once
 
+#include "animation/AnimationClip.h"
 #include "host/WrapMode.h"
-#include "host/animation/AnimationClip.h"
 
 #include "fixedmath/Fix64.h"
 

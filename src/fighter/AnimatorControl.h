@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Delegate.h"
-#include "engine/core/Event.h"
+#include "animation/Animator.h"
 #include "fighter/AnimatorAnimationData.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
-#include "host/Vector3.h"
-#include "host/animation/Animator.h"
+#include "util/Delegate.h"
+#include "util/Event.h"
 
 #include "fixedmath/Fix64.h"
 

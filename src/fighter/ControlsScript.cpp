@@ -3,6 +3,7 @@
 
 #include "fighter/ControlsScript.h"
 
+#include "animation/ClipListAnimation.h"
 #include "definitions/CameraMovement.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
@@ -26,7 +27,6 @@
 #include "host/Log.h"
 #include "host/Scene.h"
 #include "host/SceneObject.h"
-#include "host/animation/ClipListAnimation.h"
 
 #include <algorithm>
 

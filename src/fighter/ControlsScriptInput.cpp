@@ -3,6 +3,7 @@
 
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/InputReferences.h"
 #include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AuthoredRecord.h"
@@ -11,7 +12,6 @@
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
-#include "input/InputReferences.h"
 
 #include <algorithm>
 #include <array>

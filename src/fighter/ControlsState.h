@@ -3,9 +3,9 @@
 #include "definitions/CharacterEnums.h"
 #include "definitions/CombatEnums.h"
 #include "definitions/Hit.h"
+#include "definitions/InputEnums.h"
 #include "fixedmath/FPTransform.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputEnums.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fixedmath/FPVector.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector3.h"
 
 #include <span>
 #include <string_view>

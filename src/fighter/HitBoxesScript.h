@@ -8,9 +8,9 @@
 #include "fighter/HitBoxesState.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Rect.h"
 #include "host/BoneSource.h"
 #include "host/Component.h"
-#include "host/Rect.h"
 #include "host/ResourceRef.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 #include "definitions/SerializedAnimationMap.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Rect.h"
+#include "fixedmath/Rect.h"
 
 #include <memory>
 #include <span>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "animation/ClipListAnimation.h"
 #include "fighter/LegacyAnimationData.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
-#include "host/Vector3.h"
-#include "host/animation/ClipListAnimation.h"
 
 #include "fixedmath/Fix64.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "definitions/InputEnums.h"
 #include "fighter/PlayingMove.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputEnums.h"
 
 #include <optional>
 #include <span>

@@ -2,9 +2,9 @@
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/CombatEnums.h"
+#include "definitions/InputEnums.h"
 #include "definitions/MoveEvents.h"
 #include "fixedmath/Fix64.h"
-#include "input/InputEnums.h"
 
 namespace Korvo3D {
 

@@ -1,5 +1,6 @@
 #include "fighter/MoveSetScript.h"
 
+#include "animation/AnimationClip.h"
 #include "definitions/BlockOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ComboOptions.h"
@@ -15,7 +16,6 @@
 #include "fighter/MoveSetFighter.h"
 #include "host/Log.h"
 #include "host/ResourceRegistry.h"
-#include "host/animation/AnimationClip.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,11 @@
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterEnums.h"
 #include "definitions/CombatEnums.h"
+#include "definitions/InputEnums.h"
 #include "fighter/PhysicsMoveSet.h"
 #include "fighter/PlayingMove.h"
 #include "fixedmath/Fix64.h"
 #include "host/WrapMode.h"
-#include "input/InputEnums.h"
 
 #include <optional>
 #include <span>

@@ -3,7 +3,7 @@
 #include "fixedmath/FPMatrix.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Quaternion.h"
+#include "fixedmath/Quaternion.h"
 
 #include <string>
 

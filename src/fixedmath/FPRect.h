@@ -2,7 +2,7 @@
 
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "host/Rect.h"
+#include "fixedmath/Rect.h"
 
 namespace FPLibrary {
 

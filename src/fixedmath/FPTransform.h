@@ -4,7 +4,7 @@
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Space.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector3.h"
 
 namespace FPLibrary {
 

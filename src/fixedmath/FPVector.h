@@ -4,8 +4,8 @@
 #include "fixedmath/FPMatrix.h"
 #include "fixedmath/FPVector2.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector2.h"
-#include "host/Vector3.h"
+#include "fixedmath/Vector2.h"
+#include "fixedmath/Vector3.h"
 
 #include <string>
 #include <utility>

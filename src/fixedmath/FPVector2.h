@@ -2,7 +2,7 @@
 
 #include "fixedmath/FPMath.h"
 #include "fixedmath/Fix64.h"
-#include "host/Vector2.h"
+#include "fixedmath/Vector2.h"
 
 #include <string>
 

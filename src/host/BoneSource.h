@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/Rect.h"
+#include "fixedmath/Rect.h"
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
 
 #include <optional>
 #include <string_view>

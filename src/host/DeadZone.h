@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Vector2.h"
+#include "fixedmath/Vector2.h"
 
 namespace Korvo3D {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
-#include "host/Quaternion.h"
-#include "host/Vector3.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/Quaternion.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/SceneObject.h"
-#include "host/Vector3.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "definitions/FieldList.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 

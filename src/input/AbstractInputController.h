@@ -1,9 +1,9 @@
 #pragma once
 
+#include "definitions/InputReferences.h"
 #include "host/Component.h"
 #include "input/InputEvents.h"
 #include "input/InputEventsMap.h"
-#include "input/InputReferences.h"
 
 #include <memory>
 #include <span>

@@ -2,8 +2,8 @@
 
 // The value of every logical input of a player, keyed by the identity of its reference.
 
+#include "definitions/InputReferences.h"
 #include "input/InputEvents.h"
-#include "input/InputReferences.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,5 +1,5 @@
 #include "ai/SimpleAI.h"
-#include "ai/SimpleAIBehaviour.h"
+#include "definitions/SimpleAIBehaviour.h"
 #include "input/InputFixture.h"
 
 #include <gtest/gtest.h>

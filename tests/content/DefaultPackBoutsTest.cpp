@@ -1,7 +1,7 @@
 // Whole bouts of the default pack between its computer opponents, as korvo-stats plays them:
 // the boxers close in, trade, block, and the rounds end by knock-out.
 
-#include "host/headless/MatchStats.h"
+#include "app/MatchStats.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,9 @@
 // its files are in the canonical form; its maps and frame data make sense for boxing; and the
 // hub starts a match from it alone.
 
+#include "animation/AnimationFormat.h"
+#include "animation/ContentBakes.h"
+#include "animation/SkeletonHitBoxes.h"
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"
@@ -10,9 +13,6 @@
 #include "definitions/MoveInfo.h"
 #include "engine/core/HubWorld.h"
 #include "host/InputMap.h"
-#include "host/animation/AnimationFormat.h"
-#include "host/animation/ContentBakes.h"
-#include "host/animation/SkeletonHitBoxes.h"
 
 #include <gtest/gtest.h>
 

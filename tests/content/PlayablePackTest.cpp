@@ -2,10 +2,10 @@
 // pack the validator rejects, with the validator's message, and never plays (or crashes on) one;
 // and the pack's identity covers what a load reads and nothing beside it.
 
-#include "host/animation/PlayablePack.h"
+#include "engine/content/PlayablePack.h"
+#include "app/HeadlessMatch.h"
 #include "definitions/TempDirectory.h"
 #include "host/ResourceRegistry.h"
-#include "host/headless/HeadlessMatch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "definitions/StageOptions.h"
 #include "definitions/StanceInfo.h"
 
-#include "input/InputReferences.h"
+#include "definitions/InputReferences.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // once must end there when the simulation says it has.
 
 #include "FightWorld.h"
+#include "animation/ClipListAnimation.h"
+#include "animation/ModelSkeleton.h"
+#include "animation/SkeletonPose.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "fighter/LegacyControl.h"
-#include "host/animation/ClipListAnimation.h"
-#include "host/animation/ModelSkeleton.h"
-#include "host/animation/SkeletonPose.h"
 
 namespace Korvo3D::testing {
 namespace {

@@ -5,20 +5,20 @@
 // program with its bakes; every clip and template it names is registered as the game does.
 
 #include "../engine/core/HubWorld.h"
+#include "animation/ContentBakes.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/MoveSetData.h"
 #include "definitions/StageOptions.h"
+#include "engine/content/ContentResources.h"
 #include "engine/core/Korvo.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/HitBoxesScript.h"
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
-#include "host/animation/ContentBakes.h"
-#include "host/animation/ContentResources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // attacker is a copy of Ada whose jab has them.
 
 #include "FightWorld.h"
+#include "animation/ClipListAnimation.h"
 #include "fighter/CameraScript.h"
 #include "fighter/LegacyControl.h"
-#include "host/animation/ClipListAnimation.h"
 
 #include <algorithm>
 #include <functional>

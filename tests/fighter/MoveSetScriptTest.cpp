@@ -1,11 +1,11 @@
 #include "MoveSetWorld.h"
 
+#include "animation/AnimationClip.h"
+#include "animation/ClipListAnimation.h"
 #include "fighter/LegacyControl.h"
 #include "host/LogCapture.h"
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
-#include "host/animation/AnimationClip.h"
-#include "host/animation/ClipListAnimation.h"
 
 namespace Korvo3D::testing {
 namespace {

@@ -3,14 +3,14 @@
 // What a playback control stands on in tests: a scene with a fighter object, the resources
 // holding the state-machine controller, a configuration and the hub's step length.
 
+#include "animation/AnimationClip.h"
+#include "animation/AnimatorController.h"
 #include "definitions/DebugOptions.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/NetworkOptions.h"
 #include "engine/core/Korvo.h"
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
-#include "host/animation/AnimationClip.h"
-#include "host/animation/AnimatorController.h"
 
 #include "fixedmath/Fix64.h"
 

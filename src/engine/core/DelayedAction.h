@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Delegate.h"
+#include "util/Delegate.h"
 
 #include <cstdint>
 #include <string>

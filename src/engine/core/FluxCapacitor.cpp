@@ -4,6 +4,7 @@
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
+#include "engine/core/KorvoScreen.h"
 #include "engine/history/FluxExtensions.h"
 #include "engine/history/FluxGameHistory.h"
 #include "engine/history/FluxGameReplay.h"
@@ -15,7 +16,6 @@
 #include "fighter/ProjectileMoveScript.h"
 #include "host/Log.h"
 #include "input/KorvoController.h"
-#include "screens/KorvoScreen.h"
 
 #include <algorithm>
 #include <limits>

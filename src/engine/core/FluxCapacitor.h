@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/FrameHistory.h"
+#include "engine/core/MultiplayerAPI.h"
 #include "engine/history/FluxPlayerManager.h"
 #include "fixedmath/Fix64.h"
 #include "host/SceneObject.h"
 #include "input/InputEventsMap.h"
-#include "network/MultiplayerAPI.h"
 
 #include <array>
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include "definitions/GlobalInfo.h"
 #include "engine/core/AudioSource.h"
 #include "engine/core/FluxCapacitor.h"
+#include "engine/core/KorvoScreen.h"
+#include "engine/core/NullMultiplayerAPI.h"
 #include "engine/core/OpponentProvider.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
@@ -16,8 +18,6 @@
 #include "input/InputMappingController.h"
 #include "input/InputTouchController.h"
 #include "input/KorvoController.h"
-#include "network/NullMultiplayerAPI.h"
-#include "screens/KorvoScreen.h"
 
 #include <algorithm>
 

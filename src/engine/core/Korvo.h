@@ -3,18 +3,18 @@
 #include "definitions/AIEnums.h"
 #include "definitions/CharacterEnums.h"
 #include "definitions/GameEnums.h"
+#include "definitions/InputEnums.h"
 #include "definitions/StoryMode.h"
 #include "engine/core/DelayedAction.h"
-#include "engine/core/Event.h"
 #include "engine/core/InstantiatedSceneObject.h"
 #include "fixedmath/FPRandom.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/Component.h"
 #include "host/HostRandom.h"
-#include "host/Quaternion.h"
 #include "host/ResourceRef.h"
-#include "host/Vector3.h"
-#include "input/InputEnums.h"
+#include "util/Event.h"
 
 #include <cstdint>
 #include <functional>

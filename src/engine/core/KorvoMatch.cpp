@@ -5,6 +5,7 @@
 #include "definitions/GlobalInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
+#include "engine/core/KorvoScreen.h"
 #include "engine/history/MrFusion.h"
 #include "fighter/AnimatorControl.h"
 #include "fighter/CameraScript.h"
@@ -17,7 +18,6 @@
 #include "fixedmath/FPRandom.h"
 #include "host/Log.h"
 #include "host/Scene.h"
-#include "screens/KorvoScreen.h"
 
 #include <cstdint>
 #include <vector>

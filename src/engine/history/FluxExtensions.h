@@ -2,9 +2,9 @@
 
 // Conversions between a player's map of input values and the compact frame input.
 
+#include "definitions/InputReferences.h"
 #include "engine/history/FrameInput.h"
 #include "input/InputEventsMap.h"
-#include "input/InputReferences.h"
 
 #include <cstdint>
 #include <memory>

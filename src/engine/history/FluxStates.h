@@ -10,9 +10,9 @@
 #include "fighter/FighterState.h"
 #include "fixedmath/FPRandom.h"
 #include "fixedmath/Fix64.h"
-#include "host/Quaternion.h"
+#include "fixedmath/Quaternion.h"
+#include "fixedmath/Vector3.h"
 #include "host/SceneObject.h"
-#include "host/Vector3.h"
 
 #include <cstdint>
 #include <optional>

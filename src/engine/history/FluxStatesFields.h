@@ -17,7 +17,7 @@
 // Value) and then its contents; a list is its size (a Value) and then its elements by index.
 
 #include "engine/history/FluxStates.h"
-#include "host/Rect.h"
+#include "fixedmath/Rect.h"
 
 #include <array>
 #include <bitset>

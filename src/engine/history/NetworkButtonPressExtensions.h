@@ -3,8 +3,8 @@
 // Conversions between the logical buttons and the compact button set.
 
 #include "definitions/CharacterEnums.h"
+#include "definitions/InputEnums.h"
 #include "engine/history/NetworkButtonPress.h"
-#include "input/InputEnums.h"
 
 #include <array>
 #include <cstddef>

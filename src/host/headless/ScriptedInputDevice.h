@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fixedmath/Vector2.h"
 #include "host/MappedInputDevice.h"
-#include "host/Vector2.h"
 
 #include <string>
 #include <utility>

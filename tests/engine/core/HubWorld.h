@@ -8,6 +8,7 @@
 #include "definitions/GlobalInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
+#include "engine/core/KorvoScreen.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/PhysicsScript.h"
@@ -18,7 +19,6 @@
 #include "host/headless/HeadlessAudio.h"
 #include "host/headless/MemoryPreferences.h"
 #include "input/KorvoController.h"
-#include "screens/KorvoScreen.h"
 
 #include <map>
 #include <memory>

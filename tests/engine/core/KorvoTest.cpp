@@ -1,9 +1,9 @@
 #include "engine/core/HubWorld.h"
 
+#include "engine/core/MultiplayerAPI.h"
+#include "engine/core/NullMultiplayerAPI.h"
 #include "engine/core/OpponentProvider.h"
 #include "fixedmath/FPRandom.h"
-#include "network/MultiplayerAPI.h"
-#include "network/NullMultiplayerAPI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,375 @@
+#include "app/HeadlessMatch.h"
+
+#include "ai/HubFightersView.h"
+#include "definitions/CharacterInfo.h"
+#include "definitions/GlobalInfo.h"
+#include "definitions/StageOptions.h"
+#include "engine/content/PlayablePack.h"
+#include "engine/core/FluxCapacitor.h"
+#include "engine/core/Korvo.h"
+#include "engine/history/FluxStateTracker.h"
+#include "engine/history/FluxStates.h"
+#include "engine/history/FluxStatesDigest.h"
+#include "engine/history/FluxSyncTest.h"
+#include "fighter/ControlsScript.h"
+#include "host/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Korvo3D {
+
+using FPLibrary::Fix64;
+
+namespace {
+
+using GameBeginHandler = Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>;
+using GameEndsHandler = Delegate<void(CharacterInfo*, CharacterInfo*)>;
+
+void AddMessages(const ContentReport& report, std::vector<std::string>& errors) {
+    for (const ContentMessage& message : report.errors) {
+        errors.push_back(message.ToString());
+    }
+}
+
+// Error messages logged while it lives are kept (the caller reports them); the others go where
+// they went before.
+class ErrorCollector {
+public:
+    explicit ErrorCollector(std::vector<std::string>& errors) {
+        _previous = Log::SetSink([this, &errors](LogLevel level, std::string_view message) {
+            if (level == LogLevel::Error) {
+                errors.emplace_back(message);
+            } else if (_previous) {
+                _previous(level, message);
+            } else {
+                const std::string_view name = Log::LevelName(level);
+                std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
+                             static_cast<int>(message.size()), message.data());
+            }
+        });
+    }
+    ~ErrorCollector() { Log::SetSink(std::move(_previous)); }
+    ErrorCollector(const ErrorCollector&) = delete;
+    ErrorCollector& operator=(const ErrorCollector&) = delete;
+
+private:
+    LogSink _previous;
+};
+
+// An asset chosen by its pack id or its name; empty asks for the one at fallback.
+template <class T, class Name>
+T* Choose(const ContentPack& pack, const std::vector<T*>& assets, const std::string& wanted, std::size_t fallback,
+          Name name) {
+    if (wanted.empty()) {
+        return assets.empty() ? nullptr : assets[std::min(fallback, assets.size() - 1)];
+    }
+    for (T* asset : assets) {
+        const ContentPack::Entry* entry = pack.EntryOf(asset);
+        if ((entry != nullptr && entry->id == wanted) || name(*asset) == wanted) {
+            return asset;
+        }
+    }
+    return nullptr;
+}
+
+template <class T> std::string IdsOf(const ContentPack& pack, const std::vector<T*>& assets) {
+    std::string ids;
+    for (T* asset : assets) {
+        const ContentPack::Entry* entry = pack.EntryOf(asset);
+        ids += (ids.empty() ? "" : ", ") + (entry != nullptr ? entry->id : std::string("?"));
+    }
+    return ids;
+}
+
+std::string IdOf(const ContentPack& pack, const void* asset) {
+    const ContentPack::Entry* entry = pack.EntryOf(asset);
+    return entry != nullptr ? entry->id : std::string();
+}
+
+// Walks in, jabs twice and throws a cross, then waits: a script for packs that bring none.
+SimpleAIBehaviour PlainScript() {
+    auto step = [](std::vector<ButtonPress> buttons, int frames) {
+        auto made = std::make_shared<SimpleAIStep>();
+        made->buttons = std::move(buttons);
+        made->frames = frames;
+        return made;
+    };
+    SimpleAIBehaviour script;
+    script.steps = {step({ButtonPress::Forward}, 30),
+                    step({ButtonPress::Button1}, 4),
+                    step({}, 10),
+                    step({ButtonPress::Button1}, 4),
+                    step({}, 10),
+                    step({ButtonPress::Button2}, 4),
+                    step({}, 24)};
+    return script;
+}
+
+} // namespace
+
+HeadlessMatch::CreateResult HeadlessMatch::Create(HeadlessMatchOptions options) {
+    std::unique_ptr<HeadlessMatch> match(new HeadlessMatch());
+    std::vector<std::string> errors = match->Build(options);
+    if (!errors.empty()) {
+        return {nullptr, std::move(errors)};
+    }
+    return {std::move(match), {}};
+}
+
+std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
+    std::vector<std::string> errors;
+    if (options.frameCap < 1 || options.frameCap > HeadlessMatchOptions::MaxFrameCap) {
+        errors.push_back("the frame cap " + std::to_string(options.frameCap) + " is out of range (1 to " +
+                         std::to_string(HeadlessMatchOptions::MaxFrameCap) + ")");
+    }
+    if (options.syncTestFrames < 0 || options.syncTestFrames > FluxSyncTest::MaxFrames) {
+        errors.push_back("a sync test of " + std::to_string(options.syncTestFrames) + " frames is out of range (0 to " +
+                         std::to_string(FluxSyncTest::MaxFrames) + ")");
+    }
+    if (!errors.empty()) {
+        return errors;
+    }
+    const std::filesystem::path& directory = options.contentDirectory;
+    PlayablePack loaded = PlayablePack::Load(directory, _registry);
+    AddMessages(loaded.report, errors);
+    if (!loaded.Ok()) {
+        return errors;
+    }
+    _pack = std::move(loaded.pack);
+    const std::optional<std::uint64_t> identity = loaded.identity;
+    GlobalInfo* global = _pack->Global();
+    _config = std::shared_ptr<GlobalInfo>(_pack->EntryOf(global)->object, global);
+
+    if (options.replay) {
+        const FluxMatchSetup& recorded = options.replay->setup;
+        if (recorded.contentHash != *identity) {
+            return {"the replay was recorded with another content pack (\"" + recorded.contentLabel +
+                    "\"); play it with the pack it was recorded with"};
+        }
+        options.player1Character = recorded.player1Character;
+        options.player2Character = recorded.player2Character;
+        options.stage = recorded.stage;
+        options.seed = recorded.seed;
+        options.rounds = recorded.rounds;
+        options.roundTimer = recorded.roundTimer;
+        _replay = std::move(options.replay);
+    }
+    _recording.setup.contentLabel = _pack->Label();
+    _recording.setup.contentHash = *identity;
+    _recording.setup.seed = options.seed;
+    _recording.setup.rounds = options.rounds;
+    _recording.setup.roundTimer = options.roundTimer;
+    _frameCap = options.frameCap;
+    _syncTestFrames = options.syncTestFrames;
+    _record = options.record;
+    if (errors = Select(options); !errors.empty()) {
+        return errors;
+    }
+
+    if (_syncTestFrames > 0) {
+        FluxSyncTest::Prepare(*_config, _syncTestFrames);
+    }
+    _scene = std::make_unique<Scene>();
+    Scene::SetCurrent(_scene.get());
+    ResourceRegistry::SetCurrent(&_registry);
+    _opponents = std::make_unique<StandardOpponentProvider>(_clock, options.seed, &HubFightersView::Of);
+    ErrorCollector collector(errors);
+    KorvoServices services(_preferences);
+    services.audio = &_audio;
+    services.opponents = _opponents.get();
+    _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
+    _hub->OnCreated();
+    // The battle HUD would listen; without one the game must still begin.
+    Korvo::OnGameBegin.Add(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
+    Korvo::OnGameEnds.Add(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));
+    Korvo::gameMode = GameMode::VersusMode;
+    Korvo::SetCPU(1, true);
+    Korvo::SetCPU(2, true);
+    Korvo::StartGame(Fix64::Zero);
+    if (_syncTestFrames > 0) {
+        _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);
+    }
+    if (options.opponents == HeadlessOpponents::Scripted && errors.empty()) {
+        UseScriptedOpponents(options.script);
+    }
+    const ControlsScript* first = Korvo::GetControlsScript(1);
+    const ControlsScript* second = Korvo::GetControlsScript(2);
+    if (errors.empty() && (first == nullptr || second == nullptr || !first->IsStarted() || !second->IsStarted())) {
+        errors.push_back("the match could not be built: its fighters did not start");
+    }
+    if (errors.empty() && _replay && _replay->FrameCount() > 0 && _replay->FirstFrame() != Korvo::currentFrame) {
+        errors.push_back("the replay's inputs start at frame " + std::to_string(_replay->FirstFrame()) +
+                         ", the match at frame " + std::to_string(Korvo::currentFrame));
+    }
+    return errors;
+}
+
+std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& options) {
+    GlobalInfo& config = *_config;
+    std::vector<StageOptions*> stages;
+    for (const auto& stage : config.stages) {
+        stages.push_back(stage.get());
+    }
+    auto characterName = [](const CharacterInfo& character) { return character.characterName; };
+    CharacterInfo* player1 = Choose(*_pack, config.characters, options.player1Character, 0, characterName);
+    CharacterInfo* player2 = Choose(*_pack, config.characters, options.player2Character, 1, characterName);
+    StageOptions* stage =
+        Choose(*_pack, stages, options.stage, 0, [](const StageOptions& chosen) { return chosen.stageName; });
+    std::vector<std::string> errors;
+    auto check = [&](const void* found, const std::string& wanted, const char* what, const std::string& ids) {
+        if (found == nullptr) {
+            errors.push_back("no " + std::string(what) + " \"" + wanted + "\" in " + _pack->Label() + " (" + what +
+                             "s: " + ids + ")");
+        }
+    };
+    check(player1, options.player1Character, "character", IdsOf(*_pack, config.characters));
+    check(player2, options.player2Character, "character", IdsOf(*_pack, config.characters));
+    check(stage, options.stage, "stage", IdsOf(*_pack, stages));
+    if (!errors.empty()) {
+        return errors;
+    }
+    config.player1Character = player1;
+    config.player2Character = player2;
+    for (const auto& shared : config.stages) {
+        if (shared.get() == stage) {
+            config.selectedStage = shared;
+        }
+    }
+    if (options.rounds > 0) {
+        config.roundOptions->totalRounds = options.rounds;
+    }
+    if (options.roundTimer > Fix64::Zero) {
+        config.roundOptions->_timer = options.roundTimer;
+        config.roundOptions->timer = options.roundTimer.AsFloat();
+    }
+    _recording.setup.player1Character = IdOf(*_pack, player1);
+    _recording.setup.player2Character = IdOf(*_pack, player2);
+    _recording.setup.stage = IdOf(*_pack, stage);
+    return errors;
+}
+
+void HeadlessMatch::UseScriptedOpponents(const std::string& script) {
+    const std::vector<SimpleAIBehaviour*> scripts = _pack->All<SimpleAIBehaviour>();
+    SimpleAIBehaviour* chosen =
+        script.empty() ? (scripts.empty() ? nullptr : scripts.front()) : _pack->Find<SimpleAIBehaviour>(script);
+    if (!script.empty() && chosen == nullptr) {
+        Log::Error("no script \"" + script + "\" in " + _pack->Label());
+        return;
+    }
+    if (chosen == nullptr) {
+        _script = PlainScript();
+        chosen = &_script;
+    }
+    Korvo::SetSimpleAI(1, chosen);
+    Korvo::SetSimpleAI(2, chosen);
+}
+
+HeadlessMatch::~HeadlessMatch() {
+    if (_hub != nullptr) {
+        Korvo::OnGameBegin.Remove(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
+        Korvo::OnGameEnds.Remove(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));
+    }
+    // The hub and the opponents on its object go with the scene, before what they use.
+    _scene.reset();
+    if (ResourceRegistry::Current() == &_registry) {
+        ResourceRegistry::SetCurrent(nullptr);
+    }
+}
+
+GlobalInfo& HeadlessMatch::config() const {
+    return *_config;
+}
+
+int HeadlessMatch::rounds() const {
+    return _config->currentRound;
+}
+
+bool HeadlessMatch::Step() {
+    if (_end != HeadlessMatchEnd::Running) {
+        return false;
+    }
+    const std::int64_t frame = Korvo::currentFrame;
+    if (_replay && !FeedReplay(frame)) {
+        _end = HeadlessMatchEnd::ReplayEnded;
+        return false;
+    }
+    // Host time moves exactly one step per fixed step: the opponents' rhythm repeats.
+    _clock.Advance(1.0 / Korvo::fps);
+    _hub->OnRenderedFrame();
+    _hub->OnFixedStep();
+    _scene->CollectDestroyed();
+    if (Korvo::currentFrame != frame) {
+        if (_record || onInputs) {
+            RecordFrame(frame);
+        }
+        RunSyncTest();
+    }
+    ++_frames;
+    if (onStep) {
+        onStep(frame);
+    }
+    // A replay plays to its own end, which the frame cap does not cut short.
+    if (_end == HeadlessMatchEnd::Running && !_replay && _frames >= _frameCap) {
+        _end = HeadlessMatchEnd::FrameCap;
+    }
+    return _end == HeadlessMatchEnd::Running;
+}
+
+HeadlessMatchEnd HeadlessMatch::Run() {
+    while (Step()) {
+    }
+    return _end;
+}
+
+bool HeadlessMatch::FeedReplay(std::int64_t frame) {
+    FrameInput player1;
+    FrameInput player2;
+    if (!_replay->TryGetInputs(frame, player1, player2)) {
+        return false;
+    }
+    // Inputs already stored for the frame are not read from the controllers again.
+    FluxPlayerManager& players = Korvo::fluxCapacitor->PlayerManager();
+    players.TrySetConfirmedInput(1, frame, player1);
+    players.TrySetConfirmedInput(2, frame, player2);
+    return true;
+}
+
+void HeadlessMatch::RecordFrame(std::int64_t frame) {
+    const FluxPlayerManager& players = Korvo::fluxCapacitor->PlayerManager();
+    std::optional<FrameInput> player1;
+    std::optional<FrameInput> player2;
+    players.TryGetInput(1, frame, player1);
+    players.TryGetInput(2, frame, player2);
+    // The frame loop simulates a missing input as the neutral one; so does the replay.
+    const FrameInput first = player1.value_or(FrameInput());
+    const FrameInput second = player2.value_or(FrameInput());
+    if (_record) {
+        _recording.Record(frame, first, second);
+    }
+    if (onInputs) {
+        onInputs(frame, first, second);
+    }
+}
+
+void HeadlessMatch::RunSyncTest() {
+    if (_syncTest && !_syncTest->Check()) {
+        _end = HeadlessMatchEnd::SyncTestFailed;
+    }
+}
+
+void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {}
+
+void HeadlessMatch::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
+    _winner = winner;
+    _loser = loser;
+    _end = HeadlessMatchEnd::Decided;
+}
+
+std::uint64_t HeadlessMatch::StateDigest() {
+    FluxStates state;
+    FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
+    return FluxStatesDigest(state);
+}
+
+} // namespace Korvo3D
