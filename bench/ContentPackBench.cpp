@@ -3,11 +3,11 @@
 // default left out) and with every field written (the largest files the format allows). The
 // baseline reads the same files' bytes; the goal for a load is under 200 ms.
 
-#include "animation/ContentBakes.h"
 #include "definitions/ContentPack.h"
 #include "definitions/SampleContent.h"
 #include "engine/content/PlayablePack.h"
 #include "host/ResourceRegistry.h"
+#include "support/DefaultPack.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,7 +100,7 @@ void BM_LoadDefaultSizedPackEveryField(benchmark::State& state) {
 
 // The shipped pack (content/): its files' bytes, the assets alone, the assets with every bake
 // read, checked and attached, and the whole load a program makes before it plays.
-const fs::path kDefaultPack = fs::path(KORVO_SOURCE_DIR) / "content";
+using testing::kDefaultPack;
 
 void BM_ReadDefaultPackBaseline(benchmark::State& state) {
     ReadEveryFile(state, kDefaultPack);
@@ -110,8 +110,8 @@ void BM_LoadDefaultPack(benchmark::State& state) {
 }
 void BM_LoadDefaultPackWithBakes(benchmark::State& state) {
     for (auto _ : state) {
-        auto loaded = ContentPack::Load(kDefaultPack);
-        if (!loaded.pack || !ContentBakes::Attach(*loaded.pack, kDefaultPack).Ok()) {
+        auto loaded = testing::LoadPackWithBakes(kDefaultPack);
+        if (!loaded.pack) {
             state.SkipWithError("the default pack did not load with its bakes");
             return;
         }

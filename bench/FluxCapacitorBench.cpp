@@ -4,10 +4,7 @@
 #include "AllocationCounter.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
-#include "host/InputDevice.h"
-#include "host/Scene.h"
-#include "host/headless/HeadlessAudio.h"
-#include "host/headless/MemoryPreferences.h"
+#include "support/HubWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,54 +17,21 @@ namespace {
 
 using namespace Korvo3D;
 
-class HeldDevice final : public InputDevice {
-public:
-    float GetAxisRaw(std::string_view name) const override { return name == "P1Horizontal" ? 0.5f : 0.0f; }
-    bool GetButton(std::string_view name) const override { return name == "P1Button1"; }
-};
-
-std::shared_ptr<InputReferences> Reference(InputType type, std::string name, ButtonPress button) {
-    auto reference = std::make_shared<InputReferences>();
-    reference->inputType = type;
-    reference->inputButtonName = std::move(name);
-    reference->engineRelatedButton = button;
-    return reference;
-}
-
-std::vector<std::shared_ptr<InputReferences>> PlayerInputs(const std::string& prefix) {
-    std::vector<std::shared_ptr<InputReferences>> references{
-        Reference(InputType::HorizontalAxis, prefix + "Horizontal", ButtonPress::Forward),
-        Reference(InputType::VerticalAxis, prefix + "Vertical", ButtonPress::Up)};
-    for (int i = 0; i < 6; ++i) {
-        references.push_back(Reference(InputType::Button, prefix + "Button" + std::to_string(i + 1),
-                                       static_cast<ButtonPress>(static_cast<int>(ButtonPress::Button1) + i)));
-    }
-    references.push_back(Reference(InputType::Button, prefix + "Start", ButtonPress::Start));
-    return references;
-}
-
 // A hub between matches' fighters: the game runs, the round timer runs, both players' inputs
-// are read, converted and merged every step.
+// (six buttons each) are read, converted and merged every step, player 1 holding forward and a
+// punch.
 struct RunningMatch {
-    MemoryPreferences preferences;
-    HeadlessAudio audio;
-    HeldDevice device;
-    Scene scene;
+    testing::HubWorld world;
     Korvo* hub = nullptr;
 
     RunningMatch() {
-        Scene::SetCurrent(&scene);
-        auto config = std::make_shared<GlobalInfo>();
-        config->roundOptions = std::make_shared<RoundOptions>();
-        config->roundOptions->_timer = 1000000;
-        config->gameGUI = std::make_shared<GameGUI>();
-        config->player1_Inputs = PlayerInputs("P1");
-        config->player2_Inputs = PlayerInputs("P2");
-        KorvoServices services(preferences);
-        services.audio = &audio;
-        services.inputDevice = &device;
-        hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
-        hub->OnCreated();
+        GlobalInfo& config = *world.config;
+        config.roundOptions->_timer = 1000000;
+        config.player1_Inputs = testing::PlayerInputs("P1", 6);
+        config.player2_Inputs = testing::PlayerInputs("P2", 6);
+        world.device.Axis("P1Horizontal", 0.5f);
+        world.device.Press("P1Button1");
+        hub = &world.CreateHub();
         Korvo::gameRunning = true;
         Korvo::ResetTimer();
         Korvo::PlayTimer();

@@ -4,22 +4,14 @@
 // its lists hold.
 
 #include "AllocationCounter.h"
-#include "definitions/CharacterInfo.h"
-#include "definitions/CustomControls.h"
 #include "definitions/GlobalInfo.h"
-#include "definitions/HeadLook.h"
-#include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
-#include "engine/core/KorvoScreen.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "fighter/ControlsScript.h"
-#include "host/ResourceRegistry.h"
-#include "host/Scene.h"
 #include "host/SceneTemplate.h"
-#include "host/headless/HeadlessAudio.h"
-#include "host/headless/MemoryPreferences.h"
+#include "support/HubWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,50 +26,16 @@ using namespace Korvo3D;
 
 void Later() {}
 
-// Two fighters set up and fighting, a few synchronized delayed actions and spawned objects.
+// Two engine fighters set up and fighting, a few synchronized delayed actions and spawned objects.
 struct FightingMatch {
-    MemoryPreferences preferences;
-    HeadlessAudio audio;
-    ResourceRegistry registry;
-    Scene scene;
-    CharacterInfo ann;
-    CharacterInfo bob;
+    testing::HubWorld world;
     SceneTemplate effect;
     Korvo* hub = nullptr;
 
     FightingMatch() {
-        Scene::SetCurrent(&scene);
-        ResourceRegistry::SetCurrent(&registry);
-        auto config = std::make_shared<GlobalInfo>();
-        config->roundOptions = std::make_shared<RoundOptions>();
-        config->gameGUI = std::make_shared<GameGUI>();
-        config->gameGUI->battleGUI = ResourceRef{"screens/Battle"};
-        auto model = std::make_shared<SceneTemplate>();
-        model->name = "Model";
-        registry.Register<SceneTemplate>("characters/Model", model);
-        auto hud = std::make_shared<SceneTemplate>();
-        hud->AddComponent(KorvoScreen());
-        registry.Register<SceneTemplate>("screens/Battle", hud);
-        registry.Register<SceneTemplate>("stages/Ring", std::make_shared<SceneTemplate>());
-        for (CharacterInfo* character : {&ann, &bob}) {
-            character->characterTemplate = ResourceRef{"characters/Model"};
-            character->physics = std::make_shared<PhysicsData>();
-            character->headLook = std::make_shared<HeadLook>();
-            character->customControls = std::make_shared<CustomControls>();
-        }
-        auto ring = std::make_shared<StageOptions>();
-        ring->template_ = ResourceRef{"stages/Ring"};
-        config->stages = {ring};
-        config->characters = {&ann, &bob};
-        config->player1Character = &ann;
-        config->player2Character = &bob;
-        config->selectedStage = ring;
-
-        KorvoServices services(preferences);
-        services.audio = &audio;
-        hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
-        hub->OnCreated();
-        Korvo::StartGame(0);
+        world.UseEngineFighters();
+        hub = &world.CreateHub();
+        world.StartGameWith(&world.ann, &world.bob);
         for (int player = 1; player <= 2; ++player) {
             Korvo::GetControlsScript(player)->Start();
         }

@@ -5,7 +5,7 @@
 #include "definitions/ContentPack.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/SampleContent.h"
-#include "definitions/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "definitions/ContentValidator.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
-#include "engine/core/HubWorld.h"
 #include "host/InputMap.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 

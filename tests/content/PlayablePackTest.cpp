@@ -4,8 +4,8 @@
 
 #include "engine/content/PlayablePack.h"
 #include "app/HeadlessMatch.h"
-#include "definitions/TempDirectory.h"
 #include "host/ResourceRegistry.h"
+#include "support/TempDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

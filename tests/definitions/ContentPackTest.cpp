@@ -5,7 +5,7 @@
 #include "definitions/MoveInfo.h"
 #include "util/Exceptions.h"
 
-#include "definitions/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/RecordSerialization.h"
 
-#include "definitions/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,21 +4,20 @@
 // sets by binding name ("P1 Horizontal", "P2 Button1"...). The pack is loaded once per test
 // program with its bakes; every clip and template it names is registered as the game does.
 
-#include "../engine/core/HubWorld.h"
-#include "animation/ContentBakes.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/MoveSetData.h"
 #include "definitions/StageOptions.h"
-#include "engine/content/ContentResources.h"
 #include "engine/core/Korvo.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/HitBoxesScript.h"
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
+#include "support/DefaultPack.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +29,12 @@ namespace Korvo3D::testing {
 
 using FPLibrary::Fix64;
 
-inline const std::filesystem::path kDefaultPack = std::filesystem::path(KORVO_SOURCE_DIR) / "content";
-
 class FightWorld : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto loaded = ContentPack::Load(kDefaultPack);
-        ASSERT_TRUE(loaded.pack) << "the default pack loads";
+        auto loaded = LoadPackWithBakes(kDefaultPack);
+        ASSERT_TRUE(loaded.pack) << "the default pack loads: " << loaded.failure;
         _pack = loaded.pack.release();
-        ContentBakes::Attach(*_pack, kDefaultPack);
     }
     static void TearDownTestSuite() {
         delete _pack;
@@ -47,9 +43,7 @@ protected:
 
     FightWorld() {
         // Each test plays a fresh copy of the configuration, the characters stay the pack's.
-        world.config = std::make_shared<GlobalInfo>(*_pack->Find<GlobalInfo>("global"));
-        const auto registered = ContentResources::Register(*_pack, kDefaultPack, world.registry);
-        EXPECT_TRUE(registered.report.Ok());
+        EXPECT_TRUE(world.UsePack(*_pack, kDefaultPack).Ok());
     }
     ~FightWorld() override { Korvo::EndGame(); }
 
@@ -74,16 +68,10 @@ protected:
 
     // The hub with both players human, and the match built (StartGame) with these characters.
     void BuildMatch(CharacterInfo* player1, CharacterInfo* player2) {
-        world.addFighter = nullptr;
-        world.CreateHub();
-        Korvo::SetCPU(1, false);
-        Korvo::SetCPU(2, false);
-        world.config->player1Character = player1;
-        world.config->player2Character = player2;
-        world.config->selectedStage = world.config->stages.front();
+        world.CreateHumanHub();
         // The battle HUD listens for the game's beginning; the game runs once it is heard.
         Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(_hudListens));
-        Korvo::StartGame(0);
+        world.StartGameWith(player1, player2);
     }
     static CharacterInfo& PackCharacter(std::string_view id) { return *_pack->Find<CharacterInfo>(id); }
 
@@ -104,15 +92,9 @@ protected:
     }
 
     // Holds an axis ("Horizontal", "Vertical") or a button ("Button1") of a player.
-    void Axis(int player, const std::string& axis, float value) {
-        world.device.axes["P" + std::to_string(player) + " " + axis] = value;
-    }
-    void Press(int player, const std::string& button) {
-        world.device.held.insert("P" + std::to_string(player) + " " + button);
-    }
-    void Release(int player, const std::string& button) {
-        world.device.held.erase("P" + std::to_string(player) + " " + button);
-    }
+    void Axis(int player, const std::string& axis, float value) { world.device.Axis(PackBinding(player, axis), value); }
+    void Press(int player, const std::string& button) { world.device.Press(PackBinding(player, button)); }
+    void Release(int player, const std::string& button) { world.device.Release(PackBinding(player, button)); }
     // A press held for one step, then released.
     void Tap(int player, const std::string& button) {
         Press(player, button);

@@ -1,8 +1,8 @@
 #include "host/LogCapture.h"
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
-#include "host/TestDirectory.h"
 #include "host/sqlite/SqlitePreferences.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +58,11 @@ Observed RunEngine(const std::string& name, int coins, const std::filesystem::pa
 } // namespace
 
 TEST(ThreadIsolationTest, TwoEnginesOnTwoThreadsKeepTheirOwnHostState) {
-    TestDirectory first, second;
+    test_support::TempDirectory first, second;
     std::barrier together(2);
     Observed a, b;
-    std::thread one([&] { a = RunEngine("Player1", 100, first.path(), together); });
-    std::thread two([&] { b = RunEngine("Player2", 200, second.path(), together); });
+    std::thread one([&] { a = RunEngine("Player1", 100, first.Path(), together); });
+    std::thread two([&] { b = RunEngine("Player2", 200, second.Path(), together); });
     one.join();
     two.join();
 

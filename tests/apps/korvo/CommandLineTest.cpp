@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "definitions/TempDirectory.h"
 #include "engine/history/FluxGameReplay.h"
+#include "support/TempDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

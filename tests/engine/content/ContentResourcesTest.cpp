@@ -9,11 +9,11 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/SampleContent.h"
-#include "definitions/TempDirectory.h"
 #include "engine/core/KorvoScreen.h"
 #include "fighter/HitBoxesScript.h"
 #include "host/ResourceRegistry.h"
 #include "host/Scene.h"
+#include "support/TempDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

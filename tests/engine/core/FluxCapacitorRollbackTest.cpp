@@ -1,9 +1,9 @@
-#include "engine/core/HubWorld.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "fixedmath/FPRandom.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/HubWorld.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/HubWorld.h"
+#include "support/HubWorld.h"
 
 #include "engine/core/MultiplayerAPI.h"
 #include "engine/core/NullMultiplayerAPI.h"

@@ -51,11 +51,8 @@ protected:
         if (syncTestFrames > 0) {
             FluxSyncTest::Prepare(*hub->world.config, syncTestFrames);
         }
-        hub->world.addFighter = nullptr;
         ResourceRegistry::SetCurrent(&world.registry); // the pack's templates and clips
-        hub->world.CreateHub();
-        Korvo::SetCPU(1, false);
-        Korvo::SetCPU(2, false);
+        hub->world.CreateHumanHub();
         // The battle HUD would listen; the game runs once it is heard.
         Korvo::OnGameBegin.Add(GameBeginHandler::Of(hub->onGameBegin));
         Korvo::OnGameEnds.Add(GameEndsHandler::Of(hub->onGameEnds));
@@ -65,26 +62,22 @@ protected:
 
     // As the selection screens leave it: Ada against Bruno in the first ring.
     static void StartMatch(Hub& hub) {
-        hub.world.config->player1Character = &PackCharacter("ada");
-        hub.world.config->player2Character = &PackCharacter("bruno");
-        hub.world.config->selectedStage = hub.world.config->stages.front();
         hub.matchStart = Korvo::currentFrame;
         hub.alerts.clear();
-        Korvo::StartGame(0);
+        hub.world.StartGameWith(&PackCharacter("ada"), &PackCharacter("bruno"));
     }
 
     // Player 1 walks in and jabs every 20 frames once in reach; player 2 stands.
     static void Drive(Hub& hub) {
         TestDevice& device = hub.world.device;
-        device.axes.clear();
-        device.held.clear();
+        device.Clear();
         if (Korvo::GetControlsScript(1) == nullptr || Korvo::isPaused()) {
             return;
         }
         const bool inReach = X(2) - X(1) <= Fix64::FromDouble(3.2);
-        device.axes["P1 Horizontal"] = inReach ? 0.0f : 1.0f;
+        device.Axis(PackBinding(1, "Horizontal"), inReach ? 0.0f : 1.0f);
         if (inReach && (Korvo::currentFrame - hub.matchStart) % 20 == 0) {
-            device.held.insert("P1 Button1");
+            device.Press(PackBinding(1, "Button1"));
         }
     }
 

@@ -1,7 +1,7 @@
 #include "engine/history/FluxGameReplay.h"
 
-#include "definitions/TempDirectory.h"
 #include "definitions/WholeFile.h"
+#include "support/TempDirectory.h"
 #include "util/Fnv1a.h"
 
 #include <gmock/gmock.h>

@@ -1,11 +1,7 @@
-#include "definitions/CustomControls.h"
-#include "definitions/HeadLook.h"
-#include "definitions/PhysicsData.h"
-#include "engine/core/HubWorld.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
-#include "host/SceneTemplate.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +14,7 @@ using testing::HubWorld;
 class FluxStateTrackerFighterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto model = std::make_shared<SceneTemplate>();
-        model->name = "Model";
-        world.registry.Register<SceneTemplate>("characters/Model", model);
-        for (CharacterInfo* character : {&world.ann, &world.bob}) {
-            character->characterTemplate = ResourceRef{"characters/Model"};
-            character->physics = std::make_shared<PhysicsData>();
-            character->headLook = std::make_shared<HeadLook>();
-            character->customControls = std::make_shared<CustomControls>();
-        }
-        world.addFighter = nullptr;
+        world.UseEngineFighters();
         world.CreateHub();
         world.StartMatch();
         for (int player = 1; player <= 2; ++player) {

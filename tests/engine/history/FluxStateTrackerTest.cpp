@@ -1,10 +1,10 @@
 #include "engine/history/FluxStateTracker.h"
 
-#include "engine/core/HubWorld.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "fixedmath/FPRandom.h"
 #include "host/SceneTemplate.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 

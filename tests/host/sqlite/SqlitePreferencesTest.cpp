@@ -1,6 +1,6 @@
 #include "host/sqlite/SqlitePreferences.h"
 #include "host/LogCapture.h"
-#include "host/TestDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <sqlite3.h>
 #include <sys/fsuid.h>
@@ -20,7 +20,7 @@ namespace {
 
 class SqlitePreferencesTest : public ::testing::Test {
 protected:
-    std::filesystem::path File() const { return directory.path() / SqlitePreferences::FileName; }
+    std::filesystem::path File() const { return directory.Path() / SqlitePreferences::FileName; }
     std::filesystem::path Aside(int n) const { return File().string() + ".corrupt-" + std::to_string(n); }
 
     void WriteFile(const std::filesystem::path& path, std::string_view bytes) const {
@@ -52,7 +52,7 @@ protected:
         return value;
     }
 
-    SqlitePreferences::OpenResult Open() const { return SqlitePreferences::Open(directory.path()); }
+    SqlitePreferences::OpenResult Open() const { return SqlitePreferences::Open(directory.Path()); }
 
     // Enough settings to span several pages, then garbage past the header page, as a failing
     // disk would leave them.
@@ -67,7 +67,7 @@ protected:
         file << std::string(8192, '\x7f');
     }
 
-    TestDirectory directory;
+    test_support::TempDirectory directory;
 };
 
 // While it lives, the calling thread reaches files as an ordinary user does, so that a missing
@@ -113,7 +113,7 @@ private:
 } // namespace
 
 TEST_F(SqlitePreferencesTest, ValuesSurviveReopeningAndTheDirectoryIsCreated) {
-    const std::filesystem::path nested = directory.path() / "data" / "korvo";
+    const std::filesystem::path nested = directory.Path() / "data" / "korvo";
     {
         auto opened = SqlitePreferences::Open(nested);
         ASSERT_EQ(opened.status, PreferencesStatus::Opened);
@@ -275,7 +275,7 @@ struct ReadOnlyCase {
 };
 
 TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChangesAreKeptInMemory) {
-    if (!AsOrdinaryUser::PermissionsBind(directory.path())) {
+    if (!AsOrdinaryUser::PermissionsBind(directory.Path())) {
         GTEST_SKIP() << "file permissions do not bind this process";
     }
     const ReadOnlyCase cases[] = {
@@ -284,10 +284,10 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChange
         {"a read-only file in a writable directory", 0777, 0444, false},
         {"a file of a newer format", 0777, 0666, true},
     };
-    chmod(directory.path().c_str(), 0755);
+    chmod(directory.Path().c_str(), 0755);
     for (const ReadOnlyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path data = directory.path() / "data";
+        const std::filesystem::path data = directory.Path() / "data";
         const std::filesystem::path file = data / SqlitePreferences::FileName;
         {
             auto stored = SqlitePreferences::Open(data);
@@ -329,11 +329,11 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChange
 }
 
 TEST_F(SqlitePreferencesTest, AFileThatStopsTakingWritesKeepsTheSessionsChangesAndSaysSoOnce) {
-    if (!AsOrdinaryUser::PermissionsBind(directory.path())) {
+    if (!AsOrdinaryUser::PermissionsBind(directory.Path())) {
         GTEST_SKIP() << "file permissions do not bind this process";
     }
-    chmod(directory.path().c_str(), 0755);
-    const std::filesystem::path data = directory.path() / "data";
+    chmod(directory.Path().c_str(), 0755);
+    const std::filesystem::path data = directory.Path() / "data";
     std::filesystem::create_directory(data);
     chmod(data.c_str(), 0777);
     SqlitePreferences::OpenResult opened;
@@ -376,8 +376,8 @@ TEST_F(SqlitePreferencesTest, StoredValuesBeyondTheirTypeReadAsDefaults) {
 }
 
 TEST_F(SqlitePreferencesTest, WithoutAUsableDirectoryTheGameStillGetsPreferences) {
-    WriteFile(directory.path() / "file", "a file where a directory should be");
-    for (const std::filesystem::path& where : {std::filesystem::path(), directory.path() / "file" / "korvo"}) {
+    WriteFile(directory.Path() / "file", "a file where a directory should be");
+    for (const std::filesystem::path& where : {std::filesystem::path(), directory.Path() / "file" / "korvo"}) {
         LogCapture capture;
         auto opened = SqlitePreferences::Open(where);
         EXPECT_EQ(opened.status, PreferencesStatus::NotSaved) << where;

@@ -1,10 +1,13 @@
 #pragma once
 
-// A hub with everything it stands on, for tests: a scene and resources, preferences, audio, a
-// device, and a small configuration with two characters, a stage and a battle HUD. Fighters
-// are stand-ins that record what the frame loop asks of them.
+// A hub with everything it stands on, for tests and benchmarks: a scene and resources,
+// preferences, audio, a device, and a small configuration with two characters, a stage and a
+// battle HUD. Fighters are stand-ins that record what the frame loop asks of them, unless the
+// world is given the engine's own fighters or a content pack.
 
 #include "definitions/CharacterInfo.h"
+#include "definitions/ContentMessage.h"
+#include "definitions/ContentPack.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
@@ -20,19 +23,30 @@
 #include "host/headless/MemoryPreferences.h"
 #include "input/KorvoController.h"
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvo3D::testing {
 
-// A device whose axes and buttons the test sets by name.
+// A device whose axes and buttons the test sets by binding name ("P1 Horizontal").
 class TestDevice final : public InputDevice {
 public:
     std::map<std::string, float, std::less<>> axes;
     std::set<std::string, std::less<>> held;
+
+    void Axis(const std::string& binding, float value) { axes[binding] = value; }
+    void Press(const std::string& binding) { held.insert(binding); }
+    void Release(const std::string& binding) { held.erase(binding); }
+    void Clear() {
+        axes.clear();
+        held.clear();
+    }
 
     float GetAxisRaw(std::string_view name) const override {
         const auto found = axes.find(name);
@@ -116,11 +130,12 @@ inline std::shared_ptr<InputReferences> Reference(InputType type, std::string na
     return reference;
 }
 
-inline std::vector<std::shared_ptr<InputReferences>> PlayerInputs(const std::string& prefix) {
-    return {Reference(InputType::HorizontalAxis, prefix + "Horizontal", ButtonPress::Forward),
-            Reference(InputType::VerticalAxis, prefix + "Vertical", ButtonPress::Up),
-            Reference(InputType::Button, prefix + "Button1", ButtonPress::Button1),
-            Reference(InputType::Button, prefix + "Start", ButtonPress::Start)};
+// Both axes, Button1 to Button`buttons` and Start, each named after `prefix` ("P1Button1").
+std::vector<std::shared_ptr<InputReferences>> PlayerInputs(const std::string& prefix, int buttons = 1);
+
+// What a player's control ("Horizontal", "Button1") is bound to in the default pack.
+inline std::string PackBinding(int player, std::string_view control) {
+    return "P" + std::to_string(player) + " " + std::string(control);
 }
 
 class HubWorld {
@@ -178,6 +193,32 @@ public:
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
         return *hub;
+    }
+
+    // The hub on the engine's own fighters, both players human (no computer opponent).
+    Korvo& CreateHumanHub() {
+        addFighter = nullptr;
+        CreateHub();
+        Korvo::SetCPU(1, false);
+        Korvo::SetCPU(2, false);
+        return *hub;
+    }
+
+    // Ann and Bob as the engine's own fighters: a model template, physics, head look and custom
+    // controls of their own. Before the hub is created.
+    void UseEngineFighters();
+
+    // A fresh copy of the pack's configuration (its characters and stages stay the pack's), and
+    // every clip and template the pack names registered as the game does. Before the hub is
+    // created; the hub then adds the engine's own fighters.
+    ContentReport UsePack(const ContentPack& pack, const std::filesystem::path& directory);
+
+    // Builds the match (StartGame) of these characters in the configuration's first stage.
+    void StartGameWith(CharacterInfo* player1, CharacterInfo* player2) {
+        config->player1Character = player1;
+        config->player2Character = player2;
+        config->selectedStage = config->stages.front();
+        Korvo::StartGame(0);
     }
 
     static ControlsScript& AddStandInFighter(SceneObject& playerObject, int) {
