@@ -18,7 +18,9 @@ std::uint64_t FluxStatesDigest(const FluxStates& state);
 // The path of the first field in which the two states differ, such as
 // "player1.fighter.physics.verticalForce" or "global.delayedActions[2].steps"; a list of
 // another length is named itself ("global.delayedActions"). Empty when they are equal. Every
-// field counts here, presentation floats included, and references compare by identity.
+// field counts here, presentation floats included, and references to definitions compare by
+// identity; objects the host spawned (and their trackers and behaviours) count as the digest
+// counts them, since a rollback that spawns again makes new ones.
 std::string FirstDifference(const FluxStates& a, const FluxStates& b);
 
 } // namespace Korvo3D
