@@ -10,6 +10,9 @@
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "fighter/ControlsScript.h"
+#include "fighter/ProjectileMoveScript.h"
+#include "host/ResourceRegistry.h"
+#include "host/Scene.h"
 #include "host/SceneTemplate.h"
 #include "support/HubWorld.h"
 
@@ -26,10 +29,12 @@ using namespace Korvo3D;
 
 void Later() {}
 
-// Two engine fighters set up and fighting, a few synchronized delayed actions and spawned objects.
+// Two engine fighters set up and fighting, a few synchronized delayed actions and spawned objects,
+// two of them with a tracked behaviour (a projectile) whose members every save copies.
 struct FightingMatch {
     testing::HubWorld world;
     SceneTemplate effect;
+    SceneTemplate shot;
     Korvo* hub = nullptr;
 
     FightingMatch() {
@@ -40,9 +45,10 @@ struct FightingMatch {
             Korvo::GetControlsScript(player)->Start();
         }
         Korvo::StartFight();
+        shot.AddComponent(ProjectileMoveScript());
         for (int i = 0; i < 8; ++i) {
             Korvo::DelaySynchronizedAction(Action::Of<&Later>(), 1000 + i);
-            Korvo::SpawnSceneObject(&effect, Vector3{}, Quaternion{}, std::nullopt);
+            Korvo::SpawnSceneObject(i < 2 ? &shot : &effect, Vector3{}, Quaternion{}, std::nullopt);
         }
         for (int i = 0; i < 30; ++i) {
             hub->OnFixedStep();
@@ -58,9 +64,13 @@ std::size_t HeapBytes(const FluxStates& state) {
                fighter.hitBoxes.activeHurtBoxes.capacity() * sizeof(HurtBoxState) +
                fighter.controls.currentHitAnimation.capacity();
     };
+    std::size_t trackers = 0;
+    for (const InstantiatedSceneObjectState& object : state.global.instantiatedObjects) {
+        trackers += object.trackers.capacity() * sizeof(KorvoNetcode::TrackableState);
+    }
     return state.global.delayedActions.capacity() * sizeof(DelayedAction) +
-           state.global.instantiatedObjects.capacity() * sizeof(InstantiatedSceneObjectState) + heapOf(state.player1) +
-           heapOf(state.player2);
+           state.global.instantiatedObjects.capacity() * sizeof(InstantiatedSceneObjectState) + trackers +
+           heapOf(state.player1) + heapOf(state.player2);
 }
 
 void SaveGameState(benchmark::State& state) {

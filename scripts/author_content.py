@@ -267,17 +267,29 @@ ATTACKS = {
     "body_blow": ("R", True, 9, 3, 16, 6, 1, 2, -4, 7, "Medium", "Low", 4),
     "crouching_jab": ("L", True, 4, 2, 9, 2, 0.5, 3, -1, 4, "Weak", "Mid", 2),
     "knockout": ("R", False, 20, 4, 28, 16, 3, 0, -12, 14, "Heavy", "HighKnockdown", 0),
+    # The special: a rising uppercut from a deep crouch whose shockwave rolls across the ring
+    # (see SHOCKWAVE). Its punch strikes nothing itself; advantage is the shockwave's own stun.
+    "shockwave": ("R", True, 16, 3, 26, 6, 1, 0, 0, 6, "Medium", "Mid", 0),
 }
+
+# The shockwave the special fires: where it starts, how it flies and what it does. It leaves at
+# waist height in front of the boxer and rolls straight on at speed units per second, raising
+# the opponent's guard from guard units away; it clashes with the opponent's shockwave, and a
+# stun is counted in frames. Slow enough to see coming, costly in gauge and slow to recover
+# from, so that it keeps the opponent honest rather than deciding the bout.
+SHOCKWAVE = {"bodyPart": "lowerTorso", "offset": 1.2, "speed": 12, "duration": 2.0, "radius": 0.8, "guard": 3.0,
+             "hitStun": 24, "blockStun": 14, "gauge": 25}
 
 INPUTS = {  # buttons pressed together, and the stance the move starts from
     "jab": (["Button1"], "Stand"), "cross": (["Button2"], "Stand"), "lead_hook": (["Button3"], "Stand"),
     "rear_hook": (["Button4"], "Stand"), "crouching_jab": (["Button1"], "Crouch"),
     "body_blow": (["Button2"], "Crouch"), "uppercut": (["Button4"], "Crouch"),
-    "knockout": (["Button3", "Button4"], "Stand"),
+    "knockout": (["Button3", "Button4"], "Stand"), "shockwave": (["Button3", "Button4"], "Crouch"),
 }
 
 NAMES = {"jab": "Jab", "cross": "Cross", "lead_hook": "Lead Hook", "rear_hook": "Rear Hook",
-         "uppercut": "Uppercut", "body_blow": "Body Blow", "crouching_jab": "Crouching Jab"}
+         "uppercut": "Uppercut", "body_blow": "Body Blow", "crouching_jab": "Crouching Jab",
+         "shockwave": "Shockwave Uppercut"}
 
 # Each boxer: who they are, how they move, and how their punches differ from the table.
 BOXERS = [
@@ -309,7 +321,7 @@ BOXERS = [
 
 def frame_data(boxer, move):
     hand, crouched, s, a, r, dmg, chip, hit_adv, block_adv, push, strength, hit_type, gauge = ATTACKS[move]
-    if move not in ("knockout",):
+    if move not in ("knockout", "shockwave"):
         s = max(3, s + boxer["startup"])
     power = boxer["damage"] * boxer["power"].get(move, 1.0)
     return {"hand": hand, "crouched": crouched, "S": s, "A": a, "R": r,
@@ -349,12 +361,18 @@ def extension(move, boxer):
         hit = pose(hx=0.5 + lunge, abd=16 + lean, chest=26 + lean, head=5, twist=42, rear=-1.1,
                    L=arm(165, 5, 5), R=arm(72, 96, 96))
         return hit, pose(hx=-0.2, abd=0, chest=-4, twist=-32, R=arm(150, 40, 40, swing=20))
+    if move == "shockwave":
+        # Coiled low with the rear glove almost on the canvas, then up through the opponent's
+        # chin line, the whole body rising behind it.
+        hit = pose(hx=0.4 + lunge / 2, hy=3.75, abd=-2, chest=-6, head=-14, twist=34, rear=-1.0,
+                   L=arm(150, 30, 30), R=arm(100, 4, 4))
+        return hit, pose(CROUCH, hy=2.5, abd=36, chest=44, twist=-22, R=arm(178, 120, 120))
     raise KeyError(move)
 
 
 def attack_clip(boxer, move, data):
     start = CROUCH if data["crouched"] and move != "uppercut" else STANCE
-    if move == "uppercut":
+    if move in ("uppercut", "shockwave"):
         start = pose(CROUCH, hy=3.0)
     hit, windup = extension(move, boxer)
     s, a, r = data["S"], data["A"], data["R"]
@@ -419,6 +437,30 @@ def hit_record(data):
     return hit
 
 
+def shockwave_record(data):
+    """The shockwave fired on the first active frame of the special."""
+    wave = SHOCKWAVE
+    shot = {"castingFrame": data["S"] + 1, "projectileTemplate": "effects/shockwave",
+            "impactTemplate": "effects/shockwave_burst", "bodyPart": wave["bodyPart"],
+            "castingOffSet": {"x": float(wave["offset"]), "y": 0.0, "z": 0.0},
+            "_castingOffSet": {"x": fixed(wave["offset"]), "y": 0, "z": 0},
+            "speed": wave["speed"], "impactDuration": 0.4, "fixedZAxis": True, "projectileCollision": True,
+            "mirrorOn2PSide": True, "hitStunOnHit": wave["hitStun"], "hitStunOnBlock": wave["blockStun"],
+            "groundHit": True, "airHit": True, "damageType": "Points",
+            "hitStrength": data["strength"], "hitType": data["type"]}
+    twin(shot, "duration", wave["duration"])
+    twin(shot, "damageOnHit", data["damage"])
+    twin(shot, "damageOnBlock", data["chip"])
+    vector2(shot, "pushForce", data["push"], 0)
+    hurt = {"bodyPart": wave["bodyPart"]}
+    twin(hurt, "radius", wave["radius"])
+    shot["hurtBox"] = hurt
+    area = {"bodyPart": wave["bodyPart"]}
+    twin(area, "radius", wave["guard"])
+    shot["blockableArea"] = area
+    return shot
+
+
 def speed_class(frames, fast, slow):
     if frames <= fast:
         return "Fast"
@@ -447,13 +489,21 @@ def move_asset(boxer, move, data):
             "gaugeUsage": "Half" if move == "knockout" else "None",
         },
         "simulatedInputs": [(["Down"] if stance == "Crouch" else []) + buttons],
-        "hits": [hit_record(data)],
     }
-    # A guard raised while the punch is on its way: a defender holding back blocks it.
-    area = {"activeFramesBegin": 1, "activeFramesEnds": data["S"] + data["A"],
-            "bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
-    twin(area, "radius", 2.0)
-    asset["blockableArea"] = area
+    if move == "shockwave":
+        # The shockwave strikes and raises the guard on its own.
+        asset["projectiles"] = [shockwave_record(data)]
+        asset["moveClassification"].update({"attackType": "Projectile", "preferableDistance": "Far",
+                                            "gaugeUsage": "Quarter"})
+        twin(asset, "gaugeRequired", SHOCKWAVE["gauge"])
+        twin(asset, "gaugeUsage", SHOCKWAVE["gauge"])
+    else:
+        asset["hits"] = [hit_record(data)]
+        # A guard raised while the punch is on its way: a defender holding back blocks it.
+        area = {"activeFramesBegin": 1, "activeFramesEnds": data["S"] + data["A"],
+                "bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
+        twin(area, "radius", 2.0)
+        asset["blockableArea"] = area
     twin(asset, "gaugeGainOnHit", data["gauge"])
     twin(asset, "gaugeGainOnBlock", data["gauge"] / 2)
     twin(asset, "opGaugeGainOnHit", 1)

@@ -8,6 +8,7 @@
 #include "fighter/HitReceptionState.h"
 #include "fighter/MoveSetFighter.h"
 #include "fighter/PhysicsController.h"
+#include "fighter/ProjectileHits.h"
 #include "host/Component.h"
 #include "input/InputEventsMap.h"
 
@@ -63,6 +64,7 @@ public:
     SceneObject* character = nullptr; // the model
     SceneObject* opponent = nullptr;  // the opponent's fighter object
     std::vector<ProjectileMoveScript*> projectiles;
+    ProjectileHits projectileHits;
     int playerNum = 0;
     HitReception hitReception;
 
@@ -200,6 +202,8 @@ public:
     HitReception& Reception() override { return hitReception; }
     HitBoxesScript& HitBoxes() override { return *myHitBoxesScript; }
     PhysicsScript& Physics() override { return *myPhysicsScript; }
+    std::vector<ProjectileMoveScript*>* Projectiles() override { return &projectiles; }
+    ProjectileHits* KeptProjectileHits() override { return &projectileHits; }
 
 private:
     // Set-up steps.

@@ -2,6 +2,8 @@
 
 #include "fixedmath/Fix64.h"
 
+#include <vector>
+
 namespace Korvo3D {
 
 struct CharacterInfo;
@@ -11,6 +13,8 @@ class HitBoxesScript;
 class HitReception;
 class MovePlayback;
 class PhysicsScript;
+class ProjectileHits;
+class ProjectileMoveScript;
 
 // A fighter as the combat steps of a move see it: hit detection, and the opponent overrides,
 // cinematics, invincibility and block areas of move playback. They act on both fighters, so
@@ -34,6 +38,10 @@ public:
     virtual MovePlayback& Playback() = 0;
     // Pauses the animation at speed (a cinematic) or resumes it at the move's own speed.
     virtual void PausePlayAnimation(bool pause, FPLibrary::Fix64 speed) = 0;
+    // The projectiles the fighter has in flight, in firing order, and the hits they strike with
+    // (kept for the whole match). A fighter without them (null) fires no projectiles.
+    virtual std::vector<ProjectileMoveScript*>* Projectiles() { return nullptr; }
+    virtual ProjectileHits* KeptProjectileHits() { return nullptr; }
 };
 
 } // namespace Korvo3D

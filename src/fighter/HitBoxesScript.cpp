@@ -357,11 +357,12 @@ std::vector<std::shared_ptr<HitBox>> HitBoxesScript::GetHitBoxes(std::span<const
 }
 
 HitBox* HitBoxesScript::GetStrokeHitBox() const {
-    if (!isHit) {
-        return nullptr;
-    }
-    const auto found =
-        std::find_if(hitBoxes.begin(), hitBoxes.end(), [](const auto& region) { return region->state == 1; });
+    return isHit ? StruckRegion() : nullptr;
+}
+
+HitBox* HitBoxesScript::StruckRegion() const {
+    const auto found = std::find_if(hitBoxes.begin(), hitBoxes.end(),
+                                    [](const auto& region) { return region != nullptr && region->state == 1; });
     return found != hitBoxes.end() ? found->get() : nullptr;
 }
 

@@ -107,6 +107,9 @@ public:
     std::vector<std::shared_ptr<HitBox>> GetHitBoxes(std::span<const BodyPart> bodyParts) const;
     // The region struck by the accepted hit; none unless struck.
     HitBox* GetStrokeHitBox() const;
+    // The region the last successful hit test marked, before hit reception accepts the hit;
+    // none for throws, which mark nothing.
+    HitBox* StruckRegion() const;
     bool GetDefaultVisibility(BodyPart bodyPart) const;
     // Each region's body part and its bone's world position now (regions whose bone the model
     // lacks are left out).

@@ -24,16 +24,6 @@ using FPLibrary::FPVector;
 
 namespace {
 
-// The region the last hit test marked as struck; none for throws, which mark nothing.
-HitBox* StruckRegion(const HitBoxesScript& hitBoxes) {
-    for (const auto& region : hitBoxes.hitBoxes) {
-        if (region != nullptr && region->state == 1) {
-            return region.get();
-        }
-    }
-    return nullptr;
-}
-
 // The pause speed (percent of the animation speed) and freeze time of a contact.
 struct Pause {
     Fix64 speed;
@@ -106,7 +96,7 @@ HitDetection::Outcome HitDetection::TestHit(PlayingMove& move, const Hit& hit, H
     const int execution = playback.state.executions;
     const std::array<FPVector, 3> points{contact[0], contact[1], contact[2]};
     const int remainingFrames = move.Info().totalFrames - move.currentFrame;
-    HitBox* struck = StruckRegion(opHitBoxes);
+    HitBox* struck = opHitBoxes.StruckRegion();
     auto* attackerMove = const_cast<MoveInfo*>(move.move);
     HitReception& mine = _attacker.Reception();
     HitReception& theirs = opponent.Reception();

@@ -13,6 +13,7 @@
 #include "fighter/MoveSetFighter.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsScript.h"
+#include "fighter/ProjectileMoveScript.h"
 #include "host/Log.h"
 
 #include <cstdint>
@@ -349,6 +350,10 @@ void MovePlayback::ApplySpeedKeyFrames(const PlayingMove& move) {
 void MovePlayback::CastTimedEvents(PlayingMove& move) {
     const MoveInfo& info = move.Info();
     const int frame = move.currentFrame;
+    if (HitAttacker* attacker = _fighter.Attacker()) {
+        CastDue(info.projectiles, move.castedProjectiles, frame,
+                [&](const auto& e) { ProjectileMoveScript::Fire(*attacker, e, info); });
+    }
     CastDue(info.particleEffects, move.castedParticles, frame, [&](const auto& e) { _fighter.SpawnParticles(e); });
     CastDue(info.appliedForces, move.castedForces, frame, [&](const auto& e) { _fighter.ApplyForce(e); });
     CastDue(info.bodyPartVisibilityChanges, move.castedVisibilityChanges, frame,

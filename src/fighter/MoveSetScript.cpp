@@ -179,10 +179,11 @@ void MoveSetScript::WarnAboutMoves() const {
             Log::Warning("Warning: " + move->moveName + " (" + move->moveName +
                          ") charge timing must be higher then the character's execution timing.");
         }
-        const std::size_t longest = std::max(
-            {move->frameLinks.size(), move->hits.size(), move->opponentOverride.size(), move->appliedForces.size(),
-             move->particleEffects.size(), move->soundEffects.size(), move->inGameAlert.size(),
-             move->stanceChanges.size(), move->bodyPartVisibilityChanges.size(), move->slowMoEffects.size()});
+        const std::size_t longest =
+            std::max({move->frameLinks.size(), move->hits.size(), move->opponentOverride.size(),
+                      move->appliedForces.size(), move->particleEffects.size(), move->soundEffects.size(),
+                      move->inGameAlert.size(), move->stanceChanges.size(), move->bodyPartVisibilityChanges.size(),
+                      move->slowMoEffects.size(), move->projectiles.size()});
         if (longest > PlayingMove::kMaxTracked) {
             Log::Warning("Warning: " + move->moveName +
                          " has more than 64 frame links, hits or timed events of one kind; the others are ignored.");

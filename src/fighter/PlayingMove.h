@@ -36,6 +36,7 @@ struct PlayingMove {
     int armorHitsTaken = 0; // hits the move's armour absorbed in this execution
     Flags hitsDisabled;     // per hit: connected, so spent for this execution unless continuous
     Flags cancelable;       // per frame link
+    Flags castedProjectiles;
     Flags castedForces;
     Flags castedParticles;
     Flags castedSounds;

@@ -84,6 +84,14 @@ public:
         }
         return nullptr;
     }
+    // Appends every component of that type (or derived from it), in the order they were added.
+    template <class T> void GetComponents(std::vector<T*>& into) const {
+        for (const auto& component : _components) {
+            if (auto* found = dynamic_cast<T*>(component.get())) {
+                into.push_back(found);
+            }
+        }
+    }
 
 private:
     friend class Scene;

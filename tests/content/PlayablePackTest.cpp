@@ -125,7 +125,7 @@ TEST(PlayablePack, TheShippedPackLoadsWithoutAMessageAndPlays) {
     const PlayablePack loaded = PlayablePack::Load(kDefaultPack, registry);
     EXPECT_TRUE(loaded.Ok());
     EXPECT_TRUE(loaded.report.errors.empty() && loaded.report.warnings.empty());
-    EXPECT_EQ(loaded.bakes.bakes, 41);
+    EXPECT_EQ(loaded.bakes.bakes, 44);
     ASSERT_TRUE(loaded.identity);
     const auto made = HeadlessMatch::Create(ShortMatch(kDefaultPack));
     EXPECT_TRUE(made.match) << (made.errors.empty() ? "" : made.errors.front());

@@ -13,6 +13,7 @@
 #include "definitions/HitOptions.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/ParticleInfo.h"
+#include "definitions/Projectile.h"
 #include "definitions/RecordWalk.h"
 #include "definitions/StageOptions.h"
 #include "definitions/WholeFile.h"
@@ -92,7 +93,8 @@ public:
 
 private:
     // The clips of every move and basic move in the asset, and the effects it spawns (hit
-    // sparks, block and parry effects, move particles), nested records included.
+    // sparks, block and parry effects, move particles, projectiles and their impacts), nested
+    // records included.
     void Clips(const ContentPack::Entry& entry) {
         const std::string file = _pack.FileLabel(entry);
         WalkRecords(entry.kind->type(), entry.object.get(),
@@ -104,6 +106,9 @@ private:
                         } else if (&type == &RecordTypeOf<BlockOptions>()) {
                             Plain(static_cast<const BlockOptions*>(record)->blockTemplate.path);
                             Plain(static_cast<const BlockOptions*>(record)->parryTemplate.path);
+                        } else if (&type == &RecordTypeOf<Projectile>()) {
+                            Plain(static_cast<const Projectile*>(record)->projectileTemplate.path);
+                            Plain(static_cast<const Projectile*>(record)->impactTemplate.path);
                         } else if (&type == &RecordTypeOf<MoveInfo>()) {
                             Clip(static_cast<const MoveInfo*>(record)->animationClip, {file, path + "/animationClip"});
                         } else if (&type == &RecordTypeOf<BasicMoveInfo>()) {

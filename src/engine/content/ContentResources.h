@@ -5,7 +5,8 @@
 //   - every character's skeleton ("skeletons/boxer.json");
 //   - a model template per character template path ("fighters/ada"): a ClipListAnimation, the
 //     ModelSkeleton and a HitBoxesScript holding the skeleton's regions;
-//   - a plain template per stage ("stages/ring");
+//   - a plain template per stage ("stages/ring") and per effect a record spawns (hit sparks,
+//     move particles, projectiles and their impacts: "effects/hit_spark");
 //   - a template with a plain KorvoScreen per screen the configuration names (the battle HUD
 //     "screens/BattleGUI" among them), until the screens themselves exist.
 //

@@ -272,6 +272,16 @@ void FluxCapacitor::ForgetSpentObjects(std::int64_t oldestFrame) {
         }
         return true;
     });
+    // A projectile let go here may still be on its fighter's list when the fighters have not
+    // been stepped since its life ran out (a pause): it leaves the list before the host
+    // releases it.
+    for (ControlsScript* fighter : {Korvo::p1ControlsScript, Korvo::p2ControlsScript}) {
+        if (fighter != nullptr) {
+            std::erase_if(fighter->projectiles, [](const ProjectileMoveScript* projectile) {
+                return projectile == nullptr || projectile->sceneObject().destroyed();
+            });
+        }
+    }
 }
 
 void FluxCapacitor::ApplyRollbackOrDisconnect(std::int64_t currentFrame, const SynchronizedFrames& frames) {

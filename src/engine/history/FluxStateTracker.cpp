@@ -26,8 +26,11 @@ void PlaceAt(SceneObject& object, const TransformState& transform) {
     object.rotation = transform.rotation;
 }
 
+// Entries are overwritten in place, so that the trackers' storage of a state saved before is
+// reused. A hidden object's behaviours are kept too: what happens to them while hidden (a
+// projectile spent at the end of the round) must roll back as well.
 void SaveInstantiatedObjects(std::vector<InstantiatedSceneObjectState>& into, std::int64_t frame) {
-    into.clear();
+    std::size_t count = 0;
     for (const InstantiatedSceneObject& record : Korvo::instantiatedObjects) {
         SceneObject* object = record.sceneObject.Get();
         // An object whose life is over by this frame can never be shown again from here on,
@@ -35,12 +38,23 @@ void SaveInstantiatedObjects(std::vector<InstantiatedSceneObjectState>& into, st
         if (object == nullptr || (record.destructionFrame && *record.destructionFrame <= frame)) {
             continue;
         }
-        into.push_back(InstantiatedSceneObjectState{record.sceneObject, record.mrFusion, record.creationFrame,
-                                                    record.destructionFrame, record.destroyMe, TransformOf(*object)});
-        if (record.mrFusion != nullptr && object->activeSelf()) {
-            record.mrFusion->SaveState(frame);
+        if (count == into.size()) {
+            into.emplace_back();
+        }
+        InstantiatedSceneObjectState& entry = into[count++];
+        entry.sceneObject = record.sceneObject;
+        entry.mrFusion = record.mrFusion;
+        entry.creationFrame = record.creationFrame;
+        entry.destructionFrame = record.destructionFrame;
+        entry.destroyMe = record.destroyMe;
+        entry.transformState = TransformOf(*object);
+        if (record.mrFusion != nullptr) {
+            record.mrFusion->SaveState(entry.trackers);
+        } else {
+            entry.trackers.clear();
         }
     }
+    into.resize(count);
 }
 
 bool IsSaved(const std::vector<InstantiatedSceneObjectState>& saved, const SceneObject* object) {
@@ -68,8 +82,8 @@ void LoadInstantiatedObjects(const std::vector<InstantiatedSceneObjectState>& sa
         records.back().destroyMe = entry.destroyMe;
         PlaceAt(*object, entry.transformState);
         object->SetActive(entry.transformState.active);
-        if (entry.mrFusion != nullptr && object->activeSelf()) {
-            entry.mrFusion->LoadState(Korvo::currentFrame);
+        if (entry.mrFusion != nullptr) {
+            entry.mrFusion->LoadState(entry.trackers);
         }
     }
 }

@@ -6,6 +6,7 @@
 // hit boxes, clips) are held by pointer: a state stays valid as long as the match that made it.
 
 #include "engine/core/DelayedAction.h"
+#include "engine/history/RecordVar.h"
 #include "fighter/CameraScript.h"
 #include "fighter/FighterState.h"
 #include "fixedmath/FPRandom.h"
@@ -31,7 +32,8 @@ struct TransformState {
     bool active = false;
 };
 
-// One spawned object as the hub recorded it, and where it stood.
+// One spawned object as the hub recorded it, where it stood, and the recorded members of its
+// tracked behaviours (a projectile's flight).
 struct InstantiatedSceneObjectState {
     SceneObjectHandle sceneObject;
     MrFusion* mrFusion = nullptr; // valid only while the handle is
@@ -39,6 +41,7 @@ struct InstantiatedSceneObjectState {
     std::optional<std::int64_t> destructionFrame;
     bool destroyMe = false;
     TransformState transformState;
+    std::vector<KorvoNetcode::TrackableState> trackers;
 };
 
 // The hub's simulated statics.

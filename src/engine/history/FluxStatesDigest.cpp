@@ -48,6 +48,10 @@ void Hash(Fnv1a& h, const DelayedActionId& id) {
     Hash(h, id.kind);
     Hash(h, id.player);
 }
+// So is a tracked behaviour's reference to something outside the frame.
+void Hash(Fnv1a& h, const KorvoNetcode::RecordedReference& reference) {
+    Hash(h, reference.object != nullptr);
+}
 
 // ---- What identifies a referent across processes ----
 
@@ -97,13 +101,8 @@ void HashKey(Fnv1a& h, const CameraMovement& movement) {
     Hash(h, movement.castingFrame);
     Hash(h, movement.cinematicType);
 }
-void HashKey(Fnv1a& h, const SceneObject& object) {
-    h.Field(object.name());
-}
 // Presence is all that is stable of these.
 void HashKey(Fnv1a&, const AnimatorOverrideController&) {}
-void HashKey(Fnv1a&, const MrFusion&) {}
-void HashKey(Fnv1a&, const ProjectileMoveScript&) {}
 
 class DigestVisitor {
 public:

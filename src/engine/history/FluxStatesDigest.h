@@ -21,7 +21,9 @@ std::uint64_t FluxStatesDigest(const FluxStates& state);
 // another length is named itself ("global.delayedActions"), and two different delayed actions
 // are named for what they are ("global.delayedActions[0].action (HitUnpause of player 1
 // against ResetHit of player 2)"). Empty when they are equal. Every field counts here,
-// presentation floats included, and references compare by identity.
+// presentation floats included, and references to definitions compare by identity; objects the
+// host spawned (and their trackers and behaviours) count as the digest counts them, since a
+// rollback that spawns again makes new ones.
 std::string FirstDifference(const FluxStates& a, const FluxStates& b);
 
 } // namespace Korvo3D

@@ -27,7 +27,9 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace Korvo3D::FluxFields {
@@ -147,6 +149,7 @@ template <class V, Is<PlayingMove>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "armorHitsTaken", s.armorHitsTaken...);
     Visit(v, "hitsDisabled", s.hitsDisabled...);
     Visit(v, "cancelable", s.cancelable...);
+    Visit(v, "castedProjectiles", s.castedProjectiles...);
     Visit(v, "castedForces", s.castedForces...);
     Visit(v, "castedParticles", s.castedParticles...);
     Visit(v, "castedSounds", s.castedSounds...);
@@ -315,15 +318,38 @@ template <class V, Is<TransformState>... S> void VisitFields(V& v, const S&... s
     Visit(v, "active", s.active...);
 }
 
-// The host object itself is not walked: which object the host made is its own business (a
-// rollback that spawns again makes a new one); what the simulation decided is when it was
-// spawned and when it goes.
+// A recorded member is its name, the kind of its value and, when the kinds agree, the value
+// under the member's own name.
+template <class V, Is<KorvoNetcode::RecordedMember>... S> void VisitFields(V& v, const S&... s) {
+    Visit(v, "name", s.name...);
+    Visit(v, "kind", s.value.index()...);
+    const auto& first = std::get<0>(std::forward_as_tuple(s...));
+    if (((s.value.index() == first.value.index() && s.name == first.name) && ...)) {
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                Visit(v, first.name, std::get<T>(s.value)...);
+            },
+            first.value);
+    }
+}
+
+template <class V, Is<KorvoNetcode::TrackableState>... S> void VisitFields(V& v, const S&... s) {
+    Visit(v, "korvoInterface", (s.korvoInterface != nullptr)...);
+    Visit(v, "members", std::span<const KorvoNetcode::RecordedMember>(s.members.data(), s.count)...);
+}
+
+// The host object itself is not walked, nor are its components by identity: which object the
+// host made is its own business (a rollback that spawns again makes a new one); what the
+// simulation decided is when it was spawned and when it goes, and what its tracked behaviours
+// hold.
 template <class V, Is<InstantiatedSceneObjectState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "mrFusion", s.mrFusion...);
+    Visit(v, "mrFusion", (s.mrFusion != nullptr)...);
     Visit(v, "creationFrame", s.creationFrame...);
     Visit(v, "destructionFrame", s.destructionFrame...);
     Visit(v, "destroyMe", s.destroyMe...);
     Visit(v, "transformState", s.transformState...);
+    Visit(v, "trackers", s.trackers...);
 }
 
 // What the action is and whose, not where its callback lives: the same in every process.
@@ -362,9 +388,11 @@ template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "freeCameraSpeed", s.freeCameraSpeed...);
 }
 
+// A projectile and its object are ones the host made (a rollback that fires again makes new
+// ones, and the first run's are gone by the time the two runs are compared): the list counts
+// them, and each one's state is its object's (InstantiatedSceneObjectState).
 template <class V, Is<ProjectileState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "sceneObject", s.sceneObject...);
-    Visit(v, "projectile", s.projectile...);
+    Visit(v, "projectile", (s.projectile != nullptr)...);
 }
 
 template <class V, Is<CharacterState>... S> void VisitFields(V& v, const S&... s) {
