@@ -68,7 +68,7 @@ struct RunningMatch {
         services.inputDevice = &device;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
-        Korvo::gameRunning = true;
+        Korvo::simulated.gameRunning = true;
         Korvo::ResetTimer();
         Korvo::PlayTimer();
         hub->OnRenderedFrame();

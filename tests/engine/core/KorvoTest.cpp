@@ -26,7 +26,7 @@ TEST_F(KorvoTest, InitialisationSetsTheClockControllersAndServices) {
 
     EXPECT_EQ(Korvo::config, world.config.get());
     EXPECT_EQ(Korvo::_fixedDeltaTime, Fix64(1) / Fix64(60));
-    EXPECT_EQ(Korvo::timeScale, Fix64::Half);
+    EXPECT_EQ(Korvo::simulated.timeScale, Fix64::Half);
     EXPECT_EQ(Korvo::fixedDeltaTime(), Fix64(1) / Fix64(60) * Fix64::Half);
     EXPECT_EQ(FPLibrary::FPRandom::instance().Next(), FPLibrary::FPRandom(1).Next()) << "re-seeded with 1";
     ASSERT_NE(Korvo::fluxCapacitor, nullptr);
@@ -47,7 +47,7 @@ TEST_F(KorvoTest, InitialisationSetsTheClockControllersAndServices) {
     // The controllers ask the hub whether a game runs, is paused, and shows its HUD.
     const ControllerHooks& hooks = Korvo::p1Controller->hooks();
     EXPECT_FALSE(hooks.GameRunning());
-    Korvo::gameRunning = true;
+    Korvo::simulated.gameRunning = true;
     Korvo::PauseGame(true);
     EXPECT_TRUE(hooks.GameRunning());
     EXPECT_TRUE(hooks.IsPaused());
@@ -79,9 +79,9 @@ TEST_F(KorvoTest, PauseRaisesItsEventOncePerChange) {
     Korvo::PauseGame(false);
     Korvo::PauseGame(false);
     EXPECT_EQ(heard, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Korvo::timeScale, world.config->_gameSpeed);
+    EXPECT_EQ(Korvo::simulated.timeScale, world.config->_gameSpeed);
 
-    Korvo::timeScale = -Fix64::Half;
+    Korvo::simulated.timeScale = -Fix64::Half;
     EXPECT_TRUE(Korvo::isPaused()) << "a negative game speed is a pause too";
 }
 
@@ -91,7 +91,7 @@ TEST_F(KorvoTest, TheTimerRoundsToTheNearestSecondAndReportsEveryChange) {
     std::function<void(Fix64)> listener = [&](Fix64 time) { heard.push_back(time); };
     Korvo::OnTimer.Add(Delegate<void(Fix64)>::Of(listener));
     Korvo::SetTimer(Fix64::FromDouble(41.5));
-    EXPECT_EQ(Korvo::intTimer, 42);
+    EXPECT_EQ(Korvo::simulated.intTimer, 42);
     world.config->roundOptions->_timer = 60;
     Korvo::ResetTimer();
     EXPECT_EQ(Korvo::GetTimer(), Fix64(60));
@@ -103,7 +103,7 @@ TEST_F(KorvoTest, GameBeginsOnlyWithAListenerAndEndsWithTheWinner) {
     world.config->player1Character = &world.ann;
     world.config->player2Character = &world.bob;
     Korvo::FireGameBegins();
-    EXPECT_FALSE(Korvo::gameRunning) << "nobody listens: the game does not count as running";
+    EXPECT_FALSE(Korvo::simulated.gameRunning) << "nobody listens: the game does not count as running";
 
     std::vector<CharacterInfo*> began;
     std::function<void(CharacterInfo*, CharacterInfo*, StageOptions*)> listener = [&](auto* p1, auto* p2, auto*) {
@@ -111,16 +111,16 @@ TEST_F(KorvoTest, GameBeginsOnlyWithAListenerAndEndsWithTheWinner) {
     };
     Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(listener));
     Korvo::FireGameBegins();
-    EXPECT_TRUE(Korvo::gameRunning);
+    EXPECT_TRUE(Korvo::simulated.gameRunning);
     EXPECT_EQ(began, (std::vector<CharacterInfo*>{&world.ann, &world.bob}));
 
-    Korvo::timeScale = Fix64::Half;
-    Korvo::newRoundCasted = true;
+    Korvo::simulated.timeScale = Fix64::Half;
+    Korvo::simulated.newRoundCasted = true;
     Korvo::FireGameEnds(&world.bob, &world.ann);
-    EXPECT_FALSE(Korvo::gameRunning);
-    EXPECT_FALSE(Korvo::newRoundCasted);
+    EXPECT_FALSE(Korvo::simulated.gameRunning);
+    EXPECT_FALSE(Korvo::simulated.newRoundCasted);
     EXPECT_FALSE(Korvo::player1WonLastBattle);
-    EXPECT_EQ(Korvo::timeScale, world.config->_gameSpeed);
+    EXPECT_EQ(Korvo::simulated.timeScale, world.config->_gameSpeed);
     Korvo::FireGameEnds(&world.ann, &world.bob);
     EXPECT_TRUE(Korvo::player1WonLastBattle);
 }
@@ -177,9 +177,9 @@ TEST_F(KorvoTest, AFighterStartUpSchedulesItsFightInStepsAndPlayerTwoBeginsTheGa
     std::function<void(CharacterInfo*, CharacterInfo*, StageOptions*)> listener = [](auto*, auto*, auto*) {};
     Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(listener));
     Korvo::OnFighterStarted(1);
-    EXPECT_FALSE(Korvo::gameRunning);
+    EXPECT_FALSE(Korvo::simulated.gameRunning);
     Korvo::OnFighterStarted(2);
-    EXPECT_TRUE(Korvo::gameRunning);
+    EXPECT_TRUE(Korvo::simulated.gameRunning);
     const std::vector<DelayedAction> fiveSeconds(2, DelayedAction(Action::Of<&Korvo::StartFight>(), 300));
     EXPECT_EQ(Korvo::delayedSynchronizedActions, fiveSeconds) << "a synchronized action, not host time";
 }
@@ -188,7 +188,7 @@ TEST_F(KorvoTest, AFighterStartUpWaitsFiveSecondsOfStepsWhateverTheGameSpeed) {
     world.CreateHub();
     for (const Fix64 speed : {Fix64(1), Fix64::FromDouble(0.25), Fix64(0)}) {
         Korvo::delayedSynchronizedActions.clear();
-        Korvo::timeScale = speed;
+        Korvo::simulated.timeScale = speed;
         Korvo::OnFighterStarted(1);
         EXPECT_EQ(Korvo::delayedSynchronizedActions,
                   std::vector<DelayedAction>{DelayedAction(Action::Of<&Korvo::StartFight>(), 300)})

@@ -58,14 +58,14 @@ TEST_F(FluxStateTrackerTest, EachChangeShowsAsItsFieldAndALoadTakesItBack) {
     };
     const Case cases[] = {
         {"networkFrame", [] { Korvo::currentFrame += 5; }},
-        {"global.timer", [] { Korvo::timer -= Fix64(1); }},
-        {"global.intTimer", [] { --Korvo::intTimer; }},
-        {"global.gameRunning", [] { Korvo::gameRunning = !Korvo::gameRunning; }},
+        {"global.timer", [] { Korvo::simulated.timer -= Fix64(1); }},
+        {"global.intTimer", [] { --Korvo::simulated.intTimer; }},
+        {"global.gameRunning", [] { Korvo::simulated.gameRunning = !Korvo::simulated.gameRunning; }},
         {"global.delayedActions", [] { Korvo::DelaySynchronizedAction(Action::Of<&Nothing>(), 4); }},
         {"global.delayedActions[0].steps", [] { ++Korvo::delayedSynchronizedActions[0].steps; }},
         {"global.currentRound", [] { ++Korvo::config->currentRound; }},
         {"global.lockInputs", [] { Korvo::config->lockInputs = !Korvo::config->lockInputs; }},
-        {"global.timeScale", [] { Korvo::timeScale = Fix64::Half; }},
+        {"global.timeScale", [] { Korvo::simulated.timeScale = Fix64::Half; }},
         {"global.random", [] { FPLibrary::FPRandom::instance().Next(); }},
         {"camera.killCamMove", [] { Korvo::cameraScript->killCamMove = true; }},
         {"player1.fighter.controls.roundsWon", [] { ++HubWorld::fighter(1).roundsWon; }},
