@@ -10,6 +10,7 @@
 #include "engine/core/KorvoScreen.h"
 #include "engine/core/NullMultiplayerAPI.h"
 #include "engine/core/OpponentProvider.h"
+#include "fighter/AnimatorControl.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "host/Log.h"
@@ -199,6 +200,16 @@ void Korvo::ResetState() {
     _player1Copy.reset();
     _player2Copy.reset();
     _pendingStartGameFadeTime = Fix64();
+
+    // The engine's other per-thread values go with the hub: the simulation's generator, the
+    // animation events, and the input-mapping layer the hub's controllers read.
+    FPLibrary::FPRandom::Init();
+    AnimatorControl::OnAnimationBegin.Clear();
+    AnimatorControl::OnAnimationEnd.Clear();
+    AnimatorControl::OnAnimationLoop.Clear();
+    InputMappingController::inputSource.reset();
+    InputMappingController::touchInputUI.reset();
+    InputMappingController::inputConfiguration.reset();
 }
 
 // ---- Initialisation and host callbacks ----

@@ -389,7 +389,8 @@ public:
     // object that was not spawned through the hub.
     static void DestroySceneObject(SceneObject* sceneObject, std::optional<std::int64_t> destroyTimer);
 
-    // Puts every static back to its default, as in a process that never had a hub.
+    // Puts every static back to its default, as in a process that never had a hub: the hub's
+    // own, the simulation's random generator, the animation events and the input-mapping layer.
     static void ResetState();
 
 private:

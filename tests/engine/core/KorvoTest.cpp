@@ -3,7 +3,10 @@
 #include "engine/core/MultiplayerAPI.h"
 #include "engine/core/NullMultiplayerAPI.h"
 #include "engine/core/OpponentProvider.h"
+#include "fighter/AnimatorControl.h"
 #include "fixedmath/FPRandom.h"
+#include "input/InputMappingController.h"
+#include "input/InputMappingSource.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +345,62 @@ TEST_F(KorvoTest, OpponentsAreHandedTheirScriptsAndPersonalities) {
     // Player 1 is human: it gets the opponent but no personality.
     Korvo::SetFuzzyAI(1, &world.bob, &aggressive);
     EXPECT_EQ(static_cast<RecordingOpponents::Opponent*>(Korvo::p1FuzzyAI)->info, nullptr);
+}
+
+void AnyAnimation(AnimatorAnimationData*) {}
+
+// What the engine keeps per thread outside the hub's own members goes with the hub too: the
+// next hub on the thread (the next test, the next scene) starts from what a first one would.
+TEST_F(KorvoTest, DestroyingTheHubPutsEveryThreadLocalBackAsBeforeAnyHub) {
+    struct TouchUI final : InputMappingTouchUI {
+        bool showTouchControls() const override { return true; }
+        void SetShowTouchControls(bool) override {}
+    };
+    struct Configuration final : InputMappingConfiguration {
+        bool showInputConfigurationUI() const override { return false; }
+        void ShowInputConfigurationUI(std::function<void()>) override {}
+    };
+    Event<AnimatorAnimationData*>* animationEvents[] = {
+        &AnimatorControl::OnAnimationBegin, &AnimatorControl::OnAnimationEnd, &AnimatorControl::OnAnimationLoop};
+    const KorvoSimulatedState untouched;
+    Korvo& hub = world.CreateHub();
+    world.StartMatch();
+    Korvo::StartFight();
+    world.Step(3);
+    Korvo::simulated.freeCamera = Korvo::simulated.freezePhysics = true;
+    Korvo::simulated.normalizedCam = false;
+    Korvo::PauseGame(true);
+    FPLibrary::FPRandom::instance().Next();
+    for (auto* event : animationEvents) {
+        event->Add(AnimEvent::Of<&AnyAnimation>());
+    }
+    InputMappingController::inputSource = std::make_shared<HostInputSource>(nullptr);
+    InputMappingController::touchInputUI = std::make_shared<TouchUI>();
+    InputMappingController::inputConfiguration = std::make_shared<Configuration>();
+    ASSERT_TRUE(Korvo::simulated.gameRunning);
+
+    world.scene.Destroy(&hub.sceneObject());
+    world.scene.CollectDestroyed();
+    world.hub = nullptr;
+
+    EXPECT_EQ(Korvo::KorvoInstance, nullptr);
+    const KorvoSimulatedState& now = Korvo::simulated;
+    EXPECT_EQ(now.freeCamera, untouched.freeCamera);
+    EXPECT_EQ(now.freezePhysics, untouched.freezePhysics);
+    EXPECT_EQ(now.newRoundCasted, untouched.newRoundCasted);
+    EXPECT_EQ(now.normalizedCam, untouched.normalizedCam);
+    EXPECT_EQ(now.pauseTimer, untouched.pauseTimer);
+    EXPECT_EQ(now.timer, untouched.timer);
+    EXPECT_EQ(now.intTimer, untouched.intTimer);
+    EXPECT_EQ(now.gameRunning, untouched.gameRunning);
+    EXPECT_EQ(now.timeScale, untouched.timeScale);
+    EXPECT_EQ(FPLibrary::FPRandom::instance().GetState(), FPLibrary::FPRandom(1).GetState());
+    for (auto* event : animationEvents) {
+        EXPECT_FALSE(event->HasListeners());
+    }
+    EXPECT_EQ(InputMappingController::inputSource, nullptr);
+    EXPECT_EQ(InputMappingController::touchInputUI, nullptr);
+    EXPECT_EQ(InputMappingController::inputConfiguration, nullptr);
 }
 
 } // namespace
