@@ -58,6 +58,11 @@ TEST_F(FluxStateTrackerTest, EachChangeShowsAsItsFieldAndALoadTakesItBack) {
     };
     const Case cases[] = {
         {"networkFrame", [] { Korvo::currentFrame += 5; }},
+        {"global.freeCamera", [] { Korvo::simulated.freeCamera = true; }},
+        {"global.freezePhysics", [] { Korvo::simulated.freezePhysics = true; }},
+        {"global.newRoundCasted", [] { Korvo::simulated.newRoundCasted = !Korvo::simulated.newRoundCasted; }},
+        {"global.normalizedCam", [] { Korvo::simulated.normalizedCam = !Korvo::simulated.normalizedCam; }},
+        {"global.pauseTimer", [] { Korvo::simulated.pauseTimer = !Korvo::simulated.pauseTimer; }},
         {"global.timer", [] { Korvo::simulated.timer -= Fix64(1); }},
         {"global.intTimer", [] { --Korvo::simulated.intTimer; }},
         {"global.gameRunning", [] { Korvo::simulated.gameRunning = !Korvo::simulated.gameRunning; }},
@@ -65,6 +70,7 @@ TEST_F(FluxStateTrackerTest, EachChangeShowsAsItsFieldAndALoadTakesItBack) {
         {"global.delayedActions[0].steps", [] { ++Korvo::delayedSynchronizedActions[0].steps; }},
         {"global.currentRound", [] { ++Korvo::config->currentRound; }},
         {"global.lockInputs", [] { Korvo::config->lockInputs = !Korvo::config->lockInputs; }},
+        {"global.lockMovements", [] { Korvo::config->lockMovements = !Korvo::config->lockMovements; }},
         {"global.timeScale", [] { Korvo::simulated.timeScale = Fix64::Half; }},
         {"global.random", [] { FPLibrary::FPRandom::instance().Next(); }},
         {"camera.killCamMove", [] { Korvo::cameraScript->killCamMove = true; }},
