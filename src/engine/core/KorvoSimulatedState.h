@@ -21,6 +21,8 @@ struct KorvoSimulatedState {
     bool gameRunning = false;
     // The game speed: 0 while paused.
     FPLibrary::Fix64 timeScale;
+
+    friend constexpr bool operator==(const KorvoSimulatedState&, const KorvoSimulatedState&) = default;
 };
 
 } // namespace Korvo3D

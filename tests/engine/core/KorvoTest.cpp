@@ -362,7 +362,6 @@ TEST_F(KorvoTest, DestroyingTheHubPutsEveryThreadLocalBackAsBeforeAnyHub) {
     };
     Event<AnimatorAnimationData*>* animationEvents[] = {
         &AnimatorControl::OnAnimationBegin, &AnimatorControl::OnAnimationEnd, &AnimatorControl::OnAnimationLoop};
-    const KorvoSimulatedState untouched;
     Korvo& hub = world.CreateHub();
     world.StartMatch();
     Korvo::StartFight();
@@ -384,16 +383,7 @@ TEST_F(KorvoTest, DestroyingTheHubPutsEveryThreadLocalBackAsBeforeAnyHub) {
     world.hub = nullptr;
 
     EXPECT_EQ(Korvo::KorvoInstance, nullptr);
-    const KorvoSimulatedState& now = Korvo::simulated;
-    EXPECT_EQ(now.freeCamera, untouched.freeCamera);
-    EXPECT_EQ(now.freezePhysics, untouched.freezePhysics);
-    EXPECT_EQ(now.newRoundCasted, untouched.newRoundCasted);
-    EXPECT_EQ(now.normalizedCam, untouched.normalizedCam);
-    EXPECT_EQ(now.pauseTimer, untouched.pauseTimer);
-    EXPECT_EQ(now.timer, untouched.timer);
-    EXPECT_EQ(now.intTimer, untouched.intTimer);
-    EXPECT_EQ(now.gameRunning, untouched.gameRunning);
-    EXPECT_EQ(now.timeScale, untouched.timeScale);
+    EXPECT_TRUE(Korvo::simulated == KorvoSimulatedState{});
     EXPECT_EQ(FPLibrary::FPRandom::instance().GetState(), FPLibrary::FPRandom(1).GetState());
     for (auto* event : animationEvents) {
         EXPECT_FALSE(event->HasListeners());
