@@ -39,7 +39,7 @@ struct Stage {
         resources.Register<AnimatorController>(
             "MC_Controller", std::make_shared<const AnimatorController>(AnimatorController::PlaybackController()));
         Korvo::SetFixedDeltaTime(Fix64::One / Fix64(60));
-        Korvo::timeScale = Fix64::One;
+        Korvo::simulated.timeScale = Fix64::One;
     }
     ~Stage() {
         Korvo::ResetState();

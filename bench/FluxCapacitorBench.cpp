@@ -32,7 +32,7 @@ struct RunningMatch {
         world.device.Axis("P1Horizontal", 0.5f);
         world.device.Press("P1Button1");
         hub = &world.CreateHub();
-        Korvo::gameRunning = true;
+        Korvo::simulated.gameRunning = true;
         Korvo::ResetTimer();
         Korvo::PlayTimer();
         hub->OnRenderedFrame();

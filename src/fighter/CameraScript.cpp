@@ -27,15 +27,15 @@ void CameraScript::TakeForCinematic(const CameraMovement& shot, std::string_view
 }
 
 void CameraScript::Take(std::string_view owner) {
-    Korvo::freeCamera = true;
-    Korvo::normalizedCam = false;
+    Korvo::simulated.freeCamera = true;
+    Korvo::simulated.normalizedCam = false;
     lastOwner = owner;
 }
 
 void CameraScript::ReleaseCam() {
     cinematicFreeze = false;
     cinematic = nullptr;
-    Korvo::freeCamera = false;
+    Korvo::simulated.freeCamera = false;
     lastOwner.clear();
 }
 

@@ -312,7 +312,7 @@ void ControlsScript::FireButtons(const InputEventsMap& currentInputs) {
 void ControlsScript::FollowRootMotion() {
     const PlayingMove* move = _playback->CurrentMove();
     if (applyRootMotion || (move != nullptr && move->Info().applyRootMotion)) {
-        FPVector delta = myHitBoxesScript->GetDeltaPosition() * Korvo::timeScale;
+        FPVector delta = myHitBoxesScript->GetDeltaPosition() * Korvo::simulated.timeScale;
         if (myMoveSetScript->state.animationPaused) {
             delta *= myMoveSetScript->GetAnimationSpeed();
         }
@@ -697,7 +697,7 @@ void ControlsScript::ChangeBodyPartVisibility(const BodyPartVisibilityChange& ch
 }
 
 void ControlsScript::StartSlowMotion(const SlowMoEffect& effect) {
-    Korvo::timeScale = effect._percentage / Fix64(100) * Korvo::config->_gameSpeed;
+    Korvo::simulated.timeScale = effect._percentage / Fix64(100) * Korvo::config->_gameSpeed;
     Korvo::DelaySynchronizedAction(Action::Of<&FluxCapacitor::ReturnTimeScale>(Korvo::fluxCapacitor.get()),
                                    effect._duration);
 }

@@ -269,7 +269,7 @@ bool HitReception::DamageMe(Fix64 damage, bool doesntKill) {
     }
     if (me.currentLifePoints <= 0)
         return true;
-    if (AuthoredRecord(Korvo::config->roundOptions).hasTimer && Korvo::timer <= 0)
+    if (AuthoredRecord(Korvo::config->roundOptions).hasTimer && Korvo::simulated.timer <= 0)
         return true;
     // A negative damage (doesntKill on a fighter already at 1 or less) never heals.
     me.currentLifePoints = std::max(me.currentLifePoints - std::max(damage, Fix64(0)), Fix64(0));

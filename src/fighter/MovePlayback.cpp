@@ -423,7 +423,7 @@ void MovePlayback::RunCameraMovements(PlayingMove& move) {
         const CameraMovement& movement = *movements[i];
         Fix64& time = move.cameraMovementTimes[i];
         if (move.castedCameraMovements[i] && time >= movement._duration) {
-            if (Korvo::freeCamera) {
+            if (Korvo::simulated.freeCamera) {
                 ReleaseCamera();
             }
             move.cameraMovementsOver[i] = true;
@@ -448,7 +448,7 @@ void MovePlayback::StartCameraMovement(const CameraMovement& movement) {
         opponent->PausePlayAnimation(true, movement._opAnimationSpeed / Fix64(100));
     }
     if (movement.freezePhysics) {
-        Korvo::freezePhysics = true;
+        Korvo::simulated.freezePhysics = true;
         me.Physics().freeze = true;
         if (opponent != nullptr) {
             opponent->Physics().freeze = true;
@@ -466,7 +466,7 @@ void MovePlayback::ReleaseCamera() {
             opponent->Physics().freeze = false;
         }
     }
-    Korvo::freezePhysics = false;
+    Korvo::simulated.freezePhysics = false;
     _fighter.ReleaseCam();
 }
 

@@ -192,7 +192,7 @@ void ProjectileMoveScript::KorvoFixedUpdate() {
         isHit -= Korvo::fixedDeltaTime();
         return;
     }
-    if (Korvo::freezePhysics) {
+    if (Korvo::simulated.freezePhysics) {
         return;
     }
     fpPos() += movement * Korvo::fixedDeltaTime();

@@ -344,7 +344,7 @@ TEST_F(DefaultPackTest, TheHubStartsAMatchFromThePackAlone) {
     world.fighter(2).introPlayed = true;
     Korvo::CastNewRound();
     world.Step(180);
-    EXPECT_TRUE(Korvo::gameRunning);
+    EXPECT_TRUE(Korvo::simulated.gameRunning);
     EXPECT_LT(Korvo::GetTimer(), config.roundOptions->_timer) << "the round clock runs";
     for (const auto& message : world.log.messages()) {
         EXPECT_NE(message.level, LogLevel::Error) << message.text;

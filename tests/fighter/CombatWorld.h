@@ -211,13 +211,13 @@ public:
     void StartCameraMovement(const CameraMovement&) override {
         presentation.push_back("camera");
         ownsCamera = true;
-        Korvo::freeCamera = true;
+        Korvo::simulated.freeCamera = true;
     }
     bool OwnsCamera() const override { return ownsCamera; }
     void ReleaseCam() override {
         presentation.push_back("releaseCamera");
         ownsCamera = false;
-        Korvo::freeCamera = false;
+        Korvo::simulated.freeCamera = false;
     }
 };
 
@@ -247,8 +247,8 @@ struct CombatWorld {
         Korvo::config = &config;
         Korvo::fps = 60;
         Korvo::SetFixedDeltaTime(Fix64(1) / Fix64(60));
-        Korvo::timeScale = 1;
-        Korvo::timer = 99;
+        Korvo::simulated.timeScale = 1;
+        Korvo::simulated.timer = 99;
         previousScene = Scene::SetCurrent(&scene);
         left.Link(right);
         right.Link(left);

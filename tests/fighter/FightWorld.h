@@ -55,14 +55,14 @@ protected:
     void StartFight(CharacterInfo* player1, CharacterInfo* player2) {
         BuildMatch(player1, player2);
         ASSERT_NE(Korvo::GetPlayer1ControlsScript(), nullptr);
-        for (int i = 0; i < 60 * 20 && (!Korvo::gameRunning || world.config->lockInputs || !P(1).introPlayed ||
-                                        !P(2).introPlayed || world.config->lockMovements);
+        for (int i = 0; i < 60 * 20 && (!Korvo::simulated.gameRunning || world.config->lockInputs ||
+                                        !P(1).introPlayed || !P(2).introPlayed || world.config->lockMovements);
              ++i) {
             Step();
         }
-        ASSERT_TRUE(Korvo::gameRunning && P(1).introPlayed && P(2).introPlayed && !world.config->lockInputs)
-            << "the fight starts: frame " << Korvo::currentFrame << " running " << Korvo::gameRunning << " intros "
-            << P(1).introPlayed << P(2).introPlayed << " locks " << world.config->lockInputs
+        ASSERT_TRUE(Korvo::simulated.gameRunning && P(1).introPlayed && P(2).introPlayed && !world.config->lockInputs)
+            << "the fight starts: frame " << Korvo::currentFrame << " running " << Korvo::simulated.gameRunning
+            << " intros " << P(1).introPlayed << P(2).introPlayed << " locks " << world.config->lockInputs
             << world.config->lockMovements;
     }
 

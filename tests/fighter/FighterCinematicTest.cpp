@@ -55,7 +55,7 @@ TEST_P(Cinematics, FreezeTheFightUntilTheyGiveTheCameraBack) {
         Step();
     }
     ASSERT_EQ(Camera().GetCameraOwner(), "Player1") << "the jab's shot takes the camera";
-    EXPECT_TRUE(Korvo::freeCamera);
+    EXPECT_TRUE(Korvo::simulated.freeCamera);
     EXPECT_TRUE(Camera().cinematicFreeze);
     EXPECT_EQ(Camera().cinematic, movement.get());
     if (shot.type == CinematicType::CameraEditor) {
@@ -66,16 +66,17 @@ TEST_P(Cinematics, FreezeTheFightUntilTheyGiveTheCameraBack) {
     const Fix64 defenderLife = Life(2);
     bool endedWithTheMove = false;
     for (; steps < 60 * 30 && !Camera().GetCameraOwner().empty(); ++steps) {
-        ASSERT_TRUE(Frozen(1) && Frozen(2) && Korvo::freezePhysics) << "frozen through the shot, step " << steps;
+        ASSERT_TRUE(Frozen(1) && Frozen(2) && Korvo::simulated.freezePhysics)
+            << "frozen through the shot, step " << steps;
         Step();
         endedWithTheMove = Playing(1).empty();
     }
     ASSERT_TRUE(Camera().GetCameraOwner().empty()) << "the camera is given back";
     EXPECT_EQ(endedWithTheMove, shot.releasedWithTheMove);
-    EXPECT_FALSE(Korvo::freeCamera);
+    EXPECT_FALSE(Korvo::simulated.freeCamera);
     EXPECT_FALSE(Camera().cinematicFreeze);
     EXPECT_EQ(Camera().cinematic, nullptr);
-    EXPECT_FALSE(Frozen(1) || Frozen(2) || Korvo::freezePhysics);
+    EXPECT_FALSE(Frozen(1) || Frozen(2) || Korvo::simulated.freezePhysics);
     EXPECT_EQ(Life(2) < defenderLife, shot.inReach);
 
     // The fight goes on: the move plays out and the defender walks off.

@@ -277,7 +277,7 @@ TEST(HitReceptionTest, DamageGuards) {
     Korvo::gameMode = GameMode::None;
 
     HitReceptionWorld timeOver;
-    Korvo::timer = 0;
+    Korvo::simulated.timer = 0;
     timeOver.reception.DamageMe(100);
     EXPECT_EQ(timeOver.Life(), Fix64(1000)) << "no damage after time-out";
 }

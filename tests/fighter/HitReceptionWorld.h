@@ -92,7 +92,7 @@ struct HitReceptionWorld {
         config.gameGUI = std::make_shared<GameGUI>();
         config.comboOptions->_minDamage = 5;
         config.comboOptions->_minPushForce = 0;
-        Korvo::timer = 99;
+        Korvo::simulated.timer = 99;
 
         TestFighter& defender = world.right();
         defender.character.lifePoints = 1000;

@@ -498,7 +498,7 @@ TEST_P(CameraMovementTest, FreezesBothFightersUntilItsDurationOrTheMoveEnds) {
     move->cameraMovements.push_back(shot);
     Play();
     w.Steps(2);
-    EXPECT_TRUE(Korvo::freezePhysics);
+    EXPECT_TRUE(Korvo::simulated.freezePhysics);
     EXPECT_TRUE(me.physics->freeze);
     EXPECT_TRUE(op.physics->freeze);
     EXPECT_EQ(me.animationSpeed, Fix64::Half);
@@ -509,7 +509,7 @@ TEST_P(CameraMovementTest, FreezesBothFightersUntilItsDurationOrTheMoveEnds) {
         ++steps;
     }
     EXPECT_EQ(steps, c.releasedAfterSteps);
-    EXPECT_FALSE(Korvo::freezePhysics);
+    EXPECT_FALSE(Korvo::simulated.freezePhysics);
     EXPECT_FALSE(op.physics->freeze);
     EXPECT_EQ(op.animationSpeed, Fix64::One);
     EXPECT_EQ(me.presentation.back(), "releaseCamera");

@@ -33,7 +33,7 @@ protected:
         Korvo::config = &config;
         Korvo::fps = 60;
         Korvo::SetFixedDeltaTime(Fix64::One / Fix64(60));
-        Korvo::timeScale = Fix64::One;
+        Korvo::simulated.timeScale = Fix64::One;
         Korvo::currentFrame = 100;
         fighter.info.loadedMoves.push_back(stance);
         fighter.playback = &playback;

@@ -183,7 +183,7 @@ struct PhysicsTestWorld {
         Korvo::config = &config;
         Korvo::fps = 60;
         Korvo::SetFixedDeltaTime(Fix64(1) / Fix64(60));
-        Korvo::timeScale = 1;
+        Korvo::simulated.timeScale = 1;
         previousScene = Scene::SetCurrent(&scene);
 
         for (int i = 0; i < 2; ++i) {

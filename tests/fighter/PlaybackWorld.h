@@ -97,7 +97,7 @@ protected:
         Korvo::config = &config;
         Korvo::fps = 60;
         Korvo::SetFixedDeltaTime(kExactStep);
-        Korvo::timeScale = Fix64::One;
+        Korvo::simulated.timeScale = Fix64::One;
     }
     ~PlaybackWorld() override {
         Korvo::ResetState();

@@ -141,7 +141,7 @@ void FluxCapacitor::StartReplay(const FluxGameReplay* replay) {
 }
 
 bool FluxCapacitor::AllowRollbacks() {
-    return Korvo::config->networkOptions->allowRollBacks && Korvo::gameRunning && IsNetworkGame();
+    return Korvo::config->networkOptions->allowRollBacks && Korvo::simulated.gameRunning && IsNetworkGame();
 }
 
 int FluxCapacitor::NetworkFrameDelay() {
@@ -390,7 +390,7 @@ void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSync
         if (Korvo::cameraScript != nullptr) {
             Korvo::cameraScript->DoFixedUpdate();
         }
-        if (Korvo::gameRunning && !Korvo::pauseTimer) {
+        if (Korvo::simulated.gameRunning && !Korvo::simulated.pauseTimer) {
             CheckEndRoundConditions();
         }
         ExecuteSynchronizedDelayedActions();
@@ -483,25 +483,25 @@ template <auto Step> void FluxCapacitor::Schedule(Fix64 seconds) {
 
 void FluxCapacitor::UpdateTimer() {
     const RoundOptions& rounds = *Korvo::config->roundOptions;
-    if (rounds.hasTimer && Korvo::timer > Fix64(0) && !Korvo::pauseTimer) {
+    if (rounds.hasTimer && Korvo::simulated.timer > Fix64(0) && !Korvo::simulated.pauseTimer) {
         const bool frozen = Korvo::gameMode == GameMode::TrainingRoom || Korvo::gameMode == GameMode::ChallengeMode ||
                             Korvo::config->trainingModeOptions->freezeTime;
         if (!frozen) {
-            Korvo::timer -= (rounds._timerSpeed * OneHundredth) * Korvo::fixedDeltaTime();
+            Korvo::simulated.timer -= (rounds._timerSpeed * OneHundredth) * Korvo::fixedDeltaTime();
         }
-        if (Korvo::timer < Fix64(Korvo::intTimer)) {
-            --Korvo::intTimer;
-            Korvo::FireTimer(Korvo::timer);
+        if (Korvo::simulated.timer < Fix64(Korvo::simulated.intTimer)) {
+            --Korvo::simulated.intTimer;
+            Korvo::FireTimer(Korvo::simulated.timer);
         }
     }
-    if (Korvo::timer < Fix64(0)) {
-        Korvo::timer = 0;
+    if (Korvo::simulated.timer < Fix64(0)) {
+        Korvo::simulated.timer = 0;
     }
-    if (Korvo::intTimer < 0) {
-        Korvo::intTimer = 0;
+    if (Korvo::simulated.intTimer < 0) {
+        Korvo::simulated.intTimer = 0;
     }
-    if (Korvo::timer == Fix64(0) && Korvo::p1ControlsScript != nullptr && Korvo::p2ControlsScript != nullptr &&
-        !Korvo::config->lockMovements) {
+    if (Korvo::simulated.timer == Fix64(0) && Korvo::p1ControlsScript != nullptr &&
+        Korvo::p2ControlsScript != nullptr && !Korvo::config->lockMovements) {
         TimeOver();
     }
 }
@@ -541,13 +541,13 @@ void FluxCapacitor::CheckEndRoundConditions() {
         Schedule<&FluxCapacitor::EndRound>(Fix64(1));
         return;
     }
-    Korvo::timeScale = Korvo::timeScale * rounds._slowMoSpeed;
+    Korvo::simulated.timeScale = Korvo::simulated.timeScale * rounds._slowMoSpeed;
     Schedule<&FluxCapacitor::ReturnTimeScale>(rounds._slowMoTimer);
     Schedule<&FluxCapacitor::EndRound>(Fix64(1) / rounds._slowMoSpeed);
 }
 
 void FluxCapacitor::ReturnTimeScale() {
-    Korvo::timeScale = Korvo::config->_gameSpeed;
+    Korvo::simulated.timeScale = Korvo::config->_gameSpeed;
 }
 
 void FluxCapacitor::EndRound() {

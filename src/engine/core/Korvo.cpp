@@ -10,6 +10,7 @@
 #include "engine/core/KorvoScreen.h"
 #include "engine/core/NullMultiplayerAPI.h"
 #include "engine/core/OpponentProvider.h"
+#include "fighter/AnimatorControl.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "host/Log.h"
@@ -32,17 +33,9 @@ thread_local GameMode Korvo::gameMode = GameMode::None;
 thread_local Korvo::MultiplayerMode Korvo::_multiplayerMode = MultiplayerMode::Lan;
 thread_local std::int64_t Korvo::currentFrame = 0;
 thread_local bool Korvo::isResimulating = false;
-thread_local bool Korvo::gameRunning = false;
+thread_local KorvoSimulatedState Korvo::simulated;
 thread_local int Korvo::fps = 60;
 thread_local Fix64 Korvo::_fixedDeltaTime;
-thread_local Fix64 Korvo::timeScale;
-thread_local Fix64 Korvo::timer;
-thread_local int Korvo::intTimer = 0;
-thread_local bool Korvo::pauseTimer = false;
-thread_local bool Korvo::freeCamera = false;
-thread_local bool Korvo::freezePhysics = false;
-thread_local bool Korvo::newRoundCasted = false;
-thread_local bool Korvo::normalizedCam = true;
 thread_local ControlsScript* Korvo::p1ControlsScript = nullptr;
 thread_local ControlsScript* Korvo::p2ControlsScript = nullptr;
 thread_local KorvoController* Korvo::p1Controller = nullptr;
@@ -79,14 +72,7 @@ thread_local bool Korvo::disconnecting = false;
 thread_local bool Korvo::quitRequested = false;
 thread_local HostRandom Korvo::hostRandom{1};
 thread_local bool Korvo::isAiAddonInstalled = false;
-thread_local bool Korvo::isInputManagerAddonInstalled = false;
-thread_local bool Korvo::isTouchControlsInstalled = false;
-thread_local bool Korvo::isTouchControls1Installed = false;
-thread_local bool Korvo::isTouchControls2Installed = false;
-thread_local bool Korvo::isInputMappingInstalled = false;
 thread_local bool Korvo::isNetworkAddonInstalled = false;
-thread_local bool Korvo::isRelayNetworkInstalled = false;
-thread_local bool Korvo::isBluetoothAddonInstalled = false;
 thread_local Preferences* Korvo::preferences = nullptr;
 thread_local Audio* Korvo::audio = nullptr;
 thread_local InputDevice* Korvo::inputDevice = nullptr;
@@ -181,12 +167,9 @@ void Korvo::ResetState() {
     _multiplayerMode = MultiplayerMode::Lan;
     currentFrame = 0;
     isResimulating = false;
-    gameRunning = false;
+    simulated = {};
     fps = 60;
-    _fixedDeltaTime = timeScale = timer = Fix64();
-    intTimer = 0;
-    pauseTimer = freeCamera = freezePhysics = newRoundCasted = false;
-    normalizedCam = true;
+    _fixedDeltaTime = Fix64();
     p1ControlsScript = p2ControlsScript = nullptr;
     p1Controller = p2Controller = localPlayerController = remotePlayerController = nullptr;
     p1SimpleAI = p2SimpleAI = p1RandomAI = p2RandomAI = p1FuzzyAI = p2FuzzyAI = nullptr;
@@ -207,9 +190,7 @@ void Korvo::ResetState() {
     lanMultiplayerAPI = onlineMultiplayerAPI = bluetoothMultiplayerAPI = nullptr;
     closing = disconnecting = quitRequested = false;
     hostRandom = HostRandom(1);
-    isAiAddonInstalled = isInputManagerAddonInstalled = isTouchControlsInstalled = false;
-    isTouchControls1Installed = isTouchControls2Installed = isInputMappingInstalled = false;
-    isNetworkAddonInstalled = isRelayNetworkInstalled = isBluetoothAddonInstalled = false;
+    isAiAddonInstalled = isNetworkAddonInstalled = false;
     preferences = nullptr;
     audio = nullptr;
     inputDevice = nullptr;
@@ -219,6 +200,16 @@ void Korvo::ResetState() {
     _player1Copy.reset();
     _player2Copy.reset();
     _pendingStartGameFadeTime = Fix64();
+
+    // The engine's other per-thread values go with the hub: the simulation's generator, the
+    // animation events, and the input-mapping layer the hub's controllers read.
+    FPLibrary::FPRandom::Init();
+    AnimatorControl::OnAnimationBegin.Clear();
+    AnimatorControl::OnAnimationEnd.Clear();
+    AnimatorControl::OnAnimationLoop.Clear();
+    InputMappingController::inputSource.reset();
+    InputMappingController::touchInputUI.reset();
+    InputMappingController::inputConfiguration.reset();
 }
 
 // ---- Initialisation and host callbacks ----
@@ -260,7 +251,7 @@ void Korvo::InitializeFromConfiguration() {
     SetMultiplayerMode(MultiplayerMode::Lan);
     CreatePlayerControllers(hubObject);
     if (fps > 0) {
-        timeScale = config->_gameSpeed;
+        simulated.timeScale = config->_gameSpeed;
     }
 
     SetLanguage();
@@ -288,7 +279,7 @@ namespace {
 // What the controllers ask of the hub.
 ControllerHooks HubControllerHooks() {
     return ControllerHooks{
-        [] { return Korvo::gameRunning; },
+        [] { return Korvo::simulated.gameRunning; },
         [] { return Korvo::isPaused(); },
         [] { return Korvo::battleGUI != nullptr; },
     };

@@ -7,6 +7,7 @@
 #include "definitions/StoryMode.h"
 #include "engine/core/DelayedAction.h"
 #include "engine/core/InstantiatedSceneObject.h"
+#include "engine/core/KorvoSimulatedState.h"
 #include "fixedmath/FPRandom.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Quaternion.h"
@@ -117,17 +118,11 @@ public:
     // Frames are being simulated again after a rollback: what they raise has been raised once
     // already, so sounds are not played and listeners may skip their effects.
     static thread_local bool isResimulating;
-    static thread_local bool gameRunning;
+    // The match clock, the round timer and the frame-wide flags: what a frame's state saves of
+    // the hub, in one value.
+    static thread_local KorvoSimulatedState simulated;
     static thread_local int fps;
     static thread_local FPLibrary::Fix64 _fixedDeltaTime;
-    static thread_local FPLibrary::Fix64 timeScale;
-    static thread_local FPLibrary::Fix64 timer;
-    static thread_local int intTimer;
-    static thread_local bool pauseTimer;
-    static thread_local bool freeCamera;
-    static thread_local bool freezePhysics;
-    static thread_local bool newRoundCasted;
-    static thread_local bool normalizedCam;
     static thread_local ControlsScript* p1ControlsScript;
     static thread_local ControlsScript* p2ControlsScript;
     static thread_local KorvoController* p1Controller;
@@ -169,16 +164,10 @@ public:
     // so every use inside a frame repeats identically on every device and after a rollback.
     static thread_local HostRandom hostRandom;
 
-    // Optional parts of this build, set at initialisation.
+    // Optional parts of this build, set at initialisation: the rule-based opponent, and the
+    // network play that routes the players by the session's sides.
     static thread_local bool isAiAddonInstalled;
-    static thread_local bool isInputManagerAddonInstalled;
-    static thread_local bool isTouchControlsInstalled;
-    static thread_local bool isTouchControls1Installed;
-    static thread_local bool isTouchControls2Installed;
-    static thread_local bool isInputMappingInstalled;
     static thread_local bool isNetworkAddonInstalled;
-    static thread_local bool isRelayNetworkInstalled;
-    static thread_local bool isBluetoothAddonInstalled;
 
     // The host services of the current hub.
     static thread_local Preferences* preferences;
@@ -212,16 +201,16 @@ public:
 
     // ---- Match clock, pause and timer ----
     // The time-scaled step length: 0 while paused.
-    static FPLibrary::Fix64 fixedDeltaTime() { return _fixedDeltaTime * timeScale; }
+    static FPLibrary::Fix64 fixedDeltaTime() { return _fixedDeltaTime * simulated.timeScale; }
     static void SetFixedDeltaTime(FPLibrary::Fix64 value) { _fixedDeltaTime = value; }
     static void PauseGame(bool pause);
-    static bool isPaused() { return timeScale <= FPLibrary::Fix64(0); }
+    static bool isPaused() { return simulated.timeScale <= FPLibrary::Fix64(0); }
     static void SetTimer(FPLibrary::Fix64 time);
     static void ResetTimer();
-    static FPLibrary::Fix64 GetTimer() { return timer; }
-    static void PlayTimer() { pauseTimer = false; }
-    static void PauseTimer() { pauseTimer = true; }
-    static bool IsTimerPaused() { return pauseTimer; }
+    static FPLibrary::Fix64 GetTimer() { return simulated.timer; }
+    static void PlayTimer() { simulated.pauseTimer = false; }
+    static void PauseTimer() { simulated.pauseTimer = true; }
+    static bool IsTimerPaused() { return simulated.pauseTimer; }
     static void SetLifePoints(FPLibrary::Fix64 value, CharacterInfo* player);
     static void CastInput(std::span<const std::shared_ptr<InputReferences>> references, int player);
 
@@ -249,7 +238,7 @@ public:
     // Starts the round-begins sequence once per round, when both fighters' introductions have
     // been played: OnRoundBegins, then StartFight two seconds of steps later.
     static void CastNewRound();
-    static void ResetRoundCast() { newRoundCasted = false; }
+    static void ResetRoundCast() { simulated.newRoundCasted = false; }
     // End of the round introduction: the fight announcement, inputs, movement and timer freed.
     // Any other StartFight still scheduled is dropped, so the fight starts once per round.
     static void StartFight();
@@ -400,7 +389,8 @@ public:
     // object that was not spawned through the hub.
     static void DestroySceneObject(SceneObject* sceneObject, std::optional<std::int64_t> destroyTimer);
 
-    // Puts every static back to its default, as in a process that never had a hub.
+    // Puts every static back to its default, as in a process that never had a hub: the hub's
+    // own, the simulation's random generator, the animation events and the input-mapping layer.
     static void ResetState();
 
 private:

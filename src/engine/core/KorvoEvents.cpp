@@ -25,20 +25,20 @@ int RoundToInt(Fix64 value) {
 
 void Korvo::PauseGame(bool pause) {
     if (pause) {
-        if (timeScale == Fix64(0)) {
+        if (simulated.timeScale == Fix64(0)) {
             return;
         }
-        timeScale = 0;
+        simulated.timeScale = 0;
     } else {
-        timeScale = config->_gameSpeed;
+        simulated.timeScale = config->_gameSpeed;
     }
     RaiseIfHeard(OnGamePaused, pause);
 }
 
 void Korvo::SetTimer(Fix64 time) {
-    timer = time;
-    intTimer = RoundToInt(time);
-    RaiseIfHeard(OnTimer, timer);
+    simulated.timer = time;
+    simulated.intTimer = RoundToInt(time);
+    RaiseIfHeard(OnTimer, simulated.timer);
 }
 
 void Korvo::ResetTimer() {
@@ -101,26 +101,26 @@ void Korvo::FireGameBegins() {
     if (!OnGameBegin.HasListeners()) {
         return;
     }
-    gameRunning = true;
+    simulated.gameRunning = true;
     OnGameBegin.Raise(GetPlayer1(), GetPlayer2(), config->selectedStage.get());
 }
 
 void Korvo::FireGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
-    timeScale = config->_gameSpeed;
-    gameRunning = false;
-    newRoundCasted = false;
+    simulated.timeScale = config->_gameSpeed;
+    simulated.gameRunning = false;
+    simulated.newRoundCasted = false;
     player1WonLastBattle = winner == GetPlayer1();
     RaiseIfHeard(OnGameEnds, winner, loser);
 }
 
 void Korvo::CastNewRound() {
-    if (newRoundCasted || p1ControlsScript == nullptr || p2ControlsScript == nullptr ||
+    if (simulated.newRoundCasted || p1ControlsScript == nullptr || p2ControlsScript == nullptr ||
         !p1ControlsScript->introPlayed || !p2ControlsScript->introPlayed) {
         return;
     }
     FireRoundBegins(config->currentRound);
     DelaySynchronizedAction(Action::Of<&Korvo::StartFight>(), Fix64(2));
-    newRoundCasted = true;
+    simulated.newRoundCasted = true;
 }
 
 void Korvo::StartFight() {
@@ -134,7 +134,7 @@ void Korvo::StartFight() {
     }
     config->lockInputs = false;
     config->lockMovements = false;
-    pauseTimer = false;
+    simulated.pauseTimer = false;
 }
 
 void Korvo::OnFighterStarted(int player) {

@@ -328,12 +328,12 @@ void Korvo::ForgetMatch() {
         fluxCapacitor->ForgetFramesSoFar();
     }
 
-    gameRunning = false;
-    newRoundCasted = false;
-    freeCamera = false;
-    freezePhysics = false;
-    normalizedCam = true;
-    pauseTimer = false;
+    simulated.gameRunning = false;
+    simulated.newRoundCasted = false;
+    simulated.freeCamera = false;
+    simulated.freezePhysics = false;
+    simulated.normalizedCam = true;
+    simulated.pauseTimer = false;
     config->lockInputs = false;
     config->lockMovements = false;
     // A pause belongs to the match it was taken in.

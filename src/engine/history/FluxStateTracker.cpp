@@ -89,15 +89,7 @@ void LoadInstantiatedObjects(const std::vector<InstantiatedSceneObjectState>& sa
 }
 
 void SaveGlobalState(GlobalState& global, std::int64_t frame) {
-    global.freeCamera = Korvo::freeCamera;
-    global.freezePhysics = Korvo::freezePhysics;
-    global.newRoundCasted = Korvo::newRoundCasted;
-    global.normalizedCam = Korvo::normalizedCam;
-    global.pauseTimer = Korvo::pauseTimer;
-    global.timer = Korvo::timer;
-    global.intTimer = Korvo::intTimer;
-    global.gameRunning = Korvo::gameRunning;
-    global.timeScale = Korvo::timeScale;
+    static_cast<KorvoSimulatedState&>(global) = Korvo::simulated;
     global.random = FPLibrary::FPRandom::instance().GetState();
     global.delayedActions = Korvo::delayedSynchronizedActions;
     SaveInstantiatedObjects(global.instantiatedObjects, frame);
@@ -109,15 +101,7 @@ void SaveGlobalState(GlobalState& global, std::int64_t frame) {
 }
 
 void LoadGlobalState(const GlobalState& global) {
-    Korvo::freeCamera = global.freeCamera;
-    Korvo::freezePhysics = global.freezePhysics;
-    Korvo::newRoundCasted = global.newRoundCasted;
-    Korvo::normalizedCam = global.normalizedCam;
-    Korvo::pauseTimer = global.pauseTimer;
-    Korvo::timer = global.timer;
-    Korvo::intTimer = global.intTimer;
-    Korvo::gameRunning = global.gameRunning;
-    Korvo::timeScale = global.timeScale;
+    Korvo::simulated = global;
     FPLibrary::FPRandom::instance().SetState(global.random);
     Korvo::delayedSynchronizedActions = global.delayedActions;
     LoadInstantiatedObjects(global.instantiatedObjects);

@@ -6,6 +6,7 @@
 // hit boxes, clips) are held by pointer: a state stays valid as long as the match that made it.
 
 #include "engine/core/DelayedAction.h"
+#include "engine/core/KorvoSimulatedState.h"
 #include "engine/history/RecordVar.h"
 #include "fighter/CameraScript.h"
 #include "fighter/FighterState.h"
@@ -44,25 +45,15 @@ struct InstantiatedSceneObjectState {
     std::vector<KorvoNetcode::TrackableState> trackers;
 };
 
-// The hub's simulated statics.
-struct GlobalState {
-    bool freeCamera = false;
-    bool freezePhysics = false;
-    bool newRoundCasted = false;
-    bool normalizedCam = true;
-    bool pauseTimer = false;
-    FPLibrary::Fix64 timer;
-    // The whole seconds the round timer last announced: it decides when the next one is.
-    int intTimer = 0;
-    // The match ends inside a frame (the decisive round), so it can be rolled back over.
-    bool gameRunning = false;
+// The hub's simulated values (taken whole), and what else of the match is not a fighter's or
+// the camera's.
+struct GlobalState : KorvoSimulatedState {
     // Copies of the synchronized delayed actions; local ones are presentation and not kept.
     std::vector<DelayedAction> delayedActions;
     std::vector<InstantiatedSceneObjectState> instantiatedObjects;
     int currentRound = 0;
     bool lockInputs = false;
     bool lockMovements = false;
-    FPLibrary::Fix64 timeScale;
     // The simulation's random generator: a draw inside a re-simulated frame must repeat.
     FPLibrary::FPRandom::State random;
 };

@@ -163,7 +163,7 @@ TEST_F(FluxCapacitorTest, APausedFrameStepsOnlyWhatDoesNotDependOnTime) {
     std::function<void()> countSynchronized = [&] { ++synchronized; };
     Korvo::DelayLocalAction(Action::Of(countLocal), 1);
     Korvo::DelaySynchronizedAction(Action::Of(countSynchronized), 1);
-    const Fix64 timer = Korvo::timer;
+    const Fix64 timer = Korvo::simulated.timer;
     const int hudSteps = world.hudCalls().steps;
 
     world.Step(3);
@@ -172,14 +172,14 @@ TEST_F(FluxCapacitorTest, APausedFrameStepsOnlyWhatDoesNotDependOnTime) {
     EXPECT_EQ(local, 1);
     EXPECT_EQ(synchronized, 0);
     EXPECT_EQ(world.hudCalls().steps, hudSteps + 3);
-    EXPECT_EQ(Korvo::timer, timer);
+    EXPECT_EQ(Korvo::simulated.timer, timer);
     EXPECT_EQ(HubWorld::fighter(1).calls.steps, 0);
 
     Korvo::PauseGame(false);
     world.Step();
     EXPECT_EQ(synchronized, 1);
     EXPECT_EQ(HubWorld::fighter(1).calls.steps, 1);
-    EXPECT_LT(Korvo::timer, timer);
+    EXPECT_LT(Korvo::simulated.timer, timer);
 }
 
 TEST_F(FluxCapacitorTest, TheFightersGetTheirFramesInputsAndLoseTheirDestroyedProjectiles) {
@@ -217,18 +217,18 @@ TEST_F(FluxCapacitorTest, TheRoundTimerCountsDownAndTicksEachWholeSecond) {
     std::function<void(Fix64)> tick = [&](Fix64 time) { ticks.push_back(time); };
     Korvo::OnTimer.Add(Delegate<void(Fix64)>::Of(tick));
     world.Step();
-    EXPECT_EQ(Korvo::intTimer, 2) << "3 - 1/60 has fallen below 3";
+    EXPECT_EQ(Korvo::simulated.intTimer, 2) << "3 - 1/60 has fallen below 3";
     world.Step(59);
-    EXPECT_EQ(Korvo::intTimer, 2);
+    EXPECT_EQ(Korvo::simulated.intTimer, 2);
     world.Step();
-    EXPECT_EQ(Korvo::intTimer, 1);
+    EXPECT_EQ(Korvo::simulated.intTimer, 1);
     ASSERT_EQ(ticks.size(), 2u);
     EXPECT_LT(ticks[1], Fix64(2));
 
     Korvo::gameMode = GameMode::TrainingRoom;
-    const Fix64 frozen = Korvo::timer;
+    const Fix64 frozen = Korvo::simulated.timer;
     world.Step(10);
-    EXPECT_EQ(Korvo::timer, frozen) << "the training room does not run the clock";
+    EXPECT_EQ(Korvo::simulated.timer, frozen) << "the training room does not run the clock";
 }
 
 TEST_F(FluxCapacitorTest, TimeOverGivesTheRoundToTheHigherShareOfLife) {
@@ -366,11 +366,11 @@ TEST_F(FluxCapacitorTest, ASlowMotionKnockOutCountsItsDelaysInStepsOfNormalLengt
     KnockOut(2);
     // The frame of the knock-out is the first of each countdown.
     world.Step();
-    EXPECT_EQ(Korvo::timeScale, Fix64::FromDouble(0.25));
+    EXPECT_EQ(Korvo::simulated.timeScale, Fix64::FromDouble(0.25));
     world.Step(58);
-    EXPECT_EQ(Korvo::timeScale, Fix64::FromDouble(0.25));
+    EXPECT_EQ(Korvo::simulated.timeScale, Fix64::FromDouble(0.25));
     world.Step();
-    EXPECT_EQ(Korvo::timeScale, world.config->_gameSpeed) << "back to speed after one second of steps";
+    EXPECT_EQ(Korvo::simulated.timeScale, world.config->_gameSpeed) << "back to speed after one second of steps";
     world.Step(239 - 60);
     EXPECT_TRUE(roundWinners.empty());
     world.Step();

@@ -33,10 +33,10 @@ TEST_F(KorvoDelayedActionsTest, SecondsBecomeWholeStepsWhateverTheGameSpeed) {
         {Fix64(5), Fix64(0), 1}, // paused
     };
     for (const Case& c : cases) {
-        Korvo::timeScale = c.gameSpeed;
+        Korvo::simulated.timeScale = c.gameSpeed;
         EXPECT_EQ(Korvo::SecondsToSteps(c.seconds), c.steps) << c.seconds.AsDouble() << " s";
     }
-    Korvo::timeScale = 1;
+    Korvo::simulated.timeScale = 1;
     Korvo::DelaySynchronizedAction(Action::Of(count), Fix64(2));
     Korvo::DelayLocalAction(Action::Of(count), Fix64::FromDouble(0.01));
     EXPECT_EQ(Korvo::delayedSynchronizedActions.back().steps, 120);

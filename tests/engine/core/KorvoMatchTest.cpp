@@ -51,7 +51,7 @@ TEST_F(KorvoMatchTest, BuildingAMatchCreatesTheHudTheStageAndBothFighters) {
     EXPECT_EQ(Korvo::GetTimer(), Fix64(60));
     EXPECT_TRUE(Korvo::IsTimerPaused());
     EXPECT_FALSE(Korvo::isPaused());
-    EXPECT_FALSE(Korvo::gameRunning) << "running once the fighters have started";
+    EXPECT_FALSE(Korvo::simulated.gameRunning) << "running once the fighters have started";
 }
 
 TEST_F(KorvoMatchTest, AMirrorMatchDressesPlayerTwoInTheFirstCostume) {

@@ -3,7 +3,10 @@
 #include "engine/core/MultiplayerAPI.h"
 #include "engine/core/NullMultiplayerAPI.h"
 #include "engine/core/OpponentProvider.h"
+#include "fighter/AnimatorControl.h"
 #include "fixedmath/FPRandom.h"
+#include "input/InputMappingController.h"
+#include "input/InputMappingSource.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +29,7 @@ TEST_F(KorvoTest, InitialisationSetsTheClockControllersAndServices) {
 
     EXPECT_EQ(Korvo::config, world.config.get());
     EXPECT_EQ(Korvo::_fixedDeltaTime, Fix64(1) / Fix64(60));
-    EXPECT_EQ(Korvo::timeScale, Fix64::Half);
+    EXPECT_EQ(Korvo::simulated.timeScale, Fix64::Half);
     EXPECT_EQ(Korvo::fixedDeltaTime(), Fix64(1) / Fix64(60) * Fix64::Half);
     EXPECT_EQ(FPLibrary::FPRandom::instance().Next(), FPLibrary::FPRandom(1).Next()) << "re-seeded with 1";
     ASSERT_NE(Korvo::fluxCapacitor, nullptr);
@@ -47,7 +50,7 @@ TEST_F(KorvoTest, InitialisationSetsTheClockControllersAndServices) {
     // The controllers ask the hub whether a game runs, is paused, and shows its HUD.
     const ControllerHooks& hooks = Korvo::p1Controller->hooks();
     EXPECT_FALSE(hooks.GameRunning());
-    Korvo::gameRunning = true;
+    Korvo::simulated.gameRunning = true;
     Korvo::PauseGame(true);
     EXPECT_TRUE(hooks.GameRunning());
     EXPECT_TRUE(hooks.IsPaused());
@@ -79,9 +82,9 @@ TEST_F(KorvoTest, PauseRaisesItsEventOncePerChange) {
     Korvo::PauseGame(false);
     Korvo::PauseGame(false);
     EXPECT_EQ(heard, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Korvo::timeScale, world.config->_gameSpeed);
+    EXPECT_EQ(Korvo::simulated.timeScale, world.config->_gameSpeed);
 
-    Korvo::timeScale = -Fix64::Half;
+    Korvo::simulated.timeScale = -Fix64::Half;
     EXPECT_TRUE(Korvo::isPaused()) << "a negative game speed is a pause too";
 }
 
@@ -91,7 +94,7 @@ TEST_F(KorvoTest, TheTimerRoundsToTheNearestSecondAndReportsEveryChange) {
     std::function<void(Fix64)> listener = [&](Fix64 time) { heard.push_back(time); };
     Korvo::OnTimer.Add(Delegate<void(Fix64)>::Of(listener));
     Korvo::SetTimer(Fix64::FromDouble(41.5));
-    EXPECT_EQ(Korvo::intTimer, 42);
+    EXPECT_EQ(Korvo::simulated.intTimer, 42);
     world.config->roundOptions->_timer = 60;
     Korvo::ResetTimer();
     EXPECT_EQ(Korvo::GetTimer(), Fix64(60));
@@ -103,7 +106,7 @@ TEST_F(KorvoTest, GameBeginsOnlyWithAListenerAndEndsWithTheWinner) {
     world.config->player1Character = &world.ann;
     world.config->player2Character = &world.bob;
     Korvo::FireGameBegins();
-    EXPECT_FALSE(Korvo::gameRunning) << "nobody listens: the game does not count as running";
+    EXPECT_FALSE(Korvo::simulated.gameRunning) << "nobody listens: the game does not count as running";
 
     std::vector<CharacterInfo*> began;
     std::function<void(CharacterInfo*, CharacterInfo*, StageOptions*)> listener = [&](auto* p1, auto* p2, auto*) {
@@ -111,16 +114,16 @@ TEST_F(KorvoTest, GameBeginsOnlyWithAListenerAndEndsWithTheWinner) {
     };
     Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(listener));
     Korvo::FireGameBegins();
-    EXPECT_TRUE(Korvo::gameRunning);
+    EXPECT_TRUE(Korvo::simulated.gameRunning);
     EXPECT_EQ(began, (std::vector<CharacterInfo*>{&world.ann, &world.bob}));
 
-    Korvo::timeScale = Fix64::Half;
-    Korvo::newRoundCasted = true;
+    Korvo::simulated.timeScale = Fix64::Half;
+    Korvo::simulated.newRoundCasted = true;
     Korvo::FireGameEnds(&world.bob, &world.ann);
-    EXPECT_FALSE(Korvo::gameRunning);
-    EXPECT_FALSE(Korvo::newRoundCasted);
+    EXPECT_FALSE(Korvo::simulated.gameRunning);
+    EXPECT_FALSE(Korvo::simulated.newRoundCasted);
     EXPECT_FALSE(Korvo::player1WonLastBattle);
-    EXPECT_EQ(Korvo::timeScale, world.config->_gameSpeed);
+    EXPECT_EQ(Korvo::simulated.timeScale, world.config->_gameSpeed);
     Korvo::FireGameEnds(&world.ann, &world.bob);
     EXPECT_TRUE(Korvo::player1WonLastBattle);
 }
@@ -177,9 +180,9 @@ TEST_F(KorvoTest, AFighterStartUpSchedulesItsFightInStepsAndPlayerTwoBeginsTheGa
     std::function<void(CharacterInfo*, CharacterInfo*, StageOptions*)> listener = [](auto*, auto*, auto*) {};
     Korvo::OnGameBegin.Add(Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>::Of(listener));
     Korvo::OnFighterStarted(1);
-    EXPECT_FALSE(Korvo::gameRunning);
+    EXPECT_FALSE(Korvo::simulated.gameRunning);
     Korvo::OnFighterStarted(2);
-    EXPECT_TRUE(Korvo::gameRunning);
+    EXPECT_TRUE(Korvo::simulated.gameRunning);
     const std::vector<DelayedAction> fiveSeconds(2, DelayedAction(Action::Of<&Korvo::StartFight>(), 300));
     EXPECT_EQ(Korvo::delayedSynchronizedActions, fiveSeconds) << "a synchronized action, not host time";
 }
@@ -188,7 +191,7 @@ TEST_F(KorvoTest, AFighterStartUpWaitsFiveSecondsOfStepsWhateverTheGameSpeed) {
     world.CreateHub();
     for (const Fix64 speed : {Fix64(1), Fix64::FromDouble(0.25), Fix64(0)}) {
         Korvo::delayedSynchronizedActions.clear();
-        Korvo::timeScale = speed;
+        Korvo::simulated.timeScale = speed;
         Korvo::OnFighterStarted(1);
         EXPECT_EQ(Korvo::delayedSynchronizedActions,
                   std::vector<DelayedAction>{DelayedAction(Action::Of<&Korvo::StartFight>(), 300)})
@@ -342,6 +345,52 @@ TEST_F(KorvoTest, OpponentsAreHandedTheirScriptsAndPersonalities) {
     // Player 1 is human: it gets the opponent but no personality.
     Korvo::SetFuzzyAI(1, &world.bob, &aggressive);
     EXPECT_EQ(static_cast<RecordingOpponents::Opponent*>(Korvo::p1FuzzyAI)->info, nullptr);
+}
+
+void AnyAnimation(AnimatorAnimationData*) {}
+
+// What the engine keeps per thread outside the hub's own members goes with the hub too: the
+// next hub on the thread (the next test, the next scene) starts from what a first one would.
+TEST_F(KorvoTest, DestroyingTheHubPutsEveryThreadLocalBackAsBeforeAnyHub) {
+    struct TouchUI final : InputMappingTouchUI {
+        bool showTouchControls() const override { return true; }
+        void SetShowTouchControls(bool) override {}
+    };
+    struct Configuration final : InputMappingConfiguration {
+        bool showInputConfigurationUI() const override { return false; }
+        void ShowInputConfigurationUI(std::function<void()>) override {}
+    };
+    Event<AnimatorAnimationData*>* animationEvents[] = {
+        &AnimatorControl::OnAnimationBegin, &AnimatorControl::OnAnimationEnd, &AnimatorControl::OnAnimationLoop};
+    Korvo& hub = world.CreateHub();
+    world.StartMatch();
+    Korvo::StartFight();
+    world.Step(3);
+    Korvo::simulated.freeCamera = Korvo::simulated.freezePhysics = true;
+    Korvo::simulated.normalizedCam = false;
+    Korvo::PauseGame(true);
+    FPLibrary::FPRandom::instance().Next();
+    for (auto* event : animationEvents) {
+        event->Add(AnimEvent::Of<&AnyAnimation>());
+    }
+    InputMappingController::inputSource = std::make_shared<HostInputSource>(nullptr);
+    InputMappingController::touchInputUI = std::make_shared<TouchUI>();
+    InputMappingController::inputConfiguration = std::make_shared<Configuration>();
+    ASSERT_TRUE(Korvo::simulated.gameRunning);
+
+    world.scene.Destroy(&hub.sceneObject());
+    world.scene.CollectDestroyed();
+    world.hub = nullptr;
+
+    EXPECT_EQ(Korvo::KorvoInstance, nullptr);
+    EXPECT_TRUE(Korvo::simulated == KorvoSimulatedState{});
+    EXPECT_EQ(FPLibrary::FPRandom::instance().GetState(), FPLibrary::FPRandom(1).GetState());
+    for (auto* event : animationEvents) {
+        EXPECT_FALSE(event->HasListeners());
+    }
+    EXPECT_EQ(InputMappingController::inputSource, nullptr);
+    EXPECT_EQ(InputMappingController::touchInputUI, nullptr);
+    EXPECT_EQ(InputMappingController::inputConfiguration, nullptr);
 }
 
 } // namespace

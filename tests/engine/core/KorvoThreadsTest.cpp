@@ -46,7 +46,7 @@ Outcome RunEngine(int knockOutAt, const std::string& unlocked, std::barrier<>& t
     outcome.round = world.config->currentRound;
     outcome.roundsWonByAnn = HubWorld::fighter(1).roundsWon;
     outcome.pendingActions = Korvo::delayedSynchronizedActions.size();
-    outcome.timer = Korvo::timer;
+    outcome.timer = Korvo::simulated.timer;
     outcome.unlocked = Korvo::unlockedCharactersInVersusMode;
     return outcome;
 }

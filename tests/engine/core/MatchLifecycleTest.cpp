@@ -159,7 +159,7 @@ TEST_F(MatchLifecycleTest, TheNextMatchPlaysFrameForFrameAsInAFreshHubHoweverThe
             Korvo::EndGame();
             EXPECT_TRUE(Korvo::delayedSynchronizedActions.empty()) << "no step of the match is left to run";
             EXPECT_TRUE(Korvo::instantiatedObjects.empty()) << "nor any object it spawned";
-            EXPECT_FALSE(Korvo::gameRunning);
+            EXPECT_FALSE(Korvo::simulated.gameRunning);
             EXPECT_FALSE(Korvo::isPaused());
             hub->world.scene.CollectDestroyed(); // the fighters' memory goes
 
