@@ -129,6 +129,15 @@ bool MoveSetScript::LoadStance(CombatStances stance, Warnings warnings) {
     if (found == info.loadedMoves.end()) {
         return false;
     }
+    if (state.currentCombatStance == kNoStance) {
+        // Every stance's basic moves are named at once, before the match plays: a later change
+        // of stance then writes nothing into the character.
+        for (const auto& other : info.loadedMoves) {
+            if (other && other->basicMoves) {
+                NameBasicMoves(*other->basicMoves);
+            }
+        }
+    }
     const MoveSetData& set = **found;
     basicMoves = set.basicMoves;
     attackMoves = set.attackMoves;
@@ -259,6 +268,19 @@ void MoveSetScript::AttachAnimation(const std::string& path, const std::string& 
     _registeredClips.insert_or_assign(name, wanted);
 }
 
+void MoveSetScript::NameBasicMoves(BasicMoves& set) {
+    for (int r = 0;; ++r) {
+        const auto& entry = set.Get(static_cast<BasicMoveReference>(r));
+        if (!entry) {
+            break;
+        }
+        if (!entry->clip1.empty()) {
+            entry->reference = static_cast<BasicMoveReference>(r);
+            entry->name = std::string(BasicMoveAnimationName(entry->reference));
+        }
+    }
+}
+
 void MoveSetScript::RegisterAnimations(Warnings warnings) {
     _stanceClips.clear();
     for (const MoveInfo* move : moves) {
@@ -276,8 +298,6 @@ void MoveSetScript::RegisterAnimations(Warnings warnings) {
         if (basic.clip1.empty()) {
             continue;
         }
-        basic.reference = static_cast<BasicMoveReference>(r);
-        basic.name = std::string(BasicMoveAnimationName(basic.reference));
         basicMoveList.push_back(&basic);
         const ResourceRef* clips[] = {&basic.clip1, &basic.clip2, &basic.clip3,
                                       &basic.clip4, &basic.clip5, &basic.clip6};

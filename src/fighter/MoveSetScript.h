@@ -151,6 +151,7 @@ private:
     bool LoadStance(CombatStances stance, Warnings warnings);
     // Attaches the clips of the current stance's attack and basic moves to the playback control.
     void RegisterAnimations(Warnings warnings);
+    static void NameBasicMoves(BasicMoves& set);
     void AttachAnimation(const std::string& path, const std::string& name, FPLibrary::Fix64 speed, WrapMode wrapMode,
                          Warnings warnings);
     bool IsStanceClip(std::string_view name) const;

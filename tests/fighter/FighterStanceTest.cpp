@@ -6,6 +6,7 @@
 #include "definitions/MoveEvents.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStatesDigest.h"
+#include "engine/history/FluxValidation.h"
 #include "fighter/LegacyControl.h"
 
 namespace Korvo3D::testing {
@@ -88,6 +89,18 @@ TEST_F(StanceChanges, EachStanceShowsItsOwnClipsUnderTheNamesTheyShare) {
     Axis(1, "Vertical", 0);
     ASSERT_TRUE(StepUntil([] { return Stance() == CombatStances::Stance1 && Clip() == "idle"; }));
     EXPECT_EQ(IdleLength(), kFirstIdleLength);
+}
+
+TEST_F(StanceChanges, ChangingStanceWritesNothingIntoTheCharacter) {
+    StartFight(&ada.info, &PackCharacter("bruno"));
+    const auto digest = [] { return FluxValidation::DigestRecord(RecordTypeOf<CharacterInfo>(), P(1).myInfo); };
+    const std::uint64_t atTheStart = digest();
+    Tap(1, "Button1");
+    ASSERT_TRUE(StepUntil([] { return Stance() == CombatStances::Stance2 && Playing(1).empty(); }));
+    EXPECT_EQ(digest(), atTheStart) << "into the second stance";
+    CrouchingJab();
+    ASSERT_TRUE(StepUntil([] { return Stance() == CombatStances::Stance1; }));
+    EXPECT_EQ(digest(), atTheStart) << "and back";
 }
 
 TEST_F(StanceChanges, LoadingAStateAcrossAChangeRestoresExactlyThatStateAndRaisesNothing) {

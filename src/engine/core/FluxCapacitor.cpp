@@ -9,6 +9,7 @@
 #include "engine/history/FluxGameHistory.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxStateTracker.h"
+#include "engine/history/FluxValidation.h"
 #include "engine/history/MrFusion.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
@@ -410,6 +411,7 @@ void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSync
     _maxCurrentFrameValue = std::max(_maxCurrentFrameValue, currentFrame);
     Korvo::currentFrame = currentFrame + 1;
     _applying = false;
+    FluxValidation::AfterFrame();
 }
 
 void FluxCapacitor::ExecuteLocalDelayedActions() {

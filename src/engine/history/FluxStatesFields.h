@@ -16,6 +16,7 @@
 // Nested records, optionals and lists are taken apart here: an optional is its presence (a
 // Value) and then its contents; a list is its size (a Value) and then its elements by index.
 
+#include "engine/history/FluxFieldCount.h"
 #include "engine/history/FluxStates.h"
 #include "fixedmath/Rect.h"
 
@@ -29,6 +30,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,160 +41,115 @@ concept Is = std::same_as<S, T>;
 
 template <class V, class T, class... Ts> void Visit(V& v, std::string_view name, const T& first, const Ts&... rest);
 
+// ---- Declaring a walk ----
+//
+// A record whose fields are all walked under their own names is declared by the list of its
+// fields, in declaration order:
+//
+//   KORVO_STATE_WALK(PhysicsState, airTime, appliedGravity, ...)
+//
+// which makes its walk and checks, when it compiles, that the list names every field of the
+// record (WalkCovers): a field added to the record and not to the list stops the build. A record
+// walked by hand (a field under another name, a field left out on purpose, a derived value)
+// states beside its walk how many fields that walk accounts for (KORVO_WALK_ACCOUNTS_FOR).
+
+// Whether `walked` fields, taking `walkedBytes` bytes between them, are every field of T: by the
+// compiler's count of an aggregate's fields, or, for a record with constructors, by its size (such
+// a record must have no padding, so that a field added anywhere makes it larger).
+template <class T> consteval bool WalkCovers(std::size_t walked, std::size_t walkedBytes) {
+    if constexpr (std::is_aggregate_v<T>) {
+        return FieldCount<T> == walked;
+    } else {
+        return sizeof(T) == walkedBytes;
+    }
+}
+
+#define KORVO_WALK_PARENS ()
+// Enough rescans for a list of well over a hundred fields.
+#define KORVO_WALK_EXPAND(...)                                                                                         \
+    KORVO_WALK_EXPAND3(KORVO_WALK_EXPAND3(KORVO_WALK_EXPAND3(KORVO_WALK_EXPAND3(__VA_ARGS__))))
+#define KORVO_WALK_EXPAND3(...)                                                                                        \
+    KORVO_WALK_EXPAND2(KORVO_WALK_EXPAND2(KORVO_WALK_EXPAND2(KORVO_WALK_EXPAND2(__VA_ARGS__))))
+#define KORVO_WALK_EXPAND2(...)                                                                                        \
+    KORVO_WALK_EXPAND1(KORVO_WALK_EXPAND1(KORVO_WALK_EXPAND1(KORVO_WALK_EXPAND1(__VA_ARGS__))))
+#define KORVO_WALK_EXPAND1(...) __VA_ARGS__
+// Applies macro(type, field) to each field of the list.
+#define KORVO_WALK_EACH(macro, Type, ...) __VA_OPT__(KORVO_WALK_EXPAND(KORVO_WALK_EACH_NEXT(macro, Type, __VA_ARGS__)))
+#define KORVO_WALK_EACH_NEXT(macro, Type, field, ...)                                                                  \
+    macro(Type, field) __VA_OPT__(KORVO_WALK_EACH_AGAIN KORVO_WALK_PARENS(macro, Type, __VA_ARGS__))
+#define KORVO_WALK_EACH_AGAIN() KORVO_WALK_EACH_NEXT
+
+#define KORVO_WALK_VISIT(Type, field) Visit(v, #field, s.field...);
+#define KORVO_WALK_ONE(Type, field) +1
+#define KORVO_WALK_BYTES(Type, field) +sizeof(std::declval<const Type&>().field)
+
+#define KORVO_STATE_WALK(Type, ...)                                                                                    \
+    template <class V, Is<Type>... S> void VisitFields(V& v, const S&... s) {                                          \
+        KORVO_WALK_EACH(KORVO_WALK_VISIT, Type, __VA_ARGS__)                                                           \
+    }                                                                                                                  \
+    static_assert(WalkCovers<Type>(0 KORVO_WALK_EACH(KORVO_WALK_ONE, Type, __VA_ARGS__),                               \
+                                   0 KORVO_WALK_EACH(KORVO_WALK_BYTES, Type, __VA_ARGS__)),                            \
+                  "a field of " #Type " is missing from its walk");
+
+#define KORVO_WALK_ACCOUNTS_FOR(Type, fields)                                                                          \
+    static_assert(FieldCount<Type> == (fields), "a field of " #Type " is missing from its walk");
+// The same for a record that cannot be counted (private fields, constructors, long arrays): its
+// size must be that of the fields its walk accounts for.
+#define KORVO_WALK_FILLS(Type, bytes)                                                                                  \
+    static_assert(sizeof(Type) == (bytes), "a field of " #Type " is missing from its walk");
+
 // ---- Fixed-point values ----
 
-template <class V, Is<FPLibrary::FPVector>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "x", s.x...);
-    Visit(v, "y", s.y...);
-    Visit(v, "z", s.z...);
-}
+KORVO_STATE_WALK(FPLibrary::FPVector, x, y, z)
 
-template <class V, Is<FPLibrary::FPQuaternion>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "x", s.x...);
-    Visit(v, "y", s.y...);
-    Visit(v, "z", s.z...);
-    Visit(v, "w", s.w...);
-}
+KORVO_STATE_WALK(FPLibrary::FPQuaternion, x, y, z, w)
 
 template <class V, Is<FPLibrary::FPTransform>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "position", s.position()...);
     Visit(v, "rotation", s.rotation()...);
     Visit(v, "scale", s.scale()...);
 }
+// Its fields are private: its size tells that there are none but these three.
+KORVO_WALK_FILLS(FPLibrary::FPTransform, 2 * sizeof(FPLibrary::FPVector) + sizeof(FPLibrary::FPQuaternion))
 
 template <class V, Is<FPLibrary::FPRandom::State>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "mag01", s.mag01...);
     Visit(v, "mt", s.mt...);
     Visit(v, "mti", s.mti...);
 }
+// Its arrays are too long to count element by element; it has no padding, so its size does.
+KORVO_WALK_FILLS(FPLibrary::FPRandom::State, sizeof(FPLibrary::FPRandom::State::mag01) +
+                                                 sizeof(FPLibrary::FPRandom::State::mt) +
+                                                 sizeof(FPLibrary::FPRandom::State::mti))
 
 // ---- Fighter ----
 
-template <class V, Is<PullIn>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "speed", s.speed...);
-    Visit(v, "forceStand", s.forceStand...);
-    Visit(v, "characterBodyPart", s.characterBodyPart...);
-    Visit(v, "enemyBodyPart", s.enemyBodyPart...);
-    Visit(v, "targetDistance", s.targetDistance...);
-    Visit(v, "_targetDistance", s._targetDistance...);
-    Visit(v, "position", s.position...);
-}
+KORVO_STATE_WALK(PullIn, speed, forceStand, characterBodyPart, enemyBodyPart, targetDistance, _targetDistance, position)
 
-template <class V, Is<ControlsState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "worldTransform", s.worldTransform...);
-    Visit(v, "localTransform", s.localTransform...);
-    Visit(v, "afkTimer", s.afkTimer...);
-    Visit(v, "applyRootMotion", s.applyRootMotion...);
-    Visit(v, "currentBasicMove", s.currentBasicMove...);
-    Visit(v, "currentDrained", s.currentDrained...);
-    Visit(v, "currentHitAnimation", s.currentHitAnimation...);
-    Visit(v, "currentState", s.currentState...);
-    Visit(v, "currentSubState", s.currentSubState...);
-    Visit(v, "DCMove", s.DCMove...);
-    Visit(v, "DCStance", s.DCStance...);
-    Visit(v, "gaugeDPS", s.gaugeDPS...);
-    Visit(v, "hitDetected", s.hitDetected...);
-    Visit(v, "inhibitGainWhileDraining", s.inhibitGainWhileDraining...);
-    Visit(v, "isAirRecovering", s.isAirRecovering...);
-    Visit(v, "ignoreCollisionMass", s.ignoreCollisionMass...);
-    Visit(v, "introPlayed", s.introPlayed...);
-    Visit(v, "lit", s.lit...);
-    Visit(v, "mirror", s.mirror...);
-    Visit(v, "normalizedDistance", s.normalizedDistance...);
-    Visit(v, "normalizedJumpArc", s.normalizedJumpArc...);
-    Visit(v, "outroPlayed", s.outroPlayed...);
-    Visit(v, "roundMsgCasted", s.roundMsgCasted...);
-    Visit(v, "roundsWon", s.roundsWon...);
-    Visit(v, "standardYRotation", s.standardYRotation...);
-    Visit(v, "totalDrain", s.totalDrain...);
-    Visit(v, "activePullIn", s.activePullIn...);
-    Visit(v, "inputHeldDown", s.inputHeldDown...);
-    Visit(v, "axisDirections", s.axisDirections...);
-}
+KORVO_STATE_WALK(ControlsState, worldTransform, localTransform, afkTimer, applyRootMotion, currentBasicMove,
+                 currentDrained, currentHitAnimation, currentState, currentSubState, DCMove, DCStance, gaugeDPS,
+                 hitDetected, inhibitGainWhileDraining, isAirRecovering, ignoreCollisionMass, introPlayed, lit, mirror,
+                 normalizedDistance, normalizedJumpArc, outroPlayed, roundMsgCasted, roundsWon, standardYRotation,
+                 totalDrain, activePullIn, inputHeldDown, axisDirections)
 
-template <class V, Is<HitReceptionState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "currentHit", s.currentHit...);
-    Visit(v, "stunTime", s.stunTime...);
-    Visit(v, "blockStunned", s.blockStunned...);
-    Visit(v, "isBlocking", s.isBlocking...);
-    Visit(v, "potentialBlock", s.potentialBlock...);
-    Visit(v, "potentialParry", s.potentialParry...);
-    Visit(v, "comboHits", s.comboHits...);
-    Visit(v, "comboDamage", s.comboDamage...);
-    Visit(v, "comboHitDamage", s.comboHitDamage...);
-    Visit(v, "airJuggleHits", s.airJuggleHits...);
-    Visit(v, "consecutiveCrumple", s.consecutiveCrumple...);
-    Visit(v, "airRecoveryType", s.airRecoveryType...);
-    Visit(v, "hitAnimationSpeed", s.hitAnimationSpeed...);
-    Visit(v, "hitStunDeceleration", s.hitStunDeceleration...);
-    Visit(v, "firstHit", s.firstHit...);
-    Visit(v, "isDead", s.isDead...);
-    Visit(v, "shakeCamera", s.shakeCamera...);
-    Visit(v, "shakeCharacter", s.shakeCharacter...);
-    Visit(v, "shakeDensity", s.shakeDensity...);
-    Visit(v, "shakeCameraDensity", s.shakeCameraDensity...);
-    Visit(v, "standUpOverride", s.standUpOverride...);
-}
+KORVO_STATE_WALK(HitReceptionState, currentHit, stunTime, blockStunned, isBlocking, potentialBlock, potentialParry,
+                 comboHits, comboDamage, comboHitDamage, airJuggleHits, consecutiveCrumple, airRecoveryType,
+                 hitAnimationSpeed, hitStunDeceleration, firstHit, isDead, shakeCamera, shakeCharacter, shakeDensity,
+                 shakeCameraDensity, standUpOverride)
 
-template <class V, Is<PlayingMove>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "move", s.move...);
-    Visit(v, "currentFrame", s.currentFrame...);
-    Visit(v, "overrideStartupFrame", s.overrideStartupFrame...);
-    Visit(v, "currentTick", s.currentTick...);
-    Visit(v, "animationSpeedTemp", s.animationSpeedTemp...);
-    Visit(v, "currentFrameData", s.currentFrameData...);
-    Visit(v, "hitConfirmOnStrike", s.hitConfirmOnStrike...);
-    Visit(v, "hitConfirmOnBlock", s.hitConfirmOnBlock...);
-    Visit(v, "hitConfirmOnParry", s.hitConfirmOnParry...);
-    Visit(v, "hitAnimationOverride", s.hitAnimationOverride...);
-    Visit(v, "standUpOptions", s.standUpOptions...);
-    Visit(v, "armorHitsTaken", s.armorHitsTaken...);
-    Visit(v, "hitsDisabled", s.hitsDisabled...);
-    Visit(v, "cancelable", s.cancelable...);
-    Visit(v, "castedProjectiles", s.castedProjectiles...);
-    Visit(v, "castedForces", s.castedForces...);
-    Visit(v, "castedParticles", s.castedParticles...);
-    Visit(v, "castedSounds", s.castedSounds...);
-    Visit(v, "castedAlerts", s.castedAlerts...);
-    Visit(v, "castedStanceChanges", s.castedStanceChanges...);
-    Visit(v, "castedVisibilityChanges", s.castedVisibilityChanges...);
-    Visit(v, "castedSlowMotions", s.castedSlowMotions...);
-    Visit(v, "castedOverrides", s.castedOverrides...);
-    Visit(v, "castedCameraMovements", s.castedCameraMovements...);
-    Visit(v, "cameraMovementsOver", s.cameraMovementsOver...);
-    Visit(v, "cameraMovementTimes", s.cameraMovementTimes...);
-}
+KORVO_STATE_WALK(PlayingMove, move, currentFrame, overrideStartupFrame, currentTick, animationSpeedTemp,
+                 currentFrameData, hitConfirmOnStrike, hitConfirmOnBlock, hitConfirmOnParry, hitAnimationOverride,
+                 standUpOptions, armorHitsTaken, hitsDisabled, cancelable, castedProjectiles, castedForces,
+                 castedParticles, castedSounds, castedAlerts, castedStanceChanges, castedVisibilityChanges,
+                 castedSlowMotions, castedOverrides, castedCameraMovements, cameraMovementsOver, cameraMovementTimes)
 
-template <class V, Is<MovePlaybackState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "currentMove", s.currentMove...);
-    Visit(v, "storedMove", s.storedMove...);
-    Visit(v, "storedMoveTime", s.storedMoveTime...);
-    Visit(v, "executions", s.executions...);
-}
+KORVO_STATE_WALK(MovePlaybackState, currentMove, storedMove, storedMoveTime, executions)
 
-template <class V, Is<PhysicsState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "airTime", s.airTime...);
-    Visit(v, "appliedGravity", s.appliedGravity...);
-    Visit(v, "currentAirJumps", s.currentAirJumps...);
-    Visit(v, "freeze", s.freeze...);
-    Visit(v, "groundBounceTimes", s.groundBounceTimes...);
-    Visit(v, "horizontalForce", s.horizontalForce...);
-    Visit(v, "isGroundBouncing", s.isGroundBouncing...);
-    Visit(v, "isLanding", s.isLanding...);
-    Visit(v, "isTakingOff", s.isTakingOff...);
-    Visit(v, "isWallBouncing", s.isWallBouncing...);
-    Visit(v, "moveDirection", s.moveDirection...);
-    Visit(v, "overrideAirAnimation", s.overrideAirAnimation...);
-    Visit(v, "overrideStunAnimation", s.overrideStunAnimation...);
-    Visit(v, "verticalForce", s.verticalForce...);
-    Visit(v, "verticalTotalForce", s.verticalTotalForce...);
-    Visit(v, "wallBounceTimes", s.wallBounceTimes...);
-}
+KORVO_STATE_WALK(PhysicsState, airTime, appliedGravity, currentAirJumps, freeze, groundBounceTimes, horizontalForce,
+                 isGroundBouncing, isLanding, isTakingOff, isWallBouncing, moveDirection, overrideAirAnimation,
+                 overrideStunAnimation, verticalForce, verticalTotalForce, wallBounceTimes)
 
-template <class V, Is<ButtonSequenceRecord>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "buttonPress", s.buttonPress...);
-    Visit(v, "chargeTime", s.chargeTime...);
-}
+KORVO_STATE_WALK(ButtonSequenceRecord, buttonPress, chargeTime)
 
 template <class V, Is<MoveSetState>... S> void VisitFields(V& v, const S&... s) {
     // Only the records in use: the rest of the ring is left over from earlier sequences.
@@ -203,120 +160,43 @@ template <class V, Is<MoveSetState>... S> void VisitFields(V& v, const S&... s) 
     Visit(v, "overrideNextBlendingValue", s.overrideNextBlendingValue...);
     Visit(v, "currentCombatStance", s.currentCombatStance...);
 }
+// The ring counts once per record; its length is walked as the length of the records in use.
+KORVO_WALK_ACCOUNTS_FOR(MoveSetState, std::extent_v<decltype(MoveSetState::records)> + 6)
 
-template <class V, Is<HitBoxState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "hitBox", s.hitBox...);
-    Visit(v, "rendererBounds", s.rendererBounds...);
-    Visit(v, "state", s.state...);
-    Visit(v, "hide", s.hide...);
-    Visit(v, "visibility", s.visibility...);
-    Visit(v, "mappedPosition", s.mappedPosition...);
-}
+KORVO_STATE_WALK(HitBoxState, hitBox, rendererBounds, state, hide, visibility, mappedPosition)
 
-template <class V, Is<HurtBoxState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "hurtBox", s.hurtBox...);
-    Visit(v, "rendererBounds", s.rendererBounds...);
-    Visit(v, "isBlock", s.isBlock...);
-    Visit(v, "position", s.position...);
-}
+KORVO_STATE_WALK(HurtBoxState, hurtBox, rendererBounds, isBlock, position)
 
-template <class V, Is<BlockAreaState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "blockArea", s.blockArea...);
-    Visit(v, "position", s.position...);
-}
+KORVO_STATE_WALK(BlockAreaState, blockArea, position)
 
-template <class V, Is<HitBoxesState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "isHit", s.isHit...);
-    Visit(v, "hitConfirmType", s.hitConfirmType...);
-    Visit(v, "collisionBoxSize", s.collisionBoxSize...);
-    Visit(v, "currentMirror", s.currentMirror...);
-    Visit(v, "bakeSpeed", s.bakeSpeed...);
-    Visit(v, "animationMaps", s.animationMaps...);
-    Visit(v, "hitBoxes", s.hitBoxes...);
-    Visit(v, "activeHurtBoxList", s.activeHurtBoxList...);
-    Visit(v, "activeHurtBoxes", s.activeHurtBoxes...);
-    Visit(v, "blockableArea", s.blockableArea...);
-    Visit(v, "deltaPosition", s.deltaPosition...);
-}
+KORVO_STATE_WALK(HitBoxesState, isHit, hitConfirmType, collisionBoxSize, currentMirror, bakeSpeed, animationMaps,
+                 hitBoxes, activeHurtBoxList, activeHurtBoxes, blockableArea, deltaPosition)
 
-template <class V, Is<ClipListClipPlayback>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "index", s.index...);
-    Visit(v, "time", s.time...);
-    Visit(v, "weight", s.weight...);
-    Visit(v, "fadeDuration", s.fadeDuration...);
-    Visit(v, "sampledTime", s.sampledTime...);
-    Visit(v, "sampledWeight", s.sampledWeight...);
-    Visit(v, "enabled", s.enabled...);
-    Visit(v, "fadingOut", s.fadingOut...);
-}
+KORVO_STATE_WALK(ClipListClipPlayback, index, time, weight, fadeDuration, sampledTime, sampledWeight, enabled,
+                 fadingOut)
 
 template <class V, Is<ClipListPlayback>... S> void VisitFields(V& v, const S&... s) {
     // Only the clips in use: the rest of the array is left over from earlier saves.
     Visit(v, "clips", std::span<const ClipListClipPlayback>(s.clips.data(), s.count)...);
 }
+// The count is walked as the length of the clips in use.
+KORVO_WALK_ACCOUNTS_FOR(ClipListPlayback, 2)
 
-template <class V, Is<LegacyControlState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "currentAnimationData", s.currentAnimationData...);
-    Visit(v, "animState", s.animState...);
-    Visit(v, "secondsPlayed", s.secondsPlayed...);
-    Visit(v, "normalizedTime", s.normalizedTime...);
-    Visit(v, "realSecondsPlayed", s.realSecondsPlayed...);
-    Visit(v, "speed", s.speed...);
-    Visit(v, "normalizedSpeed", s.normalizedSpeed...);
-    Visit(v, "currentMirror", s.currentMirror...);
-    Visit(v, "globalSpeed", s.globalSpeed...);
-    Visit(v, "lastPosition", s.lastPosition...);
-    Visit(v, "hostPlayback", s.hostPlayback...);
-}
+KORVO_STATE_WALK(LegacyControlState, currentAnimationData, animState, secondsPlayed, normalizedTime, realSecondsPlayed,
+                 speed, normalizedSpeed, currentMirror, globalSpeed, lastPosition, hostPlayback)
 
-template <class V, Is<AnimatorPlayback>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "controller", s.controller...);
-    Visit(v, "state", s.state...);
-    Visit(v, "time", s.time...);
-    Visit(v, "nextState", s.nextState...);
-    Visit(v, "nextTime", s.nextTime...);
-    Visit(v, "fadeDuration", s.fadeDuration...);
-    Visit(v, "fadeElapsed", s.fadeElapsed...);
-    Visit(v, "speed", s.speed...);
-    Visit(v, "parameters", s.parameters...);
-    Visit(v, "rootMotionDelta", s.rootMotionDelta...);
-}
+KORVO_STATE_WALK(AnimatorPlayback, controller, state, time, nextState, nextTime, fadeDuration, fadeElapsed, speed,
+                 parameters, rootMotionDelta)
 
-template <class V, Is<AnimatorControlState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "currentAnimationData", s.currentAnimationData...);
-    Visit(v, "normalizedTime", s.normalizedTime...);
-    Visit(v, "secondsPlayed", s.secondsPlayed...);
-    Visit(v, "timesPlayed", s.timesPlayed...);
-    Visit(v, "speed", s.speed...);
-    Visit(v, "normalizedSpeed", s.normalizedSpeed...);
-    Visit(v, "currentMirror", s.currentMirror...);
-    Visit(v, "currentNormalizedTime", s.currentNormalizedTime...);
-    Visit(v, "currentState", s.currentState...);
-    Visit(v, "currentSpeed", s.currentSpeed...);
-    Visit(v, "hostPlayback", s.hostPlayback...);
-}
+KORVO_STATE_WALK(AnimatorControlState, currentAnimationData, normalizedTime, secondsPlayed, timesPlayed, speed,
+                 normalizedSpeed, currentMirror, currentNormalizedTime, currentState, currentSpeed, hostPlayback)
 
-template <class V, Is<FighterState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "controls", s.controls...);
-    Visit(v, "reception", s.reception...);
-    Visit(v, "playback", s.playback...);
-    Visit(v, "physics", s.physics...);
-    Visit(v, "moveSet", s.moveSet...);
-    Visit(v, "hitBoxes", s.hitBoxes...);
-    Visit(v, "legacy", s.legacy...);
-    Visit(v, "animator", s.animator...);
-    Visit(v, "combatStance", s.combatStance...);
-    Visit(v, "life", s.life...);
-    Visit(v, "gauge", s.gauge...);
-}
+KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, legacy, animator,
+                 combatStance, life, gauge)
 
 // ---- Frame ----
 
-template <class V, Is<TransformState>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "position", s.position...);
-    Visit(v, "rotation", s.rotation...);
-    Visit(v, "active", s.active...);
-}
+KORVO_STATE_WALK(TransformState, position, rotation, active)
 
 // A recorded member is its name, the kind of its value and, when the kinds agree, the value
 // under the member's own name.
@@ -351,13 +231,21 @@ template <class V, Is<InstantiatedSceneObjectState>... S> void VisitFields(V& v,
     Visit(v, "transformState", s.transformState...);
     Visit(v, "trackers", s.trackers...);
 }
+// The six walked and the host object.
+KORVO_WALK_ACCOUNTS_FOR(InstantiatedSceneObjectState, 7)
 
 // What the action is and whose, not where its callback lives: the same in every process.
 template <class V, Is<DelayedAction>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "action", s.id...);
     Visit(v, "steps", s.steps...);
 }
+// It has constructors and a private field (the countdown's own mark, never state), so only its
+// size can tell: the callback, the steps, the identity and that mark, and the padding after them.
+KORVO_WALK_FILLS(DelayedAction,
+                 (sizeof(Action) + sizeof(int) + sizeof(DelayedActionId) + sizeof(bool) + alignof(DelayedAction) - 1) /
+                     alignof(DelayedAction) * alignof(DelayedAction))
 
+// The hub's simulated values first (the base record), then the rest of the match's.
 template <class V, Is<GlobalState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "freeCamera", s.freeCamera...);
     Visit(v, "freezePhysics", s.freezePhysics...);
@@ -375,6 +263,9 @@ template <class V, Is<GlobalState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "timeScale", s.timeScale...);
     Visit(v, "random", s.random...);
 }
+// The base record, whose fields are walked here, and the six of the match.
+KORVO_WALK_ACCOUNTS_FOR(GlobalState, 7)
+KORVO_WALK_ACCOUNTS_FOR(KorvoSimulatedState, 9)
 
 template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "cameraScript", s.cameraScript...);
@@ -387,6 +278,9 @@ template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "targetFieldOfView", s.targetFieldOfView...);
     Visit(v, "freeCameraSpeed", s.freeCameraSpeed...);
 }
+// The controller's record is one field of the camera's and its own fields are walked here.
+KORVO_WALK_ACCOUNTS_FOR(CameraState, 2)
+KORVO_WALK_ACCOUNTS_FOR(CameraScriptState, 8)
 
 // A projectile and its object are ones the host made (a rollback that fires again makes new
 // ones, and the first run's are gone by the time the two runs are compared): the list counts
@@ -394,6 +288,8 @@ template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
 template <class V, Is<ProjectileState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "projectile", (s.projectile != nullptr)...);
 }
+// The handle and the behaviour: one presence between them.
+KORVO_WALK_ACCOUNTS_FOR(ProjectileState, 2)
 
 template <class V, Is<CharacterState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "controlsScript", s.controlsScript...);
@@ -406,14 +302,9 @@ template <class V, Is<CharacterState>... S> void VisitFields(V& v, const S&... s
     Visit(v, "projectiles", s.projectiles...);
     Visit(v, "fighter", s.fighter...);
 }
+KORVO_WALK_ACCOUNTS_FOR(CharacterState, 5)
 
-template <class V, Is<FluxStates>... S> void VisitFields(V& v, const S&... s) {
-    Visit(v, "networkFrame", s.networkFrame...);
-    Visit(v, "global", s.global...);
-    Visit(v, "camera", s.camera...);
-    Visit(v, "player1", s.player1...);
-    Visit(v, "player2", s.player2...);
-}
+KORVO_STATE_WALK(FluxStates, networkFrame, global, camera, player1, player2)
 
 // ---- How each kind of field is handed to the visitor ----
 
