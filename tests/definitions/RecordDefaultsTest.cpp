@@ -24,85 +24,8 @@ namespace Korvo3D::record_defaults_test {
 
 using Json = nlohmann::json;
 
-// Collects every numeric component of a record by key, floats and fixed-point values apart, so
-// that each `_x` can be compared with its float twin `x`.
-struct TwinCollector {
-    std::map<std::string, double> floats;
-    std::map<std::string, double> fixeds;
-    std::set<std::string> keys;
-    std::vector<std::string> duplicateKeys;
-
-    void Key(std::string_view key) {
-        if (!keys.emplace(key).second) {
-            duplicateKeys.emplace_back(key);
-        }
-    }
-    void Float(const std::string& key, float value) { floats[key] = value; }
-    void Fixed(const std::string& key, FPLibrary::Fix64 value) { fixeds[key] = value.AsDouble(); }
-
-    template <class T, class M> void operator()(std::string_view key, const T& value, M) {
-        Key(key);
-        const std::string k(key);
-        if constexpr (std::is_same_v<T, float>) {
-            Float(k, value);
-        } else if constexpr (std::is_same_v<T, FPLibrary::Fix64>) {
-            Fixed(k, value);
-        } else if constexpr (std::is_same_v<T, Vector2>) {
-            Float(k + ".x", value.x);
-            Float(k + ".y", value.y);
-        } else if constexpr (std::is_same_v<T, Vector3>) {
-            Float(k + ".x", value.x);
-            Float(k + ".y", value.y);
-            Float(k + ".z", value.z);
-        } else if constexpr (std::is_same_v<T, FPLibrary::FPVector>) {
-            Fixed(k + ".x", value.x);
-            Fixed(k + ".y", value.y);
-            Fixed(k + ".z", value.z);
-        } else if constexpr (std::is_same_v<T, Rect>) {
-            Float(k + ".x", value.x);
-            Float(k + ".y", value.y);
-            Float(k + ".width", value.width);
-            Float(k + ".height", value.height);
-        } else if constexpr (std::is_same_v<T, FPLibrary::FPRect>) {
-            Fixed(k + ".x", value.x);
-            Fixed(k + ".y", value.y);
-            Fixed(k + ".width", value.width);
-            Fixed(k + ".height", value.height);
-            // The cached corners agree with the rectangle.
-            EXPECT_EQ(value.bottomRight, FPLibrary::FPVector(value.x + value.width, value.y + value.height, 0)) << k;
-        }
-    }
-};
-
-template <class R> class RecordDefaults : public ::testing::Test {};
-
-using Records =
-    ::testing::Types<CharacterInfo, AltCostume, AIInstructionsSet, PhysicsData, HeadLook, BendingSegment,
-                     NonAffectedJoints, CustomControls, MoveSetData, StanceInfo, BasicMoves, BasicMoveInfo, MoveInfo,
-                     AnimSpeedKeyFrame, MoveInputs, PlayerConditions, PossibleMoveStates, MoveClassification, FrameLink,
-                     Hit, PullIn, AppliedForce, HitBox, HurtBox, BlockArea, InvincibleBodyParts,
-                     BodyPartVisibilityChange, MoveParticleEffect, ParticleInfo, SlowMoEffect, SoundEffect, InGameAlert,
-                     StanceChange, CameraMovement, OpponentOverride, CharacterSpecificMoves, ArmorOptions, Projectile,
-                     SerializedAnimationMap, AnimationMap, HitBoxMap>;
-TYPED_TEST_SUITE(RecordDefaults, Records);
-
-TYPED_TEST(RecordDefaults, FixedPointTwinsStartEqualToTheirFloatsAndKeysAreUnique) {
-    TypeParam record;
-    TwinCollector collector;
-    VisitFields(record, collector);
-    EXPECT_TRUE(collector.duplicateKeys.empty()) << collector.duplicateKeys.front();
-    for (const auto& [key, fixed] : collector.fixeds) {
-        if (key.starts_with("_")) {
-            const auto twin = collector.floats.find(key.substr(1));
-            if (twin != collector.floats.end()) {
-                EXPECT_NEAR(fixed, twin->second, 1e-6) << key;
-            }
-        }
-    }
-}
-
-// Every record type a content pack can hold, from the kinds of asset down.
-std::vector<const RecordType*> ContentRecordTypes() {
+// The record types held by the roots, the roots included.
+std::vector<const RecordType*> RecordTypesOf(const std::vector<const RecordType*>& roots) {
     std::vector<const RecordType*> types;
     std::function<void(const RecordType&)> add = [&](const RecordType& record) {
         if (std::find(types.begin(), types.end(), &record) != types.end()) {
@@ -119,10 +42,19 @@ std::vector<const RecordType*> ContentRecordTypes() {
             }
         }
     };
-    for (const AssetKind& kind : AssetKinds()) {
-        add(kind.type());
+    for (const RecordType* root : roots) {
+        add(*root);
     }
     return types;
+}
+
+// Every record type a content pack can hold, from the kinds of asset down.
+std::vector<const RecordType*> ContentRecordTypes() {
+    std::vector<const RecordType*> roots;
+    for (const AssetKind& kind : AssetKinds()) {
+        roots.push_back(&kind.type());
+    }
+    return RecordTypesOf(roots);
 }
 
 // One row of the table of defaults in the content-format document.
@@ -290,6 +222,45 @@ TEST(RecordDefaults, NestedRecordsOfANewRecordAreEachItsOwn) {
             EXPECT_TRUE(seen.insert(held).second)
                 << type->name << path << ": the " << nested.name << " of another field";
         });
+    }
+}
+
+// The fixed-point twins of the records of characters, moves and stances start equal to their
+// floats (a few twins of the configuration's options start at 0; the table above shows them),
+// the rectangles' cached corners agree with them, and no key is listed twice.
+TEST(RecordDefaults, FixedPointTwinsStartEqualToTheirFloatsAndKeysAreUnique) {
+    const auto types =
+        RecordTypesOf({&RecordTypeOf<CharacterInfo>(), &RecordTypeOf<MoveInfo>(), &RecordTypeOf<StanceInfo>()});
+    for (const RecordType* type : types) {
+        const auto record = type->create();
+        const Json written = Written(*type, record.get());
+        for (const TwinFields& twin : type->twins) {
+            const FieldInfo& fixed = type->fields[twin.fixedField];
+            const Json& raws = written.at(std::string(fixed.key));
+            const Json& floats = written.at(std::string(type->fields[twin.floatField].key));
+            const auto value = [](const Json& raw) {
+                return static_cast<double>(raw.get<std::int64_t>()) / 4294967296.0;
+            };
+            if (floats.is_number()) {
+                EXPECT_NEAR(value(raws), floats.get<double>(), 1e-6) << type->name << "." << fixed.key;
+                continue;
+            }
+            for (const auto& [component, number] : floats.items()) {
+                EXPECT_NEAR(value(raws.at(component)), number.get<double>(), 1e-6)
+                    << type->name << "." << fixed.key << "." << component;
+            }
+        }
+        for (const FieldInfo& field : type->fields) {
+            if (field.type->kind == ValueKind::FPRect) {
+                const auto& rect = *static_cast<const FPLibrary::FPRect*>(field.access->Get(record.get()));
+                EXPECT_EQ(rect.bottomRight, FPLibrary::FPVector(rect.x + rect.width, rect.y + rect.height, 0))
+                    << type->name << "." << field.key << ": the cached corners";
+            }
+        }
+        for (std::size_t i = 1; i < type->keyOrder.size(); ++i) {
+            EXPECT_NE(type->fields[type->keyOrder[i - 1]].key, type->fields[type->keyOrder[i]].key)
+                << type->name << ": a key listed twice";
+        }
     }
 }
 
