@@ -1,6 +1,14 @@
 # The README's commands. Each one installs what is missing, configures, builds and runs.
 PRESET ?= dev
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Parallel jobs: the cores, or fewer when the memory available would not hold that many compile
+# jobs at the peak one reaches (JOB_PEAK_MB: the largest translation unit's, with room to spare).
+JOB_PEAK_MB ?= 1000
+ifndef JOBS
+JOBS := $(shell scripts/build-jobs.sh $(JOB_PEAK_MB))
+endif
+# The tests need no benchmarks; `make bench` builds those in the release configuration.
+BENCH ?= ON
+test: BENCH = OFF
 # How long each fuzz target runs in `make test` and `make fuzz`.
 FUZZ_SECONDS ?= 25
 
@@ -10,7 +18,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake --preset $(PRESET)
+	cmake --preset $(PRESET) -DKORVO_BUILD_BENCH=$(BENCH)
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
@@ -35,7 +43,7 @@ run: build
 	build/$(PRESET)/apps/korvo/korvo --headless $(ARGS)
 
 bench: deps
-	cmake --preset release
+	cmake --preset release -DKORVO_BUILD_BENCH=ON
 	cmake --build --preset release -j $(JOBS) --target korvo_bench
 	build/release/bench/korvo_bench $(BENCH_ARGS)
 

@@ -23,6 +23,7 @@ struct DamageDefinitions {
     float strong = 0.2f;
     float veryStrong = 0.25f;
 };
+KORVO_RECORD_TYPE(DamageDefinitions);
 KORVO_FIELDS(DamageDefinitions) {
     KORVO_FIELD(veryWeak);
     KORVO_FIELD(weak);
@@ -39,6 +40,7 @@ struct DistanceDefinitions {
     float far = 0.75f;
     float veryFar = 0.95f;
 };
+KORVO_RECORD_TYPE(DistanceDefinitions);
 KORVO_FIELDS(DistanceDefinitions) {
     KORVO_FIELD(veryClose);
     KORVO_FIELD(close);
@@ -57,6 +59,7 @@ struct DesirabilityDefinitions {
     float veryDesirable = 0.8f;
     float theBestOption = 1;
 };
+KORVO_RECORD_TYPE(DesirabilityDefinitions);
 KORVO_FIELDS(DesirabilityDefinitions) {
     KORVO_FIELD(theWorstOption);
     KORVO_FIELD(veryUndesirable);
@@ -78,6 +81,7 @@ struct HealthDefinitions {
     float almostDead = 0.1f;
     float dead = 0;
 };
+KORVO_RECORD_TYPE(HealthDefinitions);
 KORVO_FIELDS(HealthDefinitions) {
     KORVO_FIELD(healthy);
     KORVO_FIELD(scratched);
@@ -97,6 +101,7 @@ struct SpeedDefinitions {
     float fast = 5;
     float veryFast = 7;
 };
+KORVO_RECORD_TYPE(SpeedDefinitions);
 KORVO_FIELDS(SpeedDefinitions) {
     KORVO_FIELD(verySlow);
     KORVO_FIELD(slow);
@@ -114,6 +119,7 @@ struct AIDefinitions {
     std::shared_ptr<HealthDefinitions> health;
     std::shared_ptr<SpeedDefinitions> speed;
 };
+KORVO_RECORD_TYPE(AIDefinitions);
 KORVO_FIELDS(AIDefinitions) {
     KORVO_FIELD(damage);
     KORVO_FIELD(distance);
@@ -138,6 +144,7 @@ struct AIReactionParameters {
     bool enableAttackSpeedFilter = false;
     bool enableHitTypeFilter = true;
 };
+KORVO_RECORD_TYPE(AIReactionParameters);
 KORVO_FIELDS(AIReactionParameters) {
     KORVO_FIELD(attackWhenEnemyIsDown);
     KORVO_FIELD(attackWhenEnemyIsBlocking);
@@ -168,6 +175,7 @@ struct AIAdvancedOptions {
     bool playRandomMoves = false;
     std::shared_ptr<AIReactionParameters> reactionParameters = std::make_shared<AIReactionParameters>();
 };
+KORVO_RECORD_TYPE(AIAdvancedOptions);
 KORVO_FIELDS(AIAdvancedOptions) {
     KORVO_FIELD(timeBetweenDecisions);
     KORVO_FIELD(timeBetweenActions);
@@ -232,6 +240,7 @@ struct AIRulesGenerator {
     static std::vector<std::string>& addBlockReaction(std::vector<std::string>& fuzzyRules, CurrentFrameData frameData1,
                                                       std::string_view reaction, int frequency);
 };
+KORVO_RECORD_TYPE(AIRulesGenerator);
 KORVO_FIELDS(AIRulesGenerator) {
     KORVO_FIELD(preferableCombatDistance);
     KORVO_FIELD(attacksAtPreferableDistance);
@@ -282,6 +291,7 @@ struct AIInfo {
     // thresholds are missing.
     float GetDesirabilityScore(AIDesirability desirability) const;
 };
+KORVO_RECORD_TYPE(AIInfo);
 KORVO_FIELDS(AIInfo) {
     KORVO_FIELD(instructionsName);
     KORVO_FIELD(debugMode);

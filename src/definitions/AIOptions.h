@@ -29,6 +29,7 @@ struct AIDifficultySettings {
     AIDifficultySettings Clone() const;
 };
 
+KORVO_RECORD_TYPE(AIDifficultySettings);
 KORVO_FIELDS(AIDifficultySettings) {
     KORVO_FIELD(difficultyLevel);
     KORVO_FIELD(overrideTimeBetweenDecisions);
@@ -59,6 +60,7 @@ struct AIDistanceBehaviour {
     AIDistanceBehaviour Clone() const;
 };
 
+KORVO_RECORD_TYPE(AIDistanceBehaviour);
 KORVO_FIELDS(AIDistanceBehaviour) {
     KORVO_FIELD(characterDistance);
     KORVO_FIELD(proximityRangeBegins);
@@ -88,6 +90,7 @@ struct AIOptions {
     std::shared_ptr<AIDifficultySettings> selectedDifficulty;
 };
 
+KORVO_RECORD_TYPE(AIOptions);
 KORVO_FIELDS(AIOptions) {
     KORVO_FIELD(engine);
     KORVO_FIELD(attackWhenEnemyIsDown);

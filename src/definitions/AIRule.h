@@ -164,6 +164,7 @@ struct AICondition {
     AICondition Clone() const;
 };
 
+KORVO_RECORD_TYPE(AICondition);
 KORVO_FIELDS(AICondition) {
     KORVO_FIELD(enabled);
     KORVO_FIELD(boolean);
@@ -193,6 +194,7 @@ struct AIEvent {
     AIEvent Clone() const;
 };
 
+KORVO_RECORD_TYPE(AIEvent);
 KORVO_FIELDS(AIEvent) {
     KORVO_FIELD(enabled);
     KORVO_FIELD(boolean);
@@ -368,6 +370,7 @@ struct AIReaction {
     AIReaction Clone() const;
 };
 
+KORVO_RECORD_TYPE(AIReaction);
 KORVO_FIELDS(AIReaction) {
     KORVO_FIELD(reactionType);
     KORVO_FIELD(moveClassification);
@@ -408,6 +411,7 @@ struct AIRule {
     AIRule Clone() const;
 };
 
+KORVO_RECORD_TYPE(AIRule);
 KORVO_FIELDS(AIRule) {
     KORVO_FIELD(ruleName);
     KORVO_FIELD(events);

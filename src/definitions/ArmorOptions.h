@@ -20,6 +20,7 @@ struct ArmorOptions {
     std::vector<BodyPart> nonAffectedBodyParts; // kept with the record; the armour covers every region
     // The hits absorbed so far are counted by each execution of the move (PlayingMove).
 };
+KORVO_RECORD_TYPE(ArmorOptions);
 KORVO_FIELDS(ArmorOptions) {
     KORVO_FIELD(activeFramesBegin);
     KORVO_FIELD(activeFramesEnds);

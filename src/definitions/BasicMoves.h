@@ -53,6 +53,7 @@ struct BasicMoveInfo {
 
     BasicMoveInfo Clone() const;
 };
+KORVO_RECORD_TYPE(BasicMoveInfo);
 KORVO_FIELDS(BasicMoveInfo) {
     KORVO_FIELD(clip1);
     KORVO_FIELD(clip2);
@@ -150,6 +151,7 @@ struct BasicMoves {
 
     BasicMoves Clone() const;
 };
+KORVO_RECORD_TYPE(BasicMoves);
 KORVO_FIELDS(BasicMoves) {
     KORVO_FIELD(idle);
     KORVO_FIELD(moveForward);

@@ -48,6 +48,7 @@ struct BlockOptions {
     std::vector<ButtonPress> pushBlockButtons;
 };
 
+KORVO_RECORD_TYPE(BlockOptions);
 KORVO_FIELDS(BlockOptions) {
     KORVO_FIELD(blockType);
     KORVO_FIELD(allowAirBlock);

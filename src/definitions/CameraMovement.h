@@ -38,6 +38,7 @@ struct CameraMovement {
 
     CameraMovement Clone() const;
 };
+KORVO_RECORD_TYPE(CameraMovement);
 KORVO_FIELDS(CameraMovement) {
     KORVO_FIELD(cinematicType);
     KORVO_FIELD(animationClip);

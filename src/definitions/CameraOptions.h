@@ -28,6 +28,7 @@ struct CameraOptions {
     float motionSensibility = 1;
 };
 
+KORVO_RECORD_TYPE(CameraOptions);
 KORVO_FIELDS(CameraOptions) {
     KORVO_FIELD(initialDistance);
     KORVO_FIELD(initialRotation);
@@ -60,6 +61,7 @@ struct CharacterRotationOptions {
     FPLibrary::Fix64 _mirrorBlending = 0;
 };
 
+KORVO_RECORD_TYPE(CharacterRotationOptions);
 KORVO_FIELDS(CharacterRotationOptions) {
     KORVO_FIELD(autoMirror);
     KORVO_FIELD(rotateWhileJumping);

@@ -26,6 +26,7 @@ struct ActionSequence {
     bool onlyAllowThisButton = false;
 };
 
+KORVO_RECORD_TYPE(ActionSequence);
 KORVO_FIELDS(ActionSequence) {
     KORVO_FIELD(actionType);
     KORVO_FIELD(specialMove);
@@ -52,6 +53,7 @@ struct ChallengeModeOptions {
     ChallengeModeOptions Clone() const;
 };
 
+KORVO_RECORD_TYPE(ChallengeModeOptions);
 KORVO_FIELDS(ChallengeModeOptions) {
     KORVO_FIELD(challengeName);
     KORVO_FIELD(description);

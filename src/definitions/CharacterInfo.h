@@ -31,6 +31,7 @@ struct AltCostume {
     bool enableColorMask = false;
     Color colorMask;
 };
+KORVO_RECORD_TYPE(AltCostume);
 KORVO_FIELDS(AltCostume) {
     KORVO_FIELD(name);
     KORVO_FIELD(characterTemplateStorage);
@@ -47,6 +48,7 @@ struct AIInstructionsSet {
 
     AIInstructionsSet Clone() const;
 };
+KORVO_RECORD_TYPE(AIInstructionsSet);
 KORVO_FIELDS(AIInstructionsSet) {
     KORVO_FIELD(aiInfo);
     KORVO_FIELD(behavior);
@@ -104,6 +106,7 @@ struct CharacterInfo {
     FPLibrary::Fix64 currentLifePoints;
     FPLibrary::Fix64 currentGaugePoints;
 };
+KORVO_RECORD_TYPE(CharacterInfo);
 KORVO_FIELDS(CharacterInfo) {
     KORVO_FIELD(version);
     KORVO_FIELD(profilePictureSmall);

@@ -38,6 +38,7 @@ struct ComboOptions {
     FPLibrary::Fix64 _juggleWeight = 0;
 };
 
+KORVO_RECORD_TYPE(ComboOptions);
 KORVO_FIELDS(ComboOptions) {
     KORVO_FIELD(comboDisplayMode);
     KORVO_FIELD(hitStunDeterioration);
@@ -80,6 +81,7 @@ struct BounceOptions {
     ResourceRef bounceSound;
 };
 
+KORVO_RECORD_TYPE(BounceOptions);
 KORVO_FIELDS(BounceOptions) {
     KORVO_FIELD(bounceForce);
     KORVO_FIELD(bounceTemplate);

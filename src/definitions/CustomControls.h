@@ -31,6 +31,7 @@ struct CustomControls {
     bool overrideTouchControls = false;
     ResourceRef touchControls2Template; // the character's own touch controls
 };
+KORVO_RECORD_TYPE(CustomControls);
 KORVO_FIELDS(CustomControls) {
     KORVO_FIELD(enabled);
     KORVO_FIELD(overrideInputs);

@@ -25,6 +25,7 @@ struct CharacterDebugInfo {
     bool aiWeightList = false;
 };
 
+KORVO_RECORD_TYPE(CharacterDebugInfo);
 KORVO_FIELDS(CharacterDebugInfo) {
     KORVO_FIELD(toggle);
     KORVO_FIELD(currentMove);
@@ -61,6 +62,7 @@ struct DebugOptions {
     std::shared_ptr<CharacterDebugInfo> p2DebugInfo;
 };
 
+KORVO_RECORD_TYPE(DebugOptions);
 KORVO_FIELDS(DebugOptions) {
     KORVO_FIELD(startGameImmediately);
     KORVO_FIELD(skipLoadingScreen);
@@ -96,6 +98,7 @@ struct TrainingModeOptions {
     float refillTime = 3;
 };
 
+KORVO_RECORD_TYPE(TrainingModeOptions);
 KORVO_FIELDS(TrainingModeOptions) {
     KORVO_FIELD(inputInfo);
     KORVO_FIELD(freezeTime);

@@ -45,6 +45,7 @@ struct FrameLink {
 
     FrameLink Clone() const;
 };
+KORVO_RECORD_TYPE(FrameLink);
 KORVO_FIELDS(FrameLink) {
     KORVO_FIELD(linkType);
     KORVO_FIELD(allowBuffer);

@@ -25,6 +25,7 @@ struct CanvasScalerInformation {
     int scaleMode = 0;
 };
 
+KORVO_RECORD_TYPE(CanvasScalerInformation);
 KORVO_FIELDS(CanvasScalerInformation) {
     KORVO_FIELD(defaultSpriteDPI);
     KORVO_FIELD(fallbackScreenDPI);
@@ -72,6 +73,7 @@ struct GameGUI {
     ResourceRef searchMatchScreen;
 };
 
+KORVO_RECORD_TYPE(GameGUI);
 KORVO_FIELDS(GameGUI) {
     KORVO_FIELD(hasGauge);
     KORVO_FIELD(screenFadeDuration);

@@ -113,6 +113,7 @@ struct GlobalInfo {
     virtual void ValidateCharacterStory(CharacterStory* story);
 };
 
+KORVO_RECORD_TYPE(GlobalInfo);
 KORVO_FIELDS(GlobalInfo) {
     KORVO_FIELD(version);
     KORVO_FIELD(selectedLanguage);

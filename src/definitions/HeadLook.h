@@ -36,6 +36,7 @@ struct BendingSegment {
 
     BendingSegment Clone() const;
 };
+KORVO_RECORD_TYPE(BendingSegment);
 KORVO_FIELDS(BendingSegment) {
     KORVO_FIELD(firstTransform);
     KORVO_FIELD(lastTransform);
@@ -63,6 +64,7 @@ struct NonAffectedJoints {
 
     NonAffectedJoints Clone() const;
 };
+KORVO_RECORD_TYPE(NonAffectedJoints);
 KORVO_FIELDS(NonAffectedJoints) {
     KORVO_FIELD(joint);
     KORVO_FIELD(bodyPart);
@@ -79,6 +81,7 @@ struct HeadLook {
     bool overrideAnimation = true;
     bool disableOnHit = true;
 };
+KORVO_RECORD_TYPE(HeadLook);
 KORVO_FIELDS(HeadLook) {
     KORVO_FIELD(enabled);
     KORVO_FIELD(segments);

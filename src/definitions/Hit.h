@@ -33,6 +33,7 @@ struct PullIn {
 
     PullIn Clone() const;
 };
+KORVO_RECORD_TYPE(PullIn);
 KORVO_FIELDS(PullIn) {
     KORVO_FIELD(speed);
     KORVO_FIELD(forceStand);
@@ -157,6 +158,7 @@ struct Hit {
 
     Hit Clone() const;
 };
+KORVO_RECORD_TYPE(Hit);
 KORVO_FIELDS(Hit) {
     KORVO_FIELD(activeFramesBegin);
     KORVO_FIELD(activeFramesEnds);

@@ -54,6 +54,7 @@ struct HitBox {
 
     HitBox Clone() const;
 };
+KORVO_RECORD_TYPE(HitBox);
 KORVO_FIELDS(HitBox) {
     KORVO_FIELD(defaultVisibility);
     KORVO_FIELD(bodyPart);
@@ -93,6 +94,7 @@ struct HurtBox {
 
     HurtBox Clone() const;
 };
+KORVO_RECORD_TYPE(HurtBox);
 KORVO_FIELDS(HurtBox) {
     KORVO_FIELD(bodyPart);
     KORVO_FIELD(shape);
@@ -126,6 +128,7 @@ struct BlockArea {
     // Run time (not authored): world position this frame.
     FPLibrary::FPVector position;
 };
+KORVO_RECORD_TYPE(BlockArea);
 KORVO_FIELDS(BlockArea) {
     KORVO_FIELD(activeFramesBegin);
     KORVO_FIELD(activeFramesEnds);

@@ -35,6 +35,7 @@ struct HitTypeOptions {
     bool editorToggle = false;
 };
 
+KORVO_RECORD_TYPE(HitTypeOptions);
 KORVO_FIELDS(HitTypeOptions) {
     KORVO_FIELD(hitParticle);
     KORVO_FIELD(killTime);
@@ -68,6 +69,7 @@ struct HitOptions {
     std::shared_ptr<HitTypeOptions> customHit3;
 };
 
+KORVO_RECORD_TYPE(HitOptions);
 KORVO_FIELDS(HitOptions) {
     KORVO_FIELD(resetAnimationOnHit);
     KORVO_FIELD(weakHit);
@@ -91,6 +93,7 @@ struct CounterHitOptions {
     ResourceRef sound;
 };
 
+KORVO_RECORD_TYPE(CounterHitOptions);
 KORVO_FIELDS(CounterHitOptions) {
     KORVO_FIELD(startUpFrames);
     KORVO_FIELD(activeFrames);

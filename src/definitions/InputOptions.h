@@ -25,6 +25,7 @@ struct InputOptions {
     ButtonPress cancelButton = ButtonPress::Forward;
 };
 
+KORVO_RECORD_TYPE(InputOptions);
 KORVO_FIELDS(InputOptions) {
     KORVO_FIELD(inputManagerType);
     KORVO_FIELD(addonAllowDuplicates);

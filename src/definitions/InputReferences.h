@@ -31,6 +31,7 @@ struct InputReferences {
     InputReferences Clone() const;
 };
 
+KORVO_RECORD_TYPE(InputReferences);
 KORVO_FIELDS(InputReferences) {
     KORVO_FIELD(inputType);
     KORVO_FIELD(inputButtonName);

@@ -24,6 +24,7 @@ struct InvincibleBodyParts {
 
     InvincibleBodyParts Clone() const;
 };
+KORVO_RECORD_TYPE(InvincibleBodyParts);
 KORVO_FIELDS(InvincibleBodyParts) {
     KORVO_FIELD(bodyParts);
     KORVO_FIELD(completelyInvincible);

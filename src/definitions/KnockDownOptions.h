@@ -32,6 +32,7 @@ struct SubKnockdownOptions {
     FPLibrary::Fix64 maxDelayedStandTime = 0;
 };
 
+KORVO_RECORD_TYPE(SubKnockdownOptions);
 KORVO_FIELDS(SubKnockdownOptions) {
     KORVO_FIELD(knockedOutTime);
     KORVO_FIELD(_knockedOutTime);
@@ -60,6 +61,7 @@ struct KnockDownOptions {
     std::shared_ptr<SubKnockdownOptions> wallbounce;
 };
 
+KORVO_RECORD_TYPE(KnockDownOptions);
 KORVO_FIELDS(KnockDownOptions) {
     KORVO_FIELD(air);
     KORVO_FIELD(high);

@@ -41,6 +41,7 @@ struct LanguageOptions {
     LanguageOptions Clone() const;
 };
 
+KORVO_RECORD_TYPE(LanguageOptions);
 KORVO_FIELDS(LanguageOptions) {
     KORVO_FIELD(languageName);
     KORVO_FIELD(start);
@@ -76,6 +77,7 @@ struct ComboAnnouncer {
     ComboAnnouncer Clone() const;
 };
 
+KORVO_RECORD_TYPE(ComboAnnouncer);
 KORVO_FIELDS(ComboAnnouncer) {
     KORVO_FIELD(audio);
     KORVO_FIELD(hits);
@@ -102,6 +104,7 @@ struct AnnouncerOptions {
     std::vector<std::shared_ptr<ComboAnnouncer>> combos;
 };
 
+KORVO_RECORD_TYPE(AnnouncerOptions);
 KORVO_FIELDS(AnnouncerOptions) {
     KORVO_FIELD(announcerName);
     KORVO_FIELD(round1);

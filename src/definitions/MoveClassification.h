@@ -20,6 +20,7 @@ struct MoveClassification {
     bool anyHitType = true;
     bool anyHitConfirmType = true;
 };
+KORVO_RECORD_TYPE(MoveClassification);
 KORVO_FIELDS(MoveClassification) {
     KORVO_FIELD(attackType);
     KORVO_FIELD(hitType);

@@ -30,6 +30,7 @@ struct MoveParticleEffect {
 
     MoveParticleEffect Clone() const;
 };
+KORVO_RECORD_TYPE(MoveParticleEffect);
 KORVO_FIELDS(MoveParticleEffect) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(particleEffect);
@@ -47,6 +48,7 @@ struct SlowMoEffect {
 
     SlowMoEffect Clone() const;
 };
+KORVO_RECORD_TYPE(SlowMoEffect);
 KORVO_FIELDS(SlowMoEffect) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(duration);
@@ -65,6 +67,7 @@ struct SoundEffect {
 
     SoundEffect Clone() const;
 };
+KORVO_RECORD_TYPE(SoundEffect);
 KORVO_FIELDS(SoundEffect) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(sounds);
@@ -80,6 +83,7 @@ struct InGameAlert {
 
     InGameAlert Clone() const;
 };
+KORVO_RECORD_TYPE(InGameAlert);
 KORVO_FIELDS(InGameAlert) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(alert);
@@ -93,6 +97,7 @@ struct StanceChange {
 
     StanceChange Clone() const;
 };
+KORVO_RECORD_TYPE(StanceChange);
 KORVO_FIELDS(StanceChange) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(newStance);
@@ -110,6 +115,7 @@ struct AppliedForce {
 
     AppliedForce Clone() const;
 };
+KORVO_RECORD_TYPE(AppliedForce);
 KORVO_FIELDS(AppliedForce) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(resetPreviousVertical);
@@ -130,6 +136,7 @@ struct BodyPartVisibilityChange {
 
     BodyPartVisibilityChange Clone() const;
 };
+KORVO_RECORD_TYPE(BodyPartVisibilityChange);
 KORVO_FIELDS(BodyPartVisibilityChange) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(bodyPart);

@@ -35,6 +35,7 @@ struct AnimSpeedKeyFrame {
 
     AnimSpeedKeyFrame Clone() const;
 };
+KORVO_RECORD_TYPE(AnimSpeedKeyFrame);
 KORVO_FIELDS(AnimSpeedKeyFrame) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(speed);
@@ -164,6 +165,7 @@ struct MoveInfo {
     // The tech move of the first techable throw hit; null when there is none.
     MoveInfo* GetTechMove() const;
 };
+KORVO_RECORD_TYPE(MoveInfo);
 KORVO_FIELDS(MoveInfo) {
     KORVO_FIELD(version);
     KORVO_FIELD(animationClip);

@@ -25,6 +25,7 @@ struct MoveInputs {
     bool buttonSequenceToggle = false;
     bool buttonExecutionToggle = false;
 };
+KORVO_RECORD_TYPE(MoveInputs);
 KORVO_FIELDS(MoveInputs) {
     KORVO_FIELD(chargeMove);
     KORVO_FIELD(_chargeTiming);

@@ -30,6 +30,7 @@ struct MoveSetData {
 
     MoveSetData Clone() const;
 };
+KORVO_RECORD_TYPE(MoveSetData);
 KORVO_FIELDS(MoveSetData) {
     KORVO_FIELD(combatStance);
     KORVO_FIELD(cinematicIntro);

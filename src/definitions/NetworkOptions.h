@@ -27,6 +27,7 @@ struct NetworkUserData {
     NetworkUserData Clone() const;
 };
 
+KORVO_RECORD_TYPE(NetworkUserData);
 KORVO_FIELDS(NetworkUserData) {
     KORVO_FIELD(variableName);
     KORVO_FIELD(variableType);
@@ -56,6 +57,7 @@ struct LobbyOptions {
     LobbyOptions Clone() const;
 };
 
+KORVO_RECORD_TYPE(LobbyOptions);
 KORVO_FIELDS(LobbyOptions) {
     KORVO_FIELD(lobbyName);
     KORVO_FIELD(matchMakingType);
@@ -109,6 +111,7 @@ struct NetworkOptions {
         NetworkSynchronizationMessageFrequency::EverySecond;
 };
 
+KORVO_RECORD_TYPE(NetworkOptions);
 KORVO_FIELDS(NetworkOptions) {
     KORVO_FIELD(forceAnimationControl);
     KORVO_FIELD(disableRootMotion);

@@ -19,6 +19,7 @@ struct CharacterSpecificMoves {
     MoveInfo* move = nullptr;
     std::string characterName;
 };
+KORVO_RECORD_TYPE(CharacterSpecificMoves);
 KORVO_FIELDS(CharacterSpecificMoves) {
     KORVO_FIELD(move);
     KORVO_FIELD(characterName);
@@ -45,6 +46,7 @@ struct OpponentOverride {
 
     OpponentOverride Clone() const;
 };
+KORVO_RECORD_TYPE(OpponentOverride);
 KORVO_FIELDS(OpponentOverride) {
     KORVO_FIELD(position);
     KORVO_FIELD(_position);

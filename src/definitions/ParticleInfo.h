@@ -24,6 +24,7 @@ struct ParticleInfo {
 
     ParticleInfo Clone() const;
 };
+KORVO_RECORD_TYPE(ParticleInfo);
 KORVO_FIELDS(ParticleInfo) {
     KORVO_FIELD(editorToggle);
     KORVO_FIELD_AS("template", template_);

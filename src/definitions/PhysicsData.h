@@ -37,6 +37,7 @@ struct PhysicsData {
     float groundCollisionMass = 2; // minimum distance kept between the fighters' bodies
     FPLibrary::Fix64 _groundCollisionMass = 2;
 };
+KORVO_RECORD_TYPE(PhysicsData);
 KORVO_FIELDS(PhysicsData) {
     KORVO_FIELD(moveForwardSpeed);
     KORVO_FIELD(_moveForwardSpeed);

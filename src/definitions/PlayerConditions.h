@@ -26,6 +26,7 @@ struct PossibleMoveStates {
 
     PossibleMoveStates Clone() const;
 };
+KORVO_RECORD_TYPE(PossibleMoveStates);
 KORVO_FIELDS(PossibleMoveStates) {
     KORVO_FIELD(possibleState);
     KORVO_FIELD(jumpArc);
@@ -49,6 +50,7 @@ struct PlayerConditions {
     bool basicMovesToggle = false;
     bool statesToggle = false;
 };
+KORVO_RECORD_TYPE(PlayerConditions);
 KORVO_FIELDS(PlayerConditions) {
     KORVO_FIELD(basicMoveLimitation);
     KORVO_FIELD(possibleMoveStates);

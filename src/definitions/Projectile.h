@@ -87,6 +87,7 @@ struct Projectile {
 
     Projectile Clone() const;
 };
+KORVO_RECORD_TYPE(Projectile);
 KORVO_FIELDS(Projectile) {
     KORVO_FIELD(castingFrame);
     KORVO_FIELD(projectileTemplate);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 namespace Korvo3D {
 
@@ -25,7 +26,21 @@ bool IsTwinPair(ValueKind fixedKind, ValueKind floatKind) {
     }
 }
 
+// A field at a fixed distance from the start of its record.
+class OffsetAccess final : public FieldAccess {
+public:
+    explicit OffsetAccess(std::ptrdiff_t offset) : offset_(offset) {}
+    void* Get(void* record) const override { return static_cast<char*>(record) + offset_; }
+
+private:
+    std::ptrdiff_t offset_;
+};
+
 } // namespace
+
+void RecordType::AddField(std::string_view key, const ValueType& type, std::ptrdiff_t offset) {
+    fields.push_back({key, &type, std::make_unique<OffsetAccess>(offset)});
+}
 
 int RecordType::FindField(std::string_view key) const {
     const auto it = std::lower_bound(keyOrder.begin(), keyOrder.end(), key,

@@ -6,6 +6,8 @@
 // library stays inside their source files.
 //
 // RecordTypeOf<T>() describes a record or asset T; ValueTypeOf<F>() describes one field type.
+// The descriptions are built in the description files (definitions/descriptions/, see
+// RecordDescription.h), one file per record header, so that no other file builds them.
 
 #include "fixedmath/Color.h"
 #include "fixedmath/FPQuaternion.h"
@@ -133,6 +135,8 @@ struct RecordType {
 
     // The index of the field with that key, or -1.
     int FindField(std::string_view key) const;
+    // Adds a field found that many bytes from the start of a record (in declaration order).
+    void AddField(std::string_view key, const ValueType& type, std::ptrdiff_t offset);
     // Records in a default-constructed one, itself included (nested records made by construction).
     std::size_t defaultRecords = 1;
 
@@ -150,7 +154,6 @@ concept PlainValue = std::same_as<T, bool> || std::same_as<T, int> || std::same_
     std::same_as<T, Quaternion> || std::same_as<T, Color> || std::same_as<T, Rect> || std::same_as<T, ResourceRef>;
 
 template <class T> const ValueType& ValueTypeOf();
-template <class T> const RecordType& RecordTypeOf();
 
 namespace detail {
 
@@ -222,9 +225,11 @@ template <class R> ValueType MakeRecordType() {
     ValueType type = BasicType(ValueKind::Record, TypeName<R>());
     type.record = &RecordTypeOf<R>;
     type.recordGet = [](const void* v) -> void* { return static_cast<const Ptr*>(v)->get(); };
+    // Made by the record's own description, so that a file holding R need not build R's
+    // constructor.
     type.recordMake = [](void* v) -> void* {
         auto& ptr = *static_cast<Ptr*>(v);
-        ptr = std::make_shared<R>();
+        ptr = std::static_pointer_cast<R>(RecordTypeOf<R>().create());
         return ptr.get();
     };
     type.recordReset = [](void* v) { static_cast<Ptr*>(v)->reset(); };
@@ -268,52 +273,13 @@ template <class T> ValueType MakeValueType() {
     }
 }
 
-template <class R, class M> class MemberAccess final : public FieldAccess {
-public:
-    explicit MemberAccess(M member) : member_(member) {}
-    void* Get(void* record) const override { return &(static_cast<R*>(record)->*member_); }
-
-private:
-    M member_;
-};
-
-// Collects the field list of R into a description.
-template <class R> struct DescriptionBuilder {
-    RecordType& type;
-    template <class F, class M> void operator()(std::string_view key, F&, M member) {
-        type.fields.push_back({key, &ValueTypeOf<F>(), std::make_unique<MemberAccess<R, M>>(member)});
-    }
-};
-
-template <class R> RecordType MakeRecordDescription() {
-    RecordType type;
-    type.name = TypeName<R>();
-    type.isAsset = AuthoredAsset<R>;
-    type.isFileRecord = FileRecord<R>;
-    type.create = []() -> std::shared_ptr<void> { return std::make_shared<R>(); };
-    if constexpr (requires(const R& r) {
-                      { r.ValidateStoredForm() } -> std::same_as<std::string>;
-                  }) {
-        type.validateStoredForm = [](const void* r) { return static_cast<const R*>(r)->ValidateStoredForm(); };
-    }
-    R probe;
-    DescriptionBuilder<R> builder{type};
-    VisitFields(probe, builder);
-    type.Finish(&probe);
-    return type;
-}
-
 } // namespace detail
 
-// Built once on first use; read-only afterwards.
+// Built once on first use; read-only afterwards. A record's own description is reached through
+// RecordTypeOf, defined in the record's description file, so a field of record type costs
+// every file that uses it a pointer to that function and nothing more.
 template <class T> const ValueType& ValueTypeOf() {
     static const ValueType type = detail::MakeValueType<T>();
-    return type;
-}
-
-template <class T> const RecordType& RecordTypeOf() {
-    static_assert(HasFieldList<T>, "a record type without a field list");
-    static const RecordType type = detail::MakeRecordDescription<T>();
     return type;
 }
 

@@ -40,6 +40,7 @@ struct RoundOptions {
     bool freezeCamAfterOutro = true;
 };
 
+KORVO_RECORD_TYPE(RoundOptions);
 KORVO_FIELDS(RoundOptions) {
     KORVO_FIELD(totalRounds);
     KORVO_FIELD(hasTimer);

@@ -20,6 +20,7 @@ struct HitBoxMap {
     BodyPart bodyPart = BodyPart::none;
     FPLibrary::FPVector mappedPosition;
 };
+KORVO_RECORD_TYPE(HitBoxMap);
 KORVO_FIELDS(HitBoxMap) {
     KORVO_FIELD(bodyPart);
     KORVO_FIELD(mappedPosition);
@@ -31,6 +32,7 @@ struct AnimationMap {
     std::vector<std::shared_ptr<HitBoxMap>> hitBoxMaps;
     FPLibrary::FPVector deltaDisplacement; // root movement of this frame
 };
+KORVO_RECORD_TYPE(AnimationMap);
 KORVO_FIELDS(AnimationMap) {
     KORVO_FIELD(frame);
     KORVO_FIELD(hitBoxMaps);
@@ -44,6 +46,7 @@ struct SerializedAnimationMap {
     FPLibrary::Fix64 length; // clip length in seconds
     bool bakeSpeed = false;  // baked with the move's speed
 };
+KORVO_RECORD_TYPE(SerializedAnimationMap);
 KORVO_FIELDS(SerializedAnimationMap) {
     KORVO_FIELD(animationMaps);
     KORVO_FIELD(clip);

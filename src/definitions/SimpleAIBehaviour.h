@@ -17,6 +17,7 @@ struct SimpleAIStep {
     bool showInInspector = false;
 };
 
+KORVO_RECORD_TYPE(SimpleAIStep);
 KORVO_FIELDS(SimpleAIStep) {
     KORVO_FIELD(buttons);
     KORVO_FIELD(frames);
@@ -32,6 +33,7 @@ struct SimpleAIBehaviour {
     bool showStepsInInspector = false;
 };
 
+KORVO_RECORD_TYPE(SimpleAIBehaviour);
 KORVO_FIELDS(SimpleAIBehaviour) {
     KORVO_FIELD(steps);
     KORVO_FIELD(blockAfterFirstHit);

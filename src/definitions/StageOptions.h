@@ -31,6 +31,7 @@ struct StageOptions {
     StageOptions Clone() const;
 };
 
+KORVO_RECORD_TYPE(StageOptions);
 KORVO_FIELDS(StageOptions) {
     KORVO_FIELD(stageName);
     KORVO_FIELD(stageResourcePath);

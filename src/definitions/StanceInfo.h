@@ -26,6 +26,7 @@ struct StanceInfo {
     // A new move set sharing this stance's intro, outro, basic moves and attack moves.
     std::shared_ptr<MoveSetData> ConvertData() const;
 };
+KORVO_RECORD_TYPE(StanceInfo);
 KORVO_FIELDS(StanceInfo) {
     KORVO_FIELD(combatStance);
     KORVO_FIELD(cinematicIntro);

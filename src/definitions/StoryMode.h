@@ -23,6 +23,7 @@ struct StoryModeBattle {
     std::vector<int> possibleStagesIndexes;
 };
 
+KORVO_RECORD_TYPE(StoryModeBattle);
 KORVO_FIELDS(StoryModeBattle) {
     KORVO_FIELD(conversationBeforeBattle);
     KORVO_FIELD(conversationAfterBattle);
@@ -39,6 +40,7 @@ struct FightsGroup {
     bool showOpponentsInEditor = false;
 };
 
+KORVO_RECORD_TYPE(FightsGroup);
 KORVO_FIELDS(FightsGroup) {
     KORVO_FIELD(maxFights);
     KORVO_FIELD(mode);
@@ -55,6 +57,7 @@ struct CharacterStory {
     bool showStoryInEditor = false;
 };
 
+KORVO_RECORD_TYPE(CharacterStory);
 KORVO_FIELDS(CharacterStory) {
     KORVO_FIELD(opening);
     KORVO_FIELD(ending);
@@ -67,6 +70,7 @@ struct CharacterStories : SerializableDictionary<int, std::shared_ptr<CharacterS
     using SerializableDictionary::SerializableDictionary;
 };
 
+KORVO_RECORD_TYPE(CharacterStories);
 KORVO_FIELDS(CharacterStories) {
     KORVO_FIELD(_keys);
     KORVO_FIELD(_values);
@@ -82,6 +86,7 @@ struct StoryMode {
     std::shared_ptr<CharacterStories> characterStories = std::make_shared<CharacterStories>();
 };
 
+KORVO_RECORD_TYPE(StoryMode);
 KORVO_FIELDS(StoryMode) {
     KORVO_FIELD(useSameStoryForAllCharacters);
     KORVO_FIELD(canCharactersFightAgainstThemselves);

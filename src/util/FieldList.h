@@ -53,6 +53,24 @@ namespace Korvo3D {
 // One field whose key differs from the member's name (a key that is a C++ keyword: "template").
 #define KORVO_FIELD_AS(key, member) visitor(key, record.member, &std::remove_cvref_t<decltype(record)>::member)
 
+struct RecordType;
+
+// The run-time description of a record type (RecordType.h). Each one is built in one source
+// file of definitions/descriptions/, never in the files that use it: a record header declares
+// its types with KORVO_RECORD_TYPE beside their field lists, in namespace Korvo3D,
+//   KORVO_RECORD_TYPE(RoundOptions);
+// and a description file defines them (KORVO_DESCRIBE, RecordDescription.h). A record type
+// that is declared but not defined fails to link; one that is not declared fails to compile in
+// the description file of any record that holds it.
+template <class T> const RecordType& RecordTypeOf();
+
+// Whether KORVO_RECORD_TYPE declared the type.
+template <class T> inline constexpr bool kRecordTypeDeclared = false;
+
+#define KORVO_RECORD_TYPE(Type)                                                                                        \
+    extern template const ::Korvo3D::RecordType& RecordTypeOf<Type>();                                                 \
+    template <> inline constexpr bool kRecordTypeDeclared<Type> = true
+
 // Records that offer Clone(): deep-copied where they are held by another record.
 template <class T>
 concept Cloneable = requires(const T& record) {

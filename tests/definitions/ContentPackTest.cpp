@@ -1,5 +1,6 @@
 #include "definitions/ContentPack.h"
 #include "definitions/CharacterInfo.h"
+#include "definitions/ContentText.h"
 #include "definitions/FrameLink.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
@@ -205,29 +206,6 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
          {{"x.json", "[]"}},
          {},
          "content/x.json: (root): expected an object (an asset), got an array"},
-        {"syntax error",
-         {{"x.json", "{\"$type\": }"}},
-         {},
-         "content/x.json: line 1, column 11: invalid JSON: syntax error while parsing value - "
-         "unexpected '}'; expected '[', '{', or a literal"},
-        {"bytes that are not UTF-8",
-         {{"x.json", "{\"$type\": \"Move\xff\"}"}},
-         {},
-         "content/x.json: line 1, column 16: invalid JSON: syntax error while parsing value - "
-         "invalid string: ill-formed UTF-8 byte; last read: '\"Move\\xFF'"},
-        {"number beyond a double",
-         {{"x.json", "{\"$type\": 1e400}"}},
-         {},
-         "content/x.json: line 1, column 15: invalid JSON: number overflow parsing '1e400'"},
-        {"number beyond a double on a later line",
-         {{"x.json", "{\"$type\": \"MoveInfo\",\n  \"fps\": -1e999,\n}"}},
-         {},
-         "content/x.json: line 2, column 15: invalid JSON: number overflow parsing '-1e999'"},
-        {"empty file",
-         {{"x.json", ""}},
-         {},
-         "content/x.json: line 1, column 1: invalid JSON: syntax error while parsing value - "
-         "unexpected end of input; expected '[', '{', or a literal"},
         {"no global configuration",
          {},
          {"global.json"},
@@ -242,6 +220,35 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
         const auto loaded = LoadWith(temp, c.changes, c.removed);
         EXPECT_FALSE(loaded.pack) << c.name;
         EXPECT_EQ(Texts(loaded.report.errors), std::vector<std::string>{c.expected}) << c.name;
+    }
+}
+
+// Text that is not JSON is placed by file, line and column; what follows "invalid JSON: " is the
+// parser's own account, whose wording is the parser's to change.
+TEST(ContentPack, InvalidJsonIsPlacedByLineAndColumn) {
+    struct JsonCase {
+        const char* name;
+        std::string text;
+        std::string place;
+    };
+    const std::vector<JsonCase> cases = {
+        {"syntax error", "{\"$type\": }", "line 1, column 11"},
+        {"bytes that are not UTF-8", "{\"$type\": \"Move\xff\"}", "line 1, column 16"},
+        {"number beyond a double", "{\"$type\": 1e400}", "line 1, column 15"},
+        {"number beyond a double on a later line", "{\"$type\": \"MoveInfo\",\n  \"fps\": -1e999,\n}",
+         "line 2, column 15"},
+        {"empty file", "", "line 1, column 1"},
+    };
+    for (const JsonCase& c : cases) {
+        const TempDirectory temp;
+        const auto loaded = LoadWith(temp, {{"x.json", c.text}});
+        EXPECT_FALSE(loaded.pack) << c.name;
+        ASSERT_EQ(loaded.report.errors.size(), 1u) << c.name;
+        const ContentMessage& error = loaded.report.errors[0];
+        EXPECT_EQ(error.file, "content/x.json") << c.name;
+        EXPECT_EQ(error.path, c.place) << c.name;
+        EXPECT_TRUE(error.what.starts_with("invalid JSON: ") && error.what.size() > 14) << c.name << ": " << error.what;
+        EXPECT_TRUE(ContentText::IsValidUtf8(error.what)) << c.name << ": bytes that are not UTF-8 are shown escaped";
     }
 }
 
