@@ -1,8 +1,9 @@
 # The README's commands. Each one installs what is missing, configures, builds and runs.
 PRESET ?= dev
 # Parallel jobs: the cores, or fewer when the memory available would not hold that many compile
-# jobs at the peak one reaches (JOB_PEAK_MB: the largest translation unit's, with room to spare).
-JOB_PEAK_MB ?= 1000
+# jobs at the peak one reaches (JOB_PEAK_MB: the largest translation unit's, measured with
+# /usr/bin/time -f %M; 1.0 GB in the dev build, 1.25 GB with the sanitizers).
+JOB_PEAK_MB ?= 1250
 ifndef JOBS
 JOBS := $(shell scripts/build-jobs.sh $(JOB_PEAK_MB))
 endif
