@@ -663,9 +663,8 @@ SceneObject* ControlsScript::SpawnAtBodyPart(const ParticleInfo& particle, const
     FPVector position = myHitBoxesScript->GetPosition(particle.bodyPart);
     const FPVector offset = FPVector::ToFPVector(particle.positionOffSet);
     position += FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
-    // Frames are whole: the lifetime rounds to the nearest one.
-    const Fix64 frames = Fix64::Round(Fix64::FromFloat(particle.duration) * Fix64(Korvo::fps));
-    return Korvo::SpawnSceneObject(particle.template_, position.ToVector(), rotation, frames.AsInt());
+    return Korvo::SpawnSceneObject(particle.template_, position.ToVector(), rotation,
+                                   Korvo::LifetimeFrames(particle.duration));
 }
 
 void ControlsScript::SpawnParticles(const MoveParticleEffect& effect) {

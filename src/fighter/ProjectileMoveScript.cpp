@@ -70,11 +70,6 @@ Fix64 Standstill(Sizes size) {
     return steps * Korvo::_fixedDeltaTime;
 }
 
-// Frames of a lifetime authored in seconds, to the nearest frame.
-std::int64_t LifetimeFrames(float seconds) {
-    return Fix64::Round(Fix64::FromFloat(seconds) * Fix64(Korvo::fps)).AsInt();
-}
-
 // The x and y angles the template was authored with (the flight sets z).
 FPVector TemplateAngles(const ResourceRef& templatePath) {
     const ResourceRegistry* registry = ResourceRegistry::Current();
@@ -123,7 +118,7 @@ ProjectileMoveScript* ProjectileMoveScript::Fire(HitAttacker& owner, const Proje
         at.z = 0;
     }
     SceneObject* object = Korvo::SpawnSceneObject(record.projectileTemplate, at.ToVector(), Quaternion{},
-                                                  LifetimeFrames(record.duration));
+                                                  Korvo::LifetimeFrames(record.duration));
     if (object == nullptr) {
         return nullptr;
     }
@@ -304,7 +299,7 @@ void ProjectileMoveScript::CastMoveLink(const MoveInfo* link) {
 void ProjectileMoveScript::ProjectileHit() {
     const FPQuaternion turned = FPQuaternion::Euler(Fix64::Zero, Fix64::Zero, Fix64(data->directionAngle));
     Korvo::SpawnSceneObject(data->impactTemplate, fpPos().ToVector(), turned.ToQuaternion(),
-                            LifetimeFrames(data->impactDuration));
+                            Korvo::LifetimeFrames(data->impactDuration));
     --totalHits;
     if (totalHits < 1) {
         destroyMe = true;

@@ -63,7 +63,7 @@ void EndFighterRound(ControlsScript& fighter) {
 }
 
 bool IsProjectileGone(const ProjectileMoveScript* projectile) {
-    return projectile == nullptr || projectile->IsDestroyed() || projectile->sceneObject().destroyed();
+    return projectile == nullptr || projectile->IsDestroyed(); // IsDestroyed also asks the object
 }
 
 void LockInputsAndMovements() {

@@ -46,6 +46,10 @@ SceneObject& RecordSpawned(SceneObject& spawned, const Vector3& position, const 
 
 } // namespace
 
+std::int64_t Korvo::LifetimeFrames(float seconds) {
+    return Fix64::Round(Fix64::FromFloat(seconds) * Fix64(fps)).AsInt();
+}
+
 int Korvo::SecondsToSteps(Fix64 seconds) {
     if (fixedDeltaTime() <= Fix64(0)) {
         return 1;

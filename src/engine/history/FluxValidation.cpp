@@ -192,20 +192,21 @@ void Fail(const std::string& fault) {
 }
 
 void CheckHandles(std::int64_t frame) {
-    const std::string at = " after frame " + std::to_string(frame);
+    // Only a fault pays for the text.
+    const auto at = [frame] { return " after frame " + std::to_string(frame); };
     for (int player = 1; player <= 2; ++player) {
         const ControlsScript* fighter = Korvo::GetControlsScript(player);
         if (fighter == nullptr) {
             continue;
         }
         if (fighter->sceneObject().destroyed()) {
-            Fail("the object of player " + std::to_string(player) + "'s fighter is destroyed" + at);
+            Fail("the object of player " + std::to_string(player) + "'s fighter is destroyed" + at());
         }
         for (std::size_t i = 0; i < fighter->projectiles.size(); ++i) {
             const ProjectileMoveScript* projectile = fighter->projectiles[i];
             if (projectile == nullptr || projectile->sceneObject().destroyed()) {
                 Fail("projectile " + std::to_string(i) + " of player " + std::to_string(player) +
-                     " is kept with its object gone" + at);
+                     " is kept with its object gone" + at());
             }
         }
     }
@@ -214,11 +215,11 @@ void CheckHandles(std::int64_t frame) {
         const SceneObject* object = record.sceneObject.Get();
         if (object != nullptr && record.mrFusion != nullptr && object->GetComponent<MrFusion>() != record.mrFusion) {
             Fail("the tracker of spawned object " + std::to_string(i) + " (" + object->name() +
-                 ") is not a component of it" + at);
+                 ") is not a component of it" + at());
         }
     }
     if (Korvo::cameraScript != nullptr && Korvo::cameraScript->sceneObject().destroyed()) {
-        Fail("the camera controller's object is destroyed" + at);
+        Fail("the camera controller's object is destroyed" + at());
     }
 }
 
