@@ -165,8 +165,11 @@ struct SqlitePreferences::Connection {
     template <class Bind>
     void Change(sqlite3_stmt* Connection::*statement, std::string_view key, std::string_view action, Bind bindValue) {
         int code = Run(this->*statement, key, bindValue);
+        if (code == SQLITE_DONE) {
+            return;
+        }
         std::string reason = ErrorMessage();
-        if (code != SQLITE_DONE && IsRefusedByTheFile(code) && !file.empty()) {
+        if (IsRefusedByTheFile(code) && !file.empty()) {
             const std::string quoted = "Preferences file \"" + file + "\"";
             std::string error;
             if (MoveToMemory(error)) {
