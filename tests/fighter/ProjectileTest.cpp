@@ -416,7 +416,7 @@ TEST_F(Projectiles, AShotSpentEarlierInTheStepIsNoLongerThereToClashWith) {
 TEST_F(Projectiles, AShotPastItsLifetimeIsNoLongerThereToClashWith) {
     // The frame history may keep a hidden shot in its owner's list for a while (here a second).
     PrepareRollBacks(60);
-    auto ada = BoxerWith("ada", [](Projectile& shot) { shot.duration = 0.25f; });
+    auto ada = BoxerWith("ada", [](Projectile& shot) { shot._duration = Fix64::One / Fix64(4); });
     StartFight(&ada->info, &PackCharacter("bruno"));
     Korvo::fluxCapacitor->retainedFrames = 60;
     ThrowShockwave(1);
@@ -538,7 +538,7 @@ TEST_F(Projectiles, AShockwaveFliesOnAtFiveUnitsPastTheStageAndIsSpentBeyond) {
 TEST_F(Projectiles, AShockwavePastItsLifetimeIsHiddenAndStill) {
     auto ada = BoxerWith("ada", [](Projectile& shot) {
         shot.groundHit = false;
-        shot.duration = 0.25f; // 15 frames
+        shot._duration = Fix64::One / Fix64(4); // 15 frames
     });
     StartFight(&ada->info, &PackCharacter("bruno"));
     ThrowShockwave(1);
