@@ -12,16 +12,17 @@ out the same on both. The simulation folders (SIMULATION below) may therefore ho
   FPVector::ToFPVector, FPQuaternion::ToFPQuaternion): authored floats have Fix64 twins, made
   when the content is authored and checked against their floats when it is loaded;
 - a read of an authored float field (a float member of a record in definitions/, by a name no
-  other member has with a fixed-point type) : the step reads the field's twin instead.
+  other member has with a fixed-point type): the step reads the field's twin instead.
 
 The host's presentation types (Vector3, Quaternion, Color, Rect) may pass through: they have no
 arithmetic of their own. ALLOWED lists the few places where floats legitimately meet the
 simulation, each with its reason.
 
     scripts/check-floats.py                # findings, then a count; exit 1 if any
-    scripts/check-floats.py --quiet        # findings only
+    scripts/check-floats.py --quiet        # findings only: nothing when there are none
     scripts/check-floats.py --root DIR     # check DIR as if it were src/ (the script's test)
 """
+import bisect
 import pathlib
 import re
 import sys
@@ -99,29 +100,16 @@ MEMBER = re.compile(r"^\s*(?:static\s+|thread_local\s+|mutable\s+|const\s+|const
 FLOAT_TYPES = {"float", "double"}
 
 
+# A comment, or a string or character literal (not a digit separator: 1'000).
+BLANKED = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"|(?<![\w'])'(?:\\.|[^'\\\n])*'", re.DOTALL)
+
+
 def strip(text):
     """The text with comments and string and character literals blanked, lines kept."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        if text.startswith("//", i):
-            end = text.find("\n", i)
-            i = n if end < 0 else end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            out.append("\n" * text.count("\n", i, end))
-            i = end
-        elif text[i] == '"' or (text[i] == "'" and not (i > 0 and text[i - 1].isalnum())):
-            quote, j = text[i], i + 1
-            while j < n and text[j] != quote and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(quote * 2)
-            i = j + 1
-        else:
-            out.append(text[i])
-            i += 1
-    return "".join(out)
+    def blank(match):
+        found = match.group(0)
+        return "\n" * found.count("\n") if found.startswith("/") else found[0] * 2
+    return BLANKED.sub(blank, text)
 
 
 def authored_float_fields(src):
@@ -152,24 +140,38 @@ def allowed(path, line):
     return False
 
 
+def uses(code, fields):
+    """(offset, what) of every float use in the code, in the order of the rules."""
+    for m in TYPE.finditer(code):
+        yield m.start(), f"{m.group(1)} type"
+    for m in LITERAL.finditer(code):
+        yield m.start(), f"floating literal {m.group(0)}"
+    for m in MATHS.finditer(code):
+        yield m.start(), f"floating maths call {m.group(1)}"
+    for m in CONVERSION.finditer(code):
+        yield m.start(), f"float made fixed-point at run time by {m.group(1)}"
+    for m in FIELD.finditer(code):
+        if m.group(1) in fields:
+            yield m.start(), f"authored float {m.group(1)} (read its Fix64 twin)"
+
+
 def findings(src):
     fields = authored_float_fields(src)
     for folder in SIMULATION:
         for file in sorted((src / folder).rglob("*")):
-            if file.suffix not in (".h", ".cpp", ".inc") or not file.is_file():
-                continue
+            if file.suffix not in (".h", ".cpp", ".inc") or not file.is_file() or file.name.endswith("Lut.inc"):
+                continue  # the lookup tables are raw integers, checked by korvo-lutgen at each build
             path = file.relative_to(src).as_posix()
             code = strip(file.read_text(encoding="utf-8", errors="replace"))
-            for number, line in enumerate(code.splitlines(), 1):
-                if allowed(path, line):
-                    continue
-                found = [f"{m.group(1)} type" for m in TYPE.finditer(line)]
-                found += [f"floating literal {m.group(0)}" for m in LITERAL.finditer(line)]
-                found += [f"floating maths call {m.group(1)}" for m in MATHS.finditer(line)]
-                found += [f"float made fixed-point at run time by {m.group(1)}" for m in CONVERSION.finditer(line)]
-                found += [f"authored float {m.group(1)} (read its Fix64 twin)"
-                          for m in FIELD.finditer(line) if m.group(1) in fields]
-                for what in found:
+            lines = code.splitlines()
+            starts = [0]
+            for line in lines:
+                starts.append(starts[-1] + len(line) + 1)
+            found = sorted((bisect.bisect_right(starts, offset), order, what)
+                           for order, (offset, what) in enumerate(uses(code, fields)))
+            for number, _, what in found:
+                line = lines[number - 1]
+                if not allowed(path, line):
                     yield f"{path}:{number}: {what}: {line.strip()}"
 
 
