@@ -563,7 +563,10 @@ TEST_F(Projectiles, AShockwavePastItsLifetimeIsHiddenAndStill) {
         shot.groundHit = false;
         shot._duration = Fix64::One / Fix64(4); // 15 frames
     });
+    // The history keeps the hidden shot (and its object) while the test still looks at it.
+    PrepareRollBacks(60);
     StartFight(&ada->info, &PackCharacter("bruno"));
+    Korvo::fluxCapacitor->retainedFrames = 60;
     ThrowShockwave(1);
     ASSERT_TRUE(StepUntil([&] { return Shot(1) != nullptr; }));
     ProjectileMoveScript* shot = Shot(1);

@@ -14,11 +14,11 @@ protected:
     // use and player 1 out of the defender's reach. Only the refill time's twin is set: the
     // simulation reads it, not the float beside it.
     void StartTraining(CharacterInfo* player1 = &PackCharacter("ada")) {
-        StartFight(player1, &PackCharacter("bruno"));
-        Korvo::gameMode = GameMode::TrainingRoom;
         TrainingModeOptions& training = *world.config->trainingModeOptions;
         training.p1Gauge = LifeBarTrainingMode::Refill;
         training._refillTime = 2;
+        StartFight(player1, &PackCharacter("bruno"));
+        Korvo::gameMode = GameMode::TrainingRoom;
         PlaceAt(Fix64(-8), Fix64(8));
         Gauge() = Max();
     }

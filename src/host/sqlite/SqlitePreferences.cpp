@@ -601,7 +601,7 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 void SqlitePreferences::SetFloat(std::string_view key, float value) {
     if (_connection != nullptr) {
         _connection->Change(&Connection::upsert, key, "save",
-                            [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+                            [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, static_cast<double>(value)); });
     }
 }
 
