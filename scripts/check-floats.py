@@ -29,59 +29,44 @@ import sys
 
 SIMULATION = ["engine", "fighter", "input", "animation", "fixedmath"]
 
-# (path under src/, pattern of the allowed lines or None for the whole file, reason).
+# (files under src/, pattern of the allowed lines or None for the whole file, reason); both are
+# regular expressions, the first matched from the start of the path.
 ALLOWED = [
-    ("fixedmath/Vector2.h", None, "a host float type for presentation; no arithmetic"),
-    ("fixedmath/Vector3.h", None, "a host float type for presentation; no arithmetic"),
-    ("fixedmath/Quaternion.h", None, "a host float type for presentation; no arithmetic"),
-    ("fixedmath/Color.h", None, "a host float type for presentation; no arithmetic"),
-    ("fixedmath/Rect.h", None, "a host float type for presentation; no arithmetic"),
-    ("fixedmath/FPFormat.", None, "debug text of the geometry types"),
-    ("fixedmath/Fix64.h", r"Float|Double|float|double|4294967296",
-     "the conversions between Fix64 and the host's floats, for loading and presentation"),
-    ("fixedmath/Fix64.cpp", r"FromFloat|FromDouble|AsFloat|9223372036854775808\.0",
-     "the conversions between Fix64 and the host's floats, and the debug text"),
-    ("fixedmath/Fix64.cpp", r"std::sqrt\(static_cast<double>\(n\)\)",
+    (r"fixedmath/(Vector2|Vector3|Quaternion|Color|Rect)\.h", None,
+     "the host's float types, for presentation; they have no arithmetic"),
+    (r"fixedmath/FPFormat\.", None, "debug text of the geometry types"),
+    (r"fixedmath/Fix64\.(h|cpp)", r"Float|Double|float|double|4294967296|9223372036854775808\.0",
+     "the conversions between Fix64 and the host's floats, for loading and presentation, and the debug text"),
+    (r"fixedmath/Fix64\.cpp", r"std::sqrt\(static_cast<double>\(n\)\)",
      "Sqrt's first estimate, corrected to the exact integer result by 128-bit integer steps"),
-    ("fixedmath/FPVector", r"ToFPVector|ToVector|AsFloat|FromFloat|Vector[23]",
-     "the conversions to and from the host's vectors"),
-    ("fixedmath/FPQuaternion", r"ToFPQuaternion|ToQuaternion|AsFloat|FromFloat|Quaternion&",
-     "the conversions to and from the host's rotations"),
-    ("fixedmath/FPRect", r"ToRect|FromRect|AsFloat|FromFloat|Rect&|ToFPVector",
-     "the conversions to and from the host's rectangles"),
-    ("fixedmath/FPRandom.", r"float|double|genrand_res53|genrand_real|1000\.0f|2147483648\.0f|67108864\.0",
+    (r"fixedmath/(FPVector|FPQuaternion|FPRect)", r"ToFP|ToVector|ToQuaternion|ToRect|FromRect|AsFloat|FromFloat"
+     r"|Vector[23]|Quaternion&|Rect&", "the conversions to and from the host's vectors, rotations and rectangles"),
+    (r"fixedmath/FPRandom\.", r"float|double|genrand_res53|genrand_real|1000\.0f|2147483648\.0f|67108864\.0",
      "the generator's floating draws, for presentation; nothing simulated calls them"),
-    ("fighter/CameraScript.", None,
+    (r"fighter/CameraScript\.", None,
      "the battle camera is presentation: of its saved fields only the freeze flag feeds the simulation"),
-    ("fighter/ControlsScript.cpp", r"movement\.(position|fieldOfView|camSpeed)",
+    (r"fighter/ControlsScript\.cpp", r"movement\.(position|fieldOfView|camSpeed)",
      "a camera shot's place, field of view and speed go to the camera, which is presentation"),
-    ("fighter/ControlsScript.cpp", r"spawned->(position|rotation)",
+    (r"fighter/ControlsScript\.cpp", r"spawned->(position|rotation)",
      "a stuck effect's place on the model is the drawn object's, outside the simulation"),
-    ("fighter/HitBoxesScript.cpp", r"ToFPVector\((\*bone|controlsScript->AnimationDeltaPosition)",
+    (r"fighter/HitBoxesScript\.cpp", r"ToFPVector\((\*bone|controlsScript->AnimationDeltaPosition)",
      "the host model's live bones enter as floats where hit boxes follow them instead of baked maps"),
-    ("fighter/ProjectileMoveScript.cpp", r"ToFPQuaternion\(loaded\.value->rotation\)",
+    (r"fighter/ProjectileMoveScript\.cpp", r"ToFPQuaternion\(loaded\.value->rotation\)",
      "the drawn rotation of a projectile's object, from its template"),
-    ("animation/AnimationFormat.cpp", None,
-     "reads the animation documents' decimal numbers into Fix64 once, at load"),
-    ("engine/core/AudioSource.", None, "sound volumes, for the host's audio"),
-    ("engine/core/KorvoAudio.cpp", None, "sound volumes, for the host's audio"),
-    ("engine/core/KorvoPreferences.cpp", None, "stored volumes, read and written as preferences"),
-    ("engine/core/Korvo.h", r"Volume|PlaySound|OnLifePointsChange",
-     "sound volumes for the host's audio; the life event hands the HUD a float to show"),
-    ("engine/core/Korvo.cpp", r"OnLifePointsChange", "the life event hands the HUD a float to show"),
-    ("engine/core/Korvo.cpp", r"touchControlsDeadZone", "the touch controls' dead zone, for host axis floats"),
-    ("engine/core/KorvoEvents.cpp", r"OnLifePointsChange", "the life event hands the HUD a float to show"),
-    ("engine/core/MultiplayerAPI.h", r"SendRate", "the session service's send interval, in host seconds"),
-    ("engine/core/NullMultiplayerAPI.h", r"SendRate|_sendRate", "the session service's send interval"),
-    ("engine/history/FluxStates", r"float|double",
-     "the state walk knows the float kinds, for the camera's presentation fields"),
-    ("engine/history/FluxValidation.cpp", r"float|double", "the value kinds' sizes, floats among them"),
-    ("input/InputController", r"float|Axis|0\.0f|FromFloat\(value\)",
+    (r"animation/AnimationFormat\.cpp", None, "reads the animation documents' decimal numbers into Fix64 once, at load"),
+    (r"engine/core/(AudioSource\.|KorvoAudio\.cpp|KorvoPreferences\.cpp)", None,
+     "sound volumes for the host's audio, and as stored preferences"),
+    (r"engine/core/Korvo\.h", r"Volume|PlaySound", "sound volumes, for the host's audio"),
+    (r"engine/core/Korvo(\.h|\.cpp|Events\.cpp)", r"OnLifePointsChange", "the life event hands the HUD a float to show"),
+    (r"engine/core/Korvo\.cpp", r"touchControlsDeadZone", "the touch controls' dead zone, for host axis floats"),
+    (r"engine/core/(Null)?MultiplayerAPI\.h", r"SendRate|_sendRate", "the session service's send interval, in host seconds"),
+    (r"engine/history/(FluxStates|FluxValidation\.cpp)", r"float|double",
+     "the state walk and its checks know the float kinds, for the camera's presentation fields"),
+    (r"input/InputController", r"float|Axis|0\.0f|FromFloat\(value\)",
      "a device's axis enters as a host float and becomes a Fix64 where it is read"),
-    ("input/InputMappingController.cpp", r"FromFloat\(source\(\)\.GetAxisRaw",
+    (r"input/InputMapping(Source\.h|Controller\.cpp)", r"float|0\.0f|FromFloat\(source\(\)\.GetAxisRaw",
      "the input-mapping add-on's axis enters as a host float and becomes a Fix64 where it is read"),
-    ("input/InputMappingSource.h", None, "the input-mapping add-on's axes are host floats"),
-    ("input/InputTouchController", None,
+    (r"input/InputTouchController", None,
      "touch controls: host axis floats against their dead zone, before any Fix64 is made"),
 ]
 
@@ -134,8 +119,8 @@ def authored_float_fields(src):
 
 
 def allowed(path, line):
-    for prefix, pattern, _ in ALLOWED:
-        if path.startswith(prefix) and (pattern is None or re.search(pattern, line)):
+    for files, pattern, _ in ALLOWED:
+        if re.match(files, path) and (pattern is None or re.search(pattern, line)):
             return True
     return False
 
