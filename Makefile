@@ -27,6 +27,7 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	@scripts/check-layers.py --quiet
+	@scripts/check-floats.py --quiet
 	@JOBS=$(JOBS) scripts/check-determinism.sh
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
