@@ -7,6 +7,7 @@
 #include "definitions/CharacterInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
+#include "fighter/ControlsScript.h"
 #include "host/Log.h"
 
 #include <benchmark/benchmark.h>
@@ -127,8 +128,8 @@ void BM_HalfHourMatchMemory(benchmark::State& state) {
         long afterOneMinute = 0;
         match->onStep = [&](std::int64_t) {
             for (int player = 1; player <= 2; ++player) {
-                CharacterInfo* fighter = Korvo::GetPlayer(player);
-                fighter->currentLifePoints = FPLibrary::Fix64(fighter->lifePoints);
+                ControlsScript* fighter = Korvo::GetControlsScript(player);
+                fighter->currentLifePoints = FPLibrary::Fix64(fighter->myInfo->lifePoints);
             }
             if (match->frames() == kMinute) {
                 afterOneMinute = ResidentKilobytes("VmRSS");

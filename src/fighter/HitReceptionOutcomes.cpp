@@ -8,6 +8,7 @@
 #include "definitions/MoveInfo.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AuthoredRecord.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/CameraScript.h"
 #include "fighter/HitReceiver.h"
 #include "fighter/HitReception.h"
@@ -151,7 +152,7 @@ void HitReception::GetHitParry(const Hit& hit, int remainingFrames, std::span<co
 void HitReception::GetHitBlocking(const Hit& hit, int remainingFrames, std::span<const FPVector> location,
                                   bool ignoreDirection, HitBox* struckRegion, MoveInfo* attackerMove) {
     CharacterInfo& me = _receiver->MyInfo();
-    if (hit._damageOnBlock >= me.currentLifePoints) {
+    if (hit._damageOnBlock >= _receiver->MyRunTime().currentLifePoints) {
         GetHit(hit, remainingFrames, location, false, struckRegion, attackerMove);
         return;
     }

@@ -224,7 +224,7 @@ protected:
 TEST_P(Exchanges, PlayOutAsTheFrameDataSays) {
     const Exchange& exchange = GetParam();
     StartFight();
-    P(1).myInfo->currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    P(1).currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
     PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     const Fix64 lifeBefore = Life(2);
     const Fix64 defenderX = X(2);
@@ -292,7 +292,7 @@ TEST_F(Fighters, KnockOutsEndTheRoundsAndTwoWinTheMatch) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Whatever life is left, the next jab is the last punch of the round.
-        P(2).myInfo->currentLifePoints = Fix64::One;
+        P(2).currentLifePoints = Fix64::One;
         PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
         Tap(1, "Button1");
         for (int i = 0; i < 60 && !P(2).isDead; ++i) {
@@ -307,10 +307,10 @@ TEST_F(Fighters, KnockOutsEndTheRoundsAndTwoWinTheMatch) {
         EXPECT_EQ(roundWinners.back(), ada);
         EXPECT_EQ(P(1).roundsWon, round);
         if (round == 1) {
-            for (int i = 0; i < 60 * 20 && (world.config->currentRound == 1 || world.config->lockInputs); ++i) {
+            for (int i = 0; i < 60 * 20 && (Korvo::simulated.currentRound == 1 || Korvo::simulated.lockInputs); ++i) {
                 Step();
             }
-            EXPECT_EQ(world.config->currentRound, 2);
+            EXPECT_EQ(Korvo::simulated.currentRound, 2);
             EXPECT_FALSE(P(2).isDead) << "a new round starts with both fighters on their feet";
             EXPECT_EQ(Life(2), Fix64(P(2).myInfo->lifePoints));
         }

@@ -21,7 +21,7 @@ protected:
         PlaceAt(Fix64(-8), Fix64(8));
         Gauge() = Max();
     }
-    static Fix64& Gauge() { return P(1).myInfo->currentGaugePoints; }
+    static Fix64& Gauge() { return P(1).currentGaugePoints; }
     static Fix64 Max() { return Fix64(P(1).myInfo->maxGaugePoints); }
 
     // Throws the gauge move, which takes half the gauge on the last step of this.

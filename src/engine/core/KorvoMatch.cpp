@@ -36,9 +36,6 @@ std::shared_ptr<CharacterInfo> CopyForMatch(const CharacterInfo& selected) {
     copy->isAlt = selected.isAlt;
     copy->selectedCostume = selected.selectedCostume;
     copy->loadedMoves = selected.loadedMoves;
-    copy->currentCombatStance = selected.currentCombatStance;
-    copy->currentLifePoints = selected.currentLifePoints;
-    copy->currentGaugePoints = selected.currentGaugePoints;
     return copy;
 }
 
@@ -264,14 +261,10 @@ void Korvo::_StartGame(Fix64 fadeTime) {
         SetRandomAI(1);
         SetRandomAI(2);
     }
-    for (CharacterInfo* character : {GetPlayer1(), GetPlayer2()}) {
-        character->currentLifePoints = character->lifePoints;
-        character->currentGaugePoints = 0;
-    }
     if (!BuildStage()) {
         return;
     }
-    config->currentRound = 1;
+    simulated.currentRound = 1;
     SetTimer(config->roundOptions->_timer);
     PauseTimer();
     // A match draws the same numbers whatever was played before it, and no rollback goes back
@@ -334,8 +327,8 @@ void Korvo::ForgetMatch() {
     simulated.freezePhysics = false;
     simulated.normalizedCam = true;
     simulated.pauseTimer = false;
-    config->lockInputs = false;
-    config->lockMovements = false;
+    simulated.lockInputs = false;
+    simulated.lockMovements = false;
     // A pause belongs to the match it was taken in.
     if (isPaused()) {
         PauseGame(false);

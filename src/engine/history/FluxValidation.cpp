@@ -23,11 +23,10 @@ namespace Korvo3D::FluxValidation {
 
 namespace {
 
-// Fields of the configuration that the match itself writes (the round, the input locks, the
-// challenge played) or that the player may change during it (audio).
-constexpr std::array<std::string_view, 8> ConfigurationRunTimeFields = {
-    "currentRound", "lockInputs",  "lockMovements", "selectedChallenge",
-    "music",        "musicVolume", "soundfx",       "soundfxVolume"};
+// Fields of the configuration that the player may change during a match (the challenge played,
+// audio). Everything else of it is authored and stays as it was.
+constexpr std::array<std::string_view, 5> ConfigurationRunTimeFields = {"selectedChallenge", "music", "musicVolume",
+                                                                        "soundfx", "soundfxVolume"};
 
 bool IsRunTimeField(const RecordType& type, std::string_view key) {
     return &type == &RecordTypeOf<GlobalInfo>() &&

@@ -49,7 +49,7 @@ TEST_F(FluxValidationTest, ADefinitionChangedDuringAFrameIsReportedAndARunTimeVa
         {"a hit of the move being cast", [](MoveInfo& m, int by) { m.hits.at(0)->_damageOnHit += Fix64(by); }, true},
         {"the configuration's round time", [&](MoveInfo&, int by) { world.config->roundOptions->_timer += Fix64(by); },
          true},
-        {"the round the configuration is in", [&](MoveInfo&, int by) { world.config->currentRound += by; }, false},
+        {"the round the configuration is in", [&](MoveInfo&, int by) { Korvo::simulated.currentRound += by; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
