@@ -160,32 +160,9 @@ void HitBoxesScript::Start(HitBoxesFighter& fighter, BoneSource* modelBones) {
     bones = modelBones;
     std::erase_if(hitBoxes, [](const std::shared_ptr<HitBox>& region) { return region == nullptr; });
     UpdateRenderer();
-    FillInvincibleRegions();
     previewInvertRotation = false;
     previewMirror = false;
     rectangleHitBoxLocationTest = false;
-}
-
-void HitBoxesScript::FillInvincibleRegions() {
-    for (MoveInfo* move : controlsScript->AttackMoves()) {
-        if (move == nullptr) {
-            continue; // the move set names the entry's file and place when it loads the stance
-        }
-        for (const auto& window : move->invincibleBodyParts) {
-            if (window == nullptr) {
-                continue;
-            }
-            window->hitBoxes.clear();
-            for (const BodyPart bodyPart : window->bodyParts) {
-                const auto found = std::find_if(hitBoxes.begin(), hitBoxes.end(), [bodyPart](const auto& region) {
-                    return region->bodyPart == bodyPart;
-                });
-                if (found != hitBoxes.end()) {
-                    window->hitBoxes.push_back(*found);
-                }
-            }
-        }
-    }
 }
 
 void HitBoxesScript::SetAnimationMap(const SerializedAnimationMap* map) {
@@ -259,8 +236,7 @@ void HitBoxesScript::PoseFromBones() {
     }
 }
 
-std::span<const HurtBoxState>
-HitBoxesScript::PlaceHurtBoxes(std::span<const std::shared_ptr<HurtBox>> hurtBoxes) {
+std::span<const HurtBoxState> HitBoxesScript::PlaceHurtBoxes(std::span<const std::shared_ptr<HurtBox>> hurtBoxes) {
     activeHurtBoxes = hurtBoxes;
     // Sized once per hit, and shrunk without giving the storage back.
     placedHurtBoxes.resize(hurtBoxes.size());
@@ -425,12 +401,9 @@ void HitBoxesScript::HideHitBoxes(bool hide) {
     }
 }
 
-void HitBoxesScript::HideHitBoxes(std::span<const std::shared_ptr<HitBox>> invincibleHitBoxes, bool hide) {
-    for (const auto& listed : invincibleHitBoxes) {
-        if (listed == nullptr) {
-            continue;
-        }
-        if (HitBox* region = FirstRegion(listed->bodyPart)) {
+void HitBoxesScript::HideHitBoxes(std::span<const BodyPart> bodyParts, bool hide) {
+    for (const BodyPart bodyPart : bodyParts) {
+        if (HitBox* region = FirstRegion(bodyPart)) {
             region->hide = hide;
         }
     }

@@ -76,8 +76,7 @@ public:
     FPLibrary::FPVector deltaPosition; // root movement of the current baked frame
     BoneSource* bones = nullptr;       // the live model, for live posing and bone lookups
 
-    // Binds the fighter and its model, then fills every invincibility window of the attack moves
-    // with this fighter's regions for the window's body parts.
+    // Binds the fighter and its model.
     void Start(HitBoxesFighter& fighter, BoneSource* modelBones);
 
     // The maps of the clip that starts playing (none: no maps).
@@ -132,8 +131,8 @@ public:
     // Every region bound to a body part shows or hides that part by its default visibility.
     void ShowBodyParts();
     void HideHitBoxes(bool hide);
-    // Hides or shows the first region of each listed region's body part.
-    void HideHitBoxes(std::span<const std::shared_ptr<HitBox>> invincibleHitBoxes, bool hide);
+    // Hides or shows the first region of each listed body part (an invincibility window's).
+    void HideHitBoxes(std::span<const BodyPart> bodyParts, bool hide);
     // Swaps the bones of the paired left and right regions when the facing changes.
     void InvertHitBoxes(bool mirror);
     void ResetHit();
@@ -160,7 +159,6 @@ private:
     HitBox* FirstRegion(BodyPart bodyPart) const;
     void PoseFromMap(int frame);
     void PoseFromBones();
-    void FillInvincibleRegions();
 };
 
 } // namespace Korvo3D

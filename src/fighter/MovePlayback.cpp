@@ -494,7 +494,7 @@ void MovePlayback::HideRegions(const InvincibleBodyParts& window, bool hide) {
     if (window.completelyInvincible) {
         hitBoxes.HideHitBoxes(hide);
     } else {
-        hitBoxes.HideHitBoxes(window.hitBoxes, hide);
+        hitBoxes.HideHitBoxes(window.bodyParts, hide);
     }
 }
 

@@ -1,6 +1,7 @@
 // Two boxers of the default pack fighting through the hub's frame loop, driven by scripted input.
 
 #include "FightWorld.h"
+#include "fighter/FighterState.h"
 
 namespace Korvo3D::testing {
 namespace {
@@ -142,6 +143,41 @@ TEST_F(Fighters, AButtonStartsItsMoveWhichRunsItsFramesAndEnds) {
     EXPECT_EQ(Playing(1), "Jab");
     Step(20);
     EXPECT_EQ(Playing(1), "") << "the jab ends after its frames";
+}
+
+// In a mirror match both boxers play the one character of the pack, so their moves, hits and hurt
+// boxes are the same definitions. Each boxer's hit detection places the hurt boxes at its own
+// body; the other's detection, later in the same frame, neither moves them nor tests against
+// them, and the state each boxer saves holds its own.
+TEST_F(Fighters, InAMirrorMatchEachBoxersHurtBoxesAreItsOwn) {
+    StartFight("ada", "ada");
+    PlaceAt(Fix64(-4), Fix64(4)); // out of reach: both jabs miss, so their hits are tested each frame
+    Press(1, "Button1");
+    Press(2, "Button1");
+    Step();
+    Release(1, "Button1");
+    Release(2, "Button1");
+    FighterState states[2];
+    for (int i = 0;
+         i < 30 && (states[0].hitBoxes.activeHurtBoxes.empty() || states[1].hitBoxes.activeHurtBoxes.empty()); ++i) {
+        Step();
+        P(1).SaveState(states[0]);
+        P(2).SaveState(states[1]);
+    }
+    ASSERT_EQ(Playing(1), "Jab");
+    ASSERT_EQ(Playing(2), "Jab");
+    ASSERT_FALSE(states[0].hitBoxes.activeHurtBoxes.empty()) << "player 1's jab was tested";
+    ASSERT_FALSE(states[1].hitBoxes.activeHurtBoxes.empty()) << "player 2's jab was tested";
+    EXPECT_EQ(states[0].hitBoxes.activeHurtBoxList.data(), states[1].hitBoxes.activeHurtBoxList.data())
+        << "the one hit of the shared move";
+    for (const HurtBoxState& placed : states[0].hitBoxes.activeHurtBoxes) {
+        EXPECT_LT(placed.position.x, Fix64::Zero) << "player 1's jab reaches from player 1, on the left";
+    }
+    for (const HurtBoxState& placed : states[1].hitBoxes.activeHurtBoxes) {
+        EXPECT_GT(placed.position.x, Fix64::Zero) << "player 2's jab reaches from player 2, on the right";
+    }
+    EXPECT_EQ(Life(1), Life(2));
+    EXPECT_EQ(Life(1), Fix64(P(1).myInfo->lifePoints)) << "neither was struck";
 }
 
 } // namespace

@@ -448,7 +448,7 @@ TEST_F(HitBoxesScriptTest, InvertingSwapsPairedBonesOnceAndBack) {
 
 TEST_F(HitBoxesScriptTest, HidingAllOrTheListedBodyParts) {
     script.hitBoxes.push_back(Region(BodyPart::head, CollisionType::bodyCollider));
-    const std::shared_ptr<HitBox> listed[] = {Region(BodyPart::head), nullptr, Region(BodyPart::rightHand)};
+    const BodyPart listed[] = {BodyPart::head, BodyPart::leftFoot, BodyPart::rightHand};
     script.HideHitBoxes(listed, true);
     EXPECT_TRUE(region(0).hide);
     EXPECT_FALSE(region(4).hide); // only the first region of the part
@@ -464,11 +464,14 @@ TEST_F(HitBoxesScriptTest, HidingAllOrTheListedBodyParts) {
     EXPECT_TRUE(script.TestCollision(hurtBoxes, HitConfirmType::Hit).empty());
 }
 
-TEST_F(HitBoxesScriptTest, StartFillsInvincibilityWindowsWithThisFightersRegions) {
+TEST_F(HitBoxesScriptTest, StartLeavesTheMovesInvincibilityWindowsAsAuthored) {
+    // The window is the move's, shared with every fighter that plays it (both boxers of a mirror
+    // match): starting a fighter writes nothing into it.
     MoveInfo dodge;
     auto window = std::make_shared<InvincibleBodyParts>();
     window->bodyParts = {BodyPart::rightHand, BodyPart::leftFoot, BodyPart::head};
-    window->hitBoxes = {Region(BodyPart::custom1)}; // stale: replaced
+    const auto authored = Region(BodyPart::custom1);
+    window->hitBoxes = {authored};
     dodge.invincibleBodyParts = {window, nullptr};
     fighter.attackMoves = {&dodge, nullptr};
 
@@ -477,9 +480,7 @@ TEST_F(HitBoxesScriptTest, StartFillsInvincibilityWindowsWithThisFightersRegions
     fresh.hitBoxes = {Region(BodyPart::head), nullptr, Region(BodyPart::rightHand), Region(BodyPart::head)};
     fresh.Start(fighter, &bones);
     EXPECT_EQ(fresh.hitBoxes.size(), 3u);
-    ASSERT_EQ(window->hitBoxes.size(), 2u);
-    EXPECT_EQ(window->hitBoxes[0], fresh.hitBoxes[1]);
-    EXPECT_EQ(window->hitBoxes[1], fresh.hitBoxes[0]);
+    EXPECT_EQ(window->hitBoxes, std::vector<std::shared_ptr<HitBox>>{authored});
     EXPECT_TRUE(log.messages().empty()) << "the move set names the empty entry, once";
 }
 
