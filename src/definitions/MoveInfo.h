@@ -147,7 +147,6 @@ struct MoveInfo {
     std::shared_ptr<ArmorOptions> armorOptions;
     std::vector<std::shared_ptr<Projectile>> projectiles;
 
-
     // True when some hit is a throw whose techable equals the argument.
     bool IsThrow(bool techable) const;
     // The tech move of the first techable throw hit; null when there is none.

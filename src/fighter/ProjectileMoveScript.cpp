@@ -206,8 +206,7 @@ void ProjectileMoveScript::KorvoFixedUpdate() {
 void ProjectileMoveScript::RaiseGuard(HitAttacker& opponent) {
     const HitReceptionState& state = opponent.ReceptionState();
     if (blockableArea && !state.isBlocking && !state.blockStunned &&
-        opponent.Controls().currentSubState != SubStates::Stunned &&
-        opponent.HitBoxes().TestCollision(PlacedGuard())) {
+        opponent.Controls().currentSubState != SubStates::Stunned && opponent.HitBoxes().TestCollision(PlacedGuard())) {
         opponent.Reception().CheckBlocking(true);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "definitions/HitBox.h"
-#include "fighter/HitBoxesState.h"
 #include "engine/history/RecordVar.h"
+#include "fighter/HitBoxesState.h"
 #include "fixedmath/FPTransform.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"

@@ -8,11 +8,11 @@
 
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterInfo.h"
-#include "fighter/CharacterRunTime.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/ControlsState.h"
 #include "fighter/HitAttacker.h"
 #include "fighter/HitBoxesFighter.h"

@@ -60,7 +60,8 @@ protected:
              ++i) {
             Step();
         }
-        ASSERT_TRUE(Korvo::simulated.gameRunning && P(1).introPlayed && P(2).introPlayed && !Korvo::simulated.lockInputs)
+        ASSERT_TRUE(Korvo::simulated.gameRunning && P(1).introPlayed && P(2).introPlayed &&
+                    !Korvo::simulated.lockInputs)
             << "the fight starts: frame " << Korvo::currentFrame << " running " << Korvo::simulated.gameRunning
             << " intros " << P(1).introPlayed << P(2).introPlayed << " locks " << Korvo::simulated.lockInputs
             << Korvo::simulated.lockMovements;

@@ -5,12 +5,12 @@
 
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterInfo.h"
-#include "fighter/CharacterRunTime.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/Hit.h"
 #include "definitions/MoveInfo.h"
 #include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/PhysicsScript.h"
 #include "host/Scene.h"
 #include "host/SceneObject.h"

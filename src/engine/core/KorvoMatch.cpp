@@ -29,7 +29,8 @@ using FPLibrary::Fix64;
 namespace {
 
 // The match's own copy of a selected character: the authored record copied by the shared
-// copier, with the run-time values the hub has set on it.
+// copier, with what the hub noted on the selected record when the match was set up (who plays
+// it, which costume, the move sets it loaded).
 std::shared_ptr<CharacterInfo> CopyForMatch(const CharacterInfo& selected) {
     auto copy = std::make_shared<CharacterInfo>(CloneObject(selected));
     copy->playerNum = selected.playerNum;
