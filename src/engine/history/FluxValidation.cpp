@@ -144,6 +144,10 @@ private:
     // fields of the configuration are left out.
     void Bytes(const RecordType& type, const void* record) {
         const char* bytes = static_cast<const char*>(record);
+        if (&type != &RecordTypeOf<GlobalInfo>()) {
+            _hash.Bytes(std::string_view(bytes, type.size));
+            return;
+        }
         for (std::size_t start = 0; start < type.size; start += kRecordBytes) {
             const std::size_t count = std::min(kRecordBytes, type.size - start);
             std::copy(bytes + start, bytes + start + count, _buffer.begin());
