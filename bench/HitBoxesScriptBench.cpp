@@ -76,11 +76,11 @@ void BM_HitBoxesFrame(benchmark::State& state) {
     script.Start(fighter, nullptr);
     const SerializedAnimationMap baked = BakedIdle();
     script.SetAnimationMap(&baked);
-    std::vector<std::shared_ptr<HurtBox>> hurtBoxes;
+    // Two hurt boxes placed by the attacker where this fighter's regions may meet them.
+    const HurtBox hurtBox;
+    std::vector<HurtBoxState> hurtBoxes;
     for (int i = 0; i < 2; ++i) {
-        auto hurtBox = std::make_shared<HurtBox>();
-        hurtBox->position = {Fix64(5 + i), Fix64(1), Fix64::Zero};
-        hurtBoxes.push_back(hurtBox);
+        hurtBoxes.push_back({&hurtBox, {}, false, {Fix64(5 + i), Fix64(1), Fix64::Zero}});
     }
 
     int frame = 0;

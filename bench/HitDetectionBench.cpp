@@ -44,7 +44,7 @@ void BM_CheckHitsLanding(benchmark::State& state) {
         w.right.hitBoxes->ResetHit();
         w.right.hitState = HitReceptionState{};
         w.right.controls.currentSubState = SubStates::Resting;
-        w.right.info.currentLifePoints = 1000;
+        w.right.runTime.currentLifePoints = 1000;
         detection.CheckHits(move);
         Korvo::delayedSynchronizedActions.clear();
     };

@@ -14,7 +14,7 @@ using namespace Korvo3D;
 using namespace Korvo3D::HitTesting;
 
 void ReceiveOneHit(HitReceptionWorld& w, const Hit& hit) {
-    w.world.right().character.currentLifePoints = 1000;
+    w.world.right().runTime.currentLifePoints = 1000;
     w.reception.GetHit(hit, 5, {}, false);
     while (!w.reception.ApplyStun()) {
         w.world.Step();

@@ -7,6 +7,8 @@
 #include "definitions/CharacterInfo.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
+#include "engine/history/FluxValidation.h"
+#include "fighter/ControlsScript.h"
 #include "host/Log.h"
 
 #include <benchmark/benchmark.h>
@@ -102,6 +104,17 @@ void BM_Rollback(benchmark::State& state) {
 }
 BENCHMARK(BM_Rollback)->Arg(8)->Arg(15)->Arg(29)->Unit(benchmark::kMicrosecond);
 
+// One digest of the definitions a match plays with (the configuration, both characters and all
+// they hold, to the byte), as the development build's frame check takes it every ten seconds.
+void BM_DefinitionsDigest(benchmark::State& state) {
+    QuietLog quiet;
+    auto match = WarmedUp();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FluxValidation::DefinitionsDigest());
+    }
+}
+BENCHMARK(BM_DefinitionsDigest)->Unit(benchmark::kMillisecond);
+
 long ResidentKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -127,8 +140,8 @@ void BM_HalfHourMatchMemory(benchmark::State& state) {
         long afterOneMinute = 0;
         match->onStep = [&](std::int64_t) {
             for (int player = 1; player <= 2; ++player) {
-                CharacterInfo* fighter = Korvo::GetPlayer(player);
-                fighter->currentLifePoints = FPLibrary::Fix64(fighter->lifePoints);
+                ControlsScript* fighter = Korvo::GetControlsScript(player);
+                fighter->currentLifePoints = FPLibrary::Fix64(fighter->myInfo->lifePoints);
             }
             if (match->frames() == kMinute) {
                 afterOneMinute = ResidentKilobytes("VmRSS");

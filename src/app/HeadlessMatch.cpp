@@ -282,7 +282,7 @@ GlobalInfo& HeadlessMatch::config() const {
 }
 
 int HeadlessMatch::rounds() const {
-    return _config->currentRound;
+    return Korvo::simulated.currentRound;
 }
 
 bool HeadlessMatch::Step() {

@@ -42,7 +42,7 @@ nlohmann::ordered_json Fighter(const CharacterInfo* character) {
 }
 
 int CurrentRound() {
-    return Korvo::config != nullptr ? Korvo::config->currentRound : 0;
+    return Korvo::config != nullptr ? Korvo::simulated.currentRound : 0;
 }
 
 int RoundsWon(int player) {
@@ -81,9 +81,11 @@ std::string Hex(std::uint64_t value) {
     return text;
 }
 
-// Life to a hundredth of a point: chip damage leaves halves and tenths.
+// The life of the fighter playing the character, to a hundredth of a point: chip damage leaves
+// halves and tenths.
 double LifeOf(const CharacterInfo* character) {
-    return character != nullptr ? std::round(character->currentLifePoints.AsDouble() * 100.0) / 100.0 : 0.0;
+    const ControlsScript* fighter = Korvo::GetControlsScript(PlayerOf(character));
+    return fighter != nullptr ? std::round(fighter->currentLifePoints.AsDouble() * 100.0) / 100.0 : 0.0;
 }
 
 std::string LifeText(double life) {
@@ -202,7 +204,8 @@ void MatchEventLog::OnAlert(const std::string& message, CharacterInfo*) {
         // The alert names nobody: the fighters without life are the ones knocked out.
         for (int player = 1; player <= 2; ++player) {
             const CharacterInfo* character = Korvo::GetPlayer(player);
-            if (character != nullptr && character->currentLifePoints <= Fix64::Zero) {
+            const ControlsScript* fighter = Korvo::GetControlsScript(player);
+            if (character != nullptr && fighter != nullptr && fighter->currentLifePoints <= Fix64::Zero) {
                 Report({"knockOut", Korvo::currentFrame, "knock-out: " + Who(character), Fighter(character)});
             }
         }
@@ -286,7 +289,8 @@ void MatchEventLog::ReportDefence(const char* name, const char* verb, const Move
 
 void MatchEventLog::Finish(const MatchSummary& summary) {
     if (summary.end == HeadlessMatchEnd::FrameCap) {
-        Report({"frameCap", Korvo::currentFrame,
+        Report({"frameCap",
+                Korvo::currentFrame,
                 "the frame cap of " + std::to_string(summary.frames) + " frames stops the match undecided",
                 {{"frames", summary.frames}}});
     }

@@ -31,11 +31,6 @@ struct CameraMovement {
     FPLibrary::Fix64 _opAnimationSpeed = 100;
     bool previewToggle = false;
 
-    // Run time (not authored): started; finished; seconds since start.
-    bool casted = false;
-    bool over = false;
-    FPLibrary::Fix64 time;
-
     CameraMovement Clone() const;
 };
 KORVO_RECORD_TYPE(CameraMovement);

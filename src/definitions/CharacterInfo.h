@@ -56,7 +56,8 @@ KORVO_FIELDS(AIInstructionsSet) {
 KORVO_CLONEABLE(AIInstructionsSet)
 
 // A fighter: profile, life and gauge, physics, head look, controls and one move set per combat
-// stance. Each match works on its own copy, so the run-time values belong to the match.
+// stance. Each match works on its own copy, on which it notes who plays it and how; what
+// changes during play (life left, gauge held, the stance fought in) is the fighter's own.
 struct CharacterInfo {
     KORVO_ASSET;
 
@@ -97,14 +98,11 @@ struct CharacterInfo {
     std::vector<std::shared_ptr<MoveSetData>> moves;
     std::vector<std::shared_ptr<AIInstructionsSet>> aiInstructionsSet;
 
-    // Run time (not authored), values of the match's copy.
+    // Run time (not authored): set on the match's copy when the match is built, never during play.
     int playerNum = 0; // 1 or 2
     bool isAlt = false;
     int selectedCostume = 0;                               // index into alternativeCostumes
     std::vector<std::shared_ptr<MoveSetData>> loadedMoves; // from moves, or loaded by path
-    CombatStances currentCombatStance = CombatStances::Stance1;
-    FPLibrary::Fix64 currentLifePoints;
-    FPLibrary::Fix64 currentGaugePoints;
 };
 KORVO_RECORD_TYPE(CharacterInfo);
 KORVO_FIELDS(CharacterInfo) {

@@ -1,10 +1,8 @@
 #include "definitions/FrameLink.h"
 
-#include "definitions/MoveInfo.h"
-
 namespace Korvo3D {
 
-bool FrameLink::OpensAt(int frame, const MoveInfo& playing) const {
+bool FrameLink::OpensAt(int frame, const Confirmed& confirmed) const {
     if (!IsInWindow(frame)) {
         return false;
     }
@@ -12,8 +10,7 @@ bool FrameLink::OpensAt(int frame, const MoveInfo& playing) const {
     case LinkType::NoConditions:
         return true;
     case LinkType::HitConfirm:
-        return (playing.hitConfirmOnStrike && onStrike) || (playing.hitConfirmOnBlock && onBlock) ||
-               (playing.hitConfirmOnParry && onParry);
+        return (confirmed.strike && onStrike) || (confirmed.block && onBlock) || (confirmed.parry && onParry);
     case LinkType::CounterMove:
         break;
     }

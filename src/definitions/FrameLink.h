@@ -32,16 +32,21 @@ struct FrameLink {
     bool ignorePlayerConditions = false;
     int nextMoveStartupFrame = 1;
     std::vector<MoveInfo*> linkableMoves;
-    bool cancelable = false; // run time: the window is open in the current frame
     bool linkableMovesToggle = false;
     bool hitConfirmToggle = false;
     bool counterMoveToggle = false;
 
     bool IsInWindow(int frame) const { return frame >= activeFramesBegins && frame <= activeFramesEnds; }
+    // The outcomes one execution of the move has confirmed so far.
+    struct Confirmed {
+        bool strike = false;
+        bool block = false;
+        bool parry = false;
+    };
     // Whether the window is open in this frame of the playing move: NoConditions links for the
     // whole window, HitConfirm links once one of the selected outcomes happened. Counter links
     // are opened by hit reception, never here.
-    bool OpensAt(int frame, const MoveInfo& playing) const;
+    bool OpensAt(int frame, const Confirmed& confirmed) const;
 
     FrameLink Clone() const;
 };

@@ -33,7 +33,8 @@ struct CharacterInfo;
 
 // The global configuration (an authored asset). Built by construction alone it holds no option
 // records for rounds, camera, combos, blocks, knock-downs or hits: a usable configuration
-// authors them. The last four fields are written at run time (round, input locks, challenge).
+// authors them. The match never writes it: the round and the input locks are the hub's
+// simulated values. The last field is the challenge the player chose.
 struct GlobalInfo {
     KORVO_ASSET;
 
@@ -98,9 +99,6 @@ struct GlobalInfo {
     float musicVolume = 1;
     bool soundfx = true;
     float soundfxVolume = 1;
-    int currentRound = 0;
-    bool lockInputs = false;
-    bool lockMovements = false;
     int selectedChallenge = 0;
 
     // Repairs the story-mode lists after characters or stages were added or removed: indexes of
@@ -170,9 +168,6 @@ KORVO_FIELDS(GlobalInfo) {
     KORVO_FIELD(musicVolume);
     KORVO_FIELD(soundfx);
     KORVO_FIELD(soundfxVolume);
-    KORVO_FIELD(currentRound);
-    KORVO_FIELD(lockInputs);
-    KORVO_FIELD(lockMovements);
     KORVO_FIELD(selectedChallenge);
 }
 

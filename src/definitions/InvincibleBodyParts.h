@@ -9,14 +9,17 @@
 
 namespace Korvo3D {
 
-// An invincibility window of a move: all hit boxes, or the listed ones, are hidden.
+// An invincibility window of a move: all hit boxes, or those of the listed body parts (the first
+// region of each, on the fighter that plays the move), are hidden.
 struct InvincibleBodyParts {
     std::vector<BodyPart> bodyParts;
     bool completelyInvincible = true;
     bool ignoreBodyColliders = false; // the fighters' bodies stop pushing each other
     int activeFramesBegin = 0;
     int activeFramesEnds = 0;
-    std::vector<std::shared_ptr<HitBox>> hitBoxes; // hidden when not completely invincible
+    // Kept with the record (stored packs hold it) and never read: the regions hidden are the
+    // fighter's own, found by bodyParts.
+    std::vector<std::shared_ptr<HitBox>> hitBoxes;
 
     // The window starts at activeFramesBegin and ends before activeFramesEnds: from that frame on
     // the boxes are shown again.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The simple timed events of a move. Each fires once, at the first frame whose number reaches
-// its castingFrame, and then sets its run-time casted flag. The playing copy of the move owns
-// them, so the flags never reach the authored move.
+// its castingFrame; which have fired is the playing move's own (PlayingMove), never the
+// event's.
 
 #include "definitions/CharacterEnums.h"
 #include "definitions/ParticleInfo.h"
@@ -18,15 +18,9 @@
 
 namespace Korvo3D {
 
-// True when a timed event (any record with castingFrame and casted) has to fire in this frame.
-template <class Event> bool IsDue(const Event& event, int currentFrame) {
-    return !event.casted && event.castingFrame <= currentFrame;
-}
-
 struct MoveParticleEffect {
     int castingFrame = 0;
     std::shared_ptr<ParticleInfo> particleEffect;
-    bool casted = false; // run time
 
     MoveParticleEffect Clone() const;
 };
@@ -44,7 +38,6 @@ struct SlowMoEffect {
     FPLibrary::Fix64 _duration;
     float percentage = 0;
     FPLibrary::Fix64 _percentage;
-    bool casted = false; // run time
 
     SlowMoEffect Clone() const;
 };
@@ -63,7 +56,6 @@ struct SoundEffect {
     int castingFrame = 0;
     std::vector<ResourceRef> sounds;
     bool soundEffectsToggle = false;
-    bool casted = false; // run time
 
     SoundEffect Clone() const;
 };
@@ -79,7 +71,6 @@ KORVO_CLONEABLE(SoundEffect)
 struct InGameAlert {
     int castingFrame = 0;
     std::string alert;
-    bool casted = false; // run time
 
     InGameAlert Clone() const;
 };
@@ -93,7 +84,6 @@ KORVO_CLONEABLE(InGameAlert)
 struct StanceChange {
     int castingFrame = 0;
     CombatStances newStance = CombatStances::Stance1;
-    bool casted = false; // run time
 
     StanceChange Clone() const;
 };
@@ -111,7 +101,6 @@ struct AppliedForce {
     bool resetPreviousHorizontal = false;
     Vector2 force;
     FPLibrary::FPVector _force;
-    bool casted = false; // run time
 
     AppliedForce Clone() const;
 };
@@ -132,7 +121,6 @@ struct BodyPartVisibilityChange {
     bool visible = false;
     bool left = false;
     bool right = false;
-    bool casted = false; // run time
 
     BodyPartVisibilityChange Clone() const;
 };

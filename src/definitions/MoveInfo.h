@@ -44,8 +44,9 @@ KORVO_FIELDS(AnimSpeedKeyFrame) {
 KORVO_CLONEABLE(AnimSpeedKeyFrame)
 
 // An attack move: a frame-indexed script of input, conditions, cancel windows, hits and timed
-// events. The authored asset is never changed during play: every started move is a fresh copy,
-// and the run-time values below belong to that copy.
+// events. The authored asset is never changed during play: what one execution of it reaches (its
+// frame, its confirmed hits, the events fired, the cancel windows open) is the fighter's playing
+// move (PlayingMove).
 struct MoveInfo {
     KORVO_ASSET;
 
@@ -145,20 +146,6 @@ struct MoveInfo {
     std::vector<std::shared_ptr<InvincibleBodyParts>> invincibleBodyParts;
     std::shared_ptr<ArmorOptions> armorOptions;
     std::vector<std::shared_ptr<Projectile>> projectiles;
-
-    // Run time (not authored), values of the playing copy.
-    bool cancelable = false;
-    bool kill = false;                   // saved with the move's state; no rule reads it
-    int currentFrame = 0;                // frame reached
-    int overrideStartupFrame = 0;        // frame at which the move starts
-    FPLibrary::Fix64 animationSpeedTemp; // the move's speed, restored after pauses
-    FPLibrary::Fix64 currentTick;        // fractional frame clock
-    bool hitConfirmOnBlock = false;
-    bool hitConfirmOnParry = false;
-    bool hitConfirmOnStrike = false;
-    bool hitAnimationOverride = false; // forced by an opponent override that overrides hit animations
-    StandUpOptions standUpOptions = StandUpOptions::None;
-    CurrentFrameData currentFrameData = CurrentFrameData::Any;
 
     // True when some hit is a throw whose techable equals the argument.
     bool IsThrow(bool techable) const;

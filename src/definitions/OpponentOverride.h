@@ -42,7 +42,6 @@ struct OpponentOverride {
     std::vector<std::shared_ptr<CharacterSpecificMoves>> characterSpecificMoves;
     bool animationPreview = false;
     bool movesToggle = false;
-    bool casted = false; // run time
 
     OpponentOverride Clone() const;
 };

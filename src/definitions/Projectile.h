@@ -77,15 +77,6 @@ struct Projectile {
     bool hitStunOptionsToggle = false;
     bool preview = false;
 
-    // Run time (not authored): fired; the firing move's gauge gains, copied when fired. The
-    // projectile's spawned object belongs to its flight controller.
-    bool casted = false;
-    FPLibrary::Fix64 gaugeGainOnHit;
-    FPLibrary::Fix64 gaugeGainOnBlock;
-    FPLibrary::Fix64 opGaugeGainOnHit;
-    FPLibrary::Fix64 opGaugeGainOnBlock;
-    FPLibrary::Fix64 opGaugeGainOnParry;
-
     Projectile Clone() const;
 };
 KORVO_RECORD_TYPE(Projectile);

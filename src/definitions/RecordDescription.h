@@ -39,6 +39,7 @@ template <class R> RecordType MakeRecordDescription() {
     type.name = TypeName<R>();
     type.isAsset = AuthoredAsset<R>;
     type.isFileRecord = FileRecord<R>;
+    type.size = sizeof(R);
     type.create = []() -> std::shared_ptr<void> { return std::make_shared<R>(); };
     if constexpr (requires(const R& r) {
                       { r.ValidateStoredForm() } -> std::same_as<std::string>;

@@ -126,6 +126,7 @@ struct RecordType {
     std::string_view name;
     bool isAsset = false;
     bool isFileRecord = false;
+    std::size_t size = 0;              // of one record, in bytes
     std::vector<FieldInfo> fields;     // declaration order
     std::vector<std::size_t> keyOrder; // field indexes sorted by key, for lookups
     std::vector<TwinFields> twins;     // fixed-point twins with their float fields

@@ -62,7 +62,7 @@ void ControlsScript::Start() {
     if (!TakeSides() || !BuildModel()) {
         return;
     }
-    Korvo::config->lockMovements = !AuthoredRecord(Korvo::config->roundOptions).allowMovementStart;
+    Korvo::simulated.lockMovements = !AuthoredRecord(Korvo::config->roundOptions).allowMovementStart;
     _started = true;
     Korvo::OnFighterStarted(playerNum);
 }
@@ -83,11 +83,11 @@ bool ControlsScript::TakeSides() {
     const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
     const Fix64 life(myInfo->lifePoints);
     if (Korvo::gameMode == GameMode::TrainingRoom) {
-        myInfo->currentLifePoints = life * Percent(first ? training._p1StartingLife : training._p2StartingLife);
-        myInfo->currentGaugePoints =
+        currentLifePoints = life * Percent(first ? training._p1StartingLife : training._p2StartingLife);
+        currentGaugePoints =
             Fix64(myInfo->maxGaugePoints) * Percent(first ? training._p1StartingGauge : training._p2StartingGauge);
     } else {
-        myInfo->currentLifePoints = life;
+        currentLifePoints = life;
     }
     return true;
 }
@@ -248,17 +248,17 @@ void ControlsScript::TrainingRefills() {
     if (gaugeMode == LifeBarTrainingMode::Refill && !Korvo::FindDelaySynchronizedAction(refillGauge)) {
         Korvo::DelaySynchronizedAction(refillGauge, refillTime);
     }
-    if (gaugeMode == LifeBarTrainingMode::Infinite && myInfo->currentGaugePoints < Fix64(myInfo->maxGaugePoints)) {
+    if (gaugeMode == LifeBarTrainingMode::Infinite && currentGaugePoints < Fix64(myInfo->maxGaugePoints)) {
         RefillGauge();
     }
-    if (lifeMode == LifeBarTrainingMode::Infinite && myInfo->currentLifePoints < Fix64(myInfo->lifePoints)) {
+    if (lifeMode == LifeBarTrainingMode::Infinite && currentLifePoints < Fix64(myInfo->lifePoints)) {
         RefillLife();
     }
 }
 
 void ControlsScript::RefillLife() {
-    myInfo->currentLifePoints = Fix64(myInfo->lifePoints);
-    Korvo::SetLifePoints(myInfo->currentLifePoints, myInfo);
+    currentLifePoints = Fix64(myInfo->lifePoints);
+    Korvo::SetLifePoints(currentLifePoints, myInfo);
 }
 
 void ControlsScript::RefillGauge() {
@@ -270,9 +270,9 @@ void ControlsScript::DrainGauge() {
         return;
     }
     const Fix64 fps(Korvo::fps);
-    myInfo->currentGaugePoints -= Fix64(myInfo->maxGaugePoints) * (gaugeDPS / Fix64(100)) / fps;
+    currentGaugePoints -= Fix64(myInfo->maxGaugePoints) * (gaugeDPS / Fix64(100)) / fps;
     currentDrained += gaugeDPS / fps;
-    if (totalDrain != Fix64::Zero && (myInfo->currentGaugePoints <= Fix64::Zero || currentDrained >= totalDrain)) {
+    if (totalDrain != Fix64::Zero && (currentGaugePoints <= Fix64::Zero || currentDrained >= totalDrain)) {
         ResetDrainStatus(false);
     }
 }
@@ -287,8 +287,8 @@ void ControlsScript::ResetDrainStatus(bool clearGauge) {
         CastMove(DCMove, true);
     }
     inhibitGainWhileDraining = false;
-    if ((draining && myInfo->currentGaugePoints < Fix64::Zero) || clearGauge) {
-        myInfo->currentGaugePoints = Fix64::Zero;
+    if ((draining && currentGaugePoints < Fix64::Zero) || clearGauge) {
+        currentGaugePoints = Fix64::Zero;
     }
     gaugeDPS = currentDrained = totalDrain = Fix64::Zero;
     DCMove = nullptr;
@@ -344,7 +344,7 @@ void ControlsScript::ReturnToIdle(const InputEventsMap& currentInputs) {
 
 void ControlsScript::IdleVariants() {
     const BasicMoveInfo& idle = *myMoveSetScript->GetBasicMoves().idle;
-    if (!myMoveSetScript->IsBasicMovePlaying(idle) || Korvo::config->lockInputs || Korvo::config->lockMovements ||
+    if (!myMoveSetScript->IsBasicMovePlaying(idle) || Korvo::simulated.lockInputs || Korvo::simulated.lockMovements ||
         PhysicsFrozen()) {
         afkTimer = Fix64::Zero;
         return;
@@ -456,6 +456,11 @@ const PlayingMove* ControlsScript::GetStoredMove() const {
 const MoveInfo* ControlsScript::CurrentMove() const {
     const PlayingMove* move = GetCurrentMove();
     return move != nullptr ? move->move : nullptr;
+}
+
+bool ControlsScript::IsHitAnimationOverridden() const {
+    const PlayingMove* move = GetCurrentMove();
+    return move != nullptr && move->hitAnimationOverride;
 }
 
 MoveInfo* ControlsScript::CurrentMove() {
@@ -718,9 +723,7 @@ void ControlsScript::SaveState(FighterState& into) const {
     } else if (animatorControl != nullptr) {
         into.animator = animatorControl->SaveState();
     }
-    into.combatStance = myInfo->currentCombatStance;
-    into.life = myInfo->currentLifePoints;
-    into.gauge = myInfo->currentGaugePoints;
+    into.character = static_cast<const CharacterRunTime&>(*this);
 }
 
 void ControlsScript::LoadState(const FighterState& from) {
@@ -741,9 +744,7 @@ void ControlsScript::LoadState(const FighterState& from) {
     } else if (animatorControl != nullptr) {
         animatorControl->LoadState(from.animator);
     }
-    myInfo->currentCombatStance = from.combatStance;
-    myInfo->currentLifePoints = from.life;
-    myInfo->currentGaugePoints = from.gauge;
+    static_cast<CharacterRunTime&>(*this) = from.character;
     myHitBoxesScript->UpdateMap(myMoveSetScript->GetCurrentClipFrame(myHitBoxesScript->bakeSpeed));
     SyncHostObjects();
 }

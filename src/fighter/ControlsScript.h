@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighter/CharacterRunTime.h"
 #include "fighter/ControlsState.h"
 #include "fighter/HitAttacker.h"
 #include "fighter/HitBoxesFighter.h"
@@ -35,13 +36,15 @@ struct Quaternion;
 // A fighter of the running match: the per-frame update that turns the player's input into
 // walking, crouching, jumping, blocking and moves, runs the current move, keeps the two
 // fighters apart and facing each other, and writes the fixed-point transform back to the host
-// objects. Its values that roll back are its two state bases; the links are wired by Start.
+// objects. Its values that roll back are its state bases (with the run-time values of its
+// character); the links are wired by Start.
 //
 // It is what its components see of their fighter: the physics, the hit boxes, hit reception
 // and the move set each read and write it through their own small interface.
 class ControlsScript : public Component,
                        public ControlsState,
                        public HitReceptionState,
+                       public CharacterRunTime,
                        public PhysicsController,
                        public HitBoxesFighter,
                        public HitReceiver,
@@ -124,6 +127,7 @@ public:
     SubStates CurrentSubState() const override { return currentSubState; }
     int Mirror() const override { return mirror; }
     const MoveInfo* CurrentMove() const override;
+    bool IsHitAnimationOverridden() const override;
     // The same definition for the hub's events, which take it as non-const.
     MoveInfo* CurrentMove();
     void ClearStoredMove() override;
@@ -151,6 +155,7 @@ public:
 
     // ---- HitReceiver ----
     CharacterInfo& MyInfo() override { return *myInfo; }
+    CharacterRunTime& MyRunTime() override { return *this; }
     int PlayerNumber() const override { return playerNum; }
     CharacterInfo* OpInfo() override { return opInfo; }
     HitReceptionState& OpHitState() override;
@@ -171,6 +176,8 @@ public:
     // ---- MoveSetFighter ----
     CharacterInfo& Info() override { return *myInfo; }
     const CharacterInfo& Info() const override { return *myInfo; }
+    CharacterRunTime& RunTime() override { return *this; }
+    const CharacterRunTime& RunTime() const override { return *this; }
     const MoveSetFighter* Opponent() const override { return opControlsScript; }
     bool OpponentAlive() const override;
     BasicMoveReference& CurrentBasicMove() override { return currentBasicMove; }

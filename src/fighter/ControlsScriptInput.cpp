@@ -71,8 +71,8 @@ void ControlsScript::translateInputs(const InputEventsMap& previousInputs, const
     if (!_started || opControlsScript == nullptr || !introPlayed || !opControlsScript->introPlayed) {
         return;
     }
-    if ((Korvo::config->lockInputs && !AuthoredRecord(Korvo::config->roundOptions).allowMovementStart) ||
-        Korvo::config->lockMovements) {
+    if ((Korvo::simulated.lockInputs && !AuthoredRecord(Korvo::config->roundOptions).allowMovementStart) ||
+        Korvo::simulated.lockMovements) {
         return;
     }
     int axis = 0;

@@ -110,7 +110,7 @@ void ControlsScript::ForceMirror(bool toggle) {
 }
 
 bool ControlsScript::isAxisRested(const InputEventsMap& currentInputs) const {
-    if (currentState == PossibleStates::Down || Korvo::config->lockMovements) {
+    if (currentState == PossibleStates::Down || Korvo::simulated.lockMovements) {
         return true;
     }
     const BasicMoves& basics = myMoveSetScript->GetBasicMoves();
@@ -179,9 +179,9 @@ void ControlsScript::ResetData(bool resetLife) {
         if (Korvo::gameMode == GameMode::TrainingRoom || Korvo::gameMode == GameMode::ChallengeMode) {
             const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
             const Fix64 percent = playerNum == 1 ? training._p1StartingLife : training._p2StartingLife;
-            myInfo->currentLifePoints = life * percent / Fix64(100);
+            currentLifePoints = life * percent / Fix64(100);
         } else {
-            myInfo->currentLifePoints = life;
+            currentLifePoints = life;
         }
     }
     blockStunned = false;

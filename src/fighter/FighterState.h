@@ -2,6 +2,7 @@
 
 #include "definitions/CombatEnums.h"
 #include "fighter/AnimatorControl.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/ControlsState.h"
 #include "fighter/HitBoxesState.h"
 #include "fighter/HitReceptionState.h"
@@ -14,7 +15,7 @@
 namespace Korvo3D {
 
 // Everything of one fighter that a rollback restores: the controller and each of its
-// components, and the run-time values of its private character copy. ControlsScript::SaveState
+// components, and the run-time values of its character. ControlsScript::SaveState
 // fills it (reusing its storage, so a save into a state saved before allocates nothing) and
 // LoadState writes it back and re-poses the host objects from the fixed-point values.
 struct FighterState {
@@ -27,9 +28,7 @@ struct FighterState {
     // Only the one of the character's animation type is meaningful.
     LegacyControlState legacy;
     AnimatorControlState animator;
-    CombatStances combatStance = CombatStances::Stance1;
-    FPLibrary::Fix64 life;
-    FPLibrary::Fix64 gauge;
+    CharacterRunTime character;
 };
 
 } // namespace Korvo3D

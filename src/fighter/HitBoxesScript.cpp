@@ -64,7 +64,8 @@ bool TakesPart(const HitBox& region, HitConfirmType type) {
     return true;
 }
 
-bool Touches(const HitBox& region, const FPVector& regionPosition, const HurtBox& hurtBox,
+// A region against a striking shape (a hurt box or a block area) at their world positions.
+bool Touches(const BoxShape& region, const FPVector& regionPosition, const BoxShape& hurtBox,
              const FPVector& hurtBoxPosition, int mirror) {
     if (hurtBox.shape == HitBoxShape::rectangle) {
         FPRect hurtRect = hurtBox._rect;
@@ -84,17 +85,17 @@ bool Touches(const HitBox& region, const FPVector& regionPosition, const HurtBox
     return FPVector::Distance(hurtBoxPosition, regionPosition) <= hurtBox._radius + region._radius;
 }
 
-const HurtBox* HurtBoxOf(const std::shared_ptr<HurtBox>& entry) {
-    return entry.get();
+const BoxShape* ShapeOf(const HurtBoxState& placed) {
+    return placed.hurtBox;
 }
-const HurtBox* HurtBoxOf(const HurtBox& entry) {
-    return &entry;
+const BoxShape* ShapeOf(const BlockAreaState& placed) {
+    return placed.blockArea;
 }
 
-// Regions in order, each against every hurt box in order; the first contact wins.
-template <class HurtBoxes>
+// Regions in order, each against every placed shape in order; the first contact wins.
+template <class Placed>
 HitLocation Collide(const FPVector& rootPosition, std::span<const std::shared_ptr<HitBox>> regions,
-                    const HurtBoxes& hurtBoxes, HitConfirmType type, int mirror) {
+                    std::span<const Placed> placedShapes, HitConfirmType type, int mirror) {
     const bool detect3D = Detect3DHits();
     for (const auto& region : regions) {
         if (region == nullptr || !TakesPart(*region, type)) {
@@ -102,17 +103,17 @@ HitLocation Collide(const FPVector& rootPosition, std::span<const std::shared_pt
         }
         region->state = 0;
         const FPVector regionPosition = InPlane(region->mappedPosition + rootPosition, detect3D);
-        for (const auto& entry : hurtBoxes) {
-            const HurtBox* hurtBox = HurtBoxOf(entry);
-            if (hurtBox == nullptr) {
+        for (const Placed& placed : placedShapes) {
+            const BoxShape* shape = ShapeOf(placed);
+            if (shape == nullptr) {
                 continue;
             }
-            const FPVector hurtBoxPosition = InPlane(hurtBox->position, detect3D);
-            if (Touches(*region, regionPosition, *hurtBox, hurtBoxPosition, mirror)) {
+            const FPVector shapePosition = InPlane(placed.position, detect3D);
+            if (Touches(*region, regionPosition, *shape, shapePosition, mirror)) {
                 if (type == HitConfirmType::Hit) {
                     region->state = 1;
                 }
-                return HitLocation(hurtBoxPosition, regionPosition);
+                return HitLocation(shapePosition, regionPosition);
             }
         }
     }
@@ -159,32 +160,9 @@ void HitBoxesScript::Start(HitBoxesFighter& fighter, BoneSource* modelBones) {
     bones = modelBones;
     std::erase_if(hitBoxes, [](const std::shared_ptr<HitBox>& region) { return region == nullptr; });
     UpdateRenderer();
-    FillInvincibleRegions();
     previewInvertRotation = false;
     previewMirror = false;
     rectangleHitBoxLocationTest = false;
-}
-
-void HitBoxesScript::FillInvincibleRegions() {
-    for (MoveInfo* move : controlsScript->AttackMoves()) {
-        if (move == nullptr) {
-            continue; // the move set names the entry's file and place when it loads the stance
-        }
-        for (const auto& window : move->invincibleBodyParts) {
-            if (window == nullptr) {
-                continue;
-            }
-            window->hitBoxes.clear();
-            for (const BodyPart bodyPart : window->bodyParts) {
-                const auto found = std::find_if(hitBoxes.begin(), hitBoxes.end(), [bodyPart](const auto& region) {
-                    return region->bodyPart == bodyPart;
-                });
-                if (found != hitBoxes.end()) {
-                    window->hitBoxes.push_back(*found);
-                }
-            }
-        }
-    }
 }
 
 void HitBoxesScript::SetAnimationMap(const SerializedAnimationMap* map) {
@@ -258,7 +236,37 @@ void HitBoxesScript::PoseFromBones() {
     }
 }
 
-HitLocation HitBoxesScript::TestCollision(std::span<const std::shared_ptr<HurtBox>> hurtBoxes, HitConfirmType type) {
+std::span<const HurtBoxState> HitBoxesScript::PlaceHurtBoxes(std::span<const std::shared_ptr<HurtBox>> hurtBoxes) {
+    activeHurtBoxes = hurtBoxes;
+    // Sized once per hit, and shrunk without giving the storage back.
+    placedHurtBoxes.resize(hurtBoxes.size());
+    for (std::size_t i = 0; i < hurtBoxes.size(); ++i) {
+        const HurtBox* hurtBox = hurtBoxes[i].get();
+        HurtBoxState& placed = placedHurtBoxes[i];
+        placed = HurtBoxState{};
+        if (hurtBox != nullptr) {
+            placed.hurtBox = hurtBox;
+            placed.position = GetPosition(hurtBox->bodyPart);
+            if (FollowsBounds(hurtBox->followXBounds, hurtBox->followYBounds)) {
+                placed.rendererBounds = GetBounds();
+            }
+        }
+    }
+    return placedHurtBoxes;
+}
+
+const BlockAreaState& HitBoxesScript::PlaceBlockArea(const BlockArea& area) {
+    blockableArea = {&area, GetPosition(area.bodyPart)};
+    return blockableArea;
+}
+
+void HitBoxesScript::ClearAttackAreas() {
+    activeHurtBoxes = {};
+    placedHurtBoxes.clear();
+    blockableArea = {};
+}
+
+HitLocation HitBoxesScript::TestCollision(std::span<const HurtBoxState> hurtBoxes, HitConfirmType type) {
     if (type == HitConfirmType::Hit && isHit) {
         return {};
     }
@@ -270,17 +278,8 @@ HitLocation HitBoxesScript::TestCollision(std::span<const std::shared_ptr<HurtBo
     return TestCollision(Root(), hitBoxes, hurtBoxes, type, FacingMirror());
 }
 
-HitLocation HitBoxesScript::TestCollision(const BlockArea& area) {
-    HurtBox asHurtBox;
-    asHurtBox.position = area.position;
-    asHurtBox.shape = area.shape;
-    asHurtBox._rect = area._rect;
-    asHurtBox.followXBounds = area.followXBounds;
-    asHurtBox.followYBounds = area.followYBounds;
-    asHurtBox._radius = area._radius;
-    asHurtBox._offSet = area._offSet;
-    asHurtBox.isBlock = true;
-    return Collide(Root(), hitBoxes, std::span<const HurtBox>(&asHurtBox, 1), HitConfirmType::Hit, FacingMirror());
+HitLocation HitBoxesScript::TestCollision(const BlockAreaState& area) {
+    return Collide(Root(), hitBoxes, std::span<const BlockAreaState>(&area, 1), HitConfirmType::Hit, FacingMirror());
 }
 
 Fix64 HitBoxesScript::TestCollision(const FPVector& myRootPosition, const FPVector& opRootPosition,
@@ -308,8 +307,7 @@ Fix64 HitBoxesScript::TestCollision(const FPVector& myRootPosition, const FPVect
 
 HitLocation HitBoxesScript::TestCollision(const FPVector& rootPosition,
                                           std::span<const std::shared_ptr<HitBox>> regions,
-                                          std::span<const std::shared_ptr<HurtBox>> hurtBoxes, HitConfirmType type,
-                                          int mirror) {
+                                          std::span<const HurtBoxState> hurtBoxes, HitConfirmType type, int mirror) {
     return Collide(rootPosition, regions, hurtBoxes, type, mirror);
 }
 
@@ -403,12 +401,9 @@ void HitBoxesScript::HideHitBoxes(bool hide) {
     }
 }
 
-void HitBoxesScript::HideHitBoxes(std::span<const std::shared_ptr<HitBox>> invincibleHitBoxes, bool hide) {
-    for (const auto& listed : invincibleHitBoxes) {
-        if (listed == nullptr) {
-            continue;
-        }
-        if (HitBox* region = FirstRegion(listed->bodyPart)) {
+void HitBoxesScript::HideHitBoxes(std::span<const BodyPart> bodyParts, bool hide) {
+    for (const BodyPart bodyPart : bodyParts) {
+        if (HitBox* region = FirstRegion(bodyPart)) {
             region->hide = hide;
         }
     }
@@ -440,14 +435,6 @@ void HitBoxesScript::ResetHit() {
         }
     }
     isHit = false;
-}
-
-void HitBoxesScript::UpdateBounds(std::span<const std::shared_ptr<HurtBox>> hurtBoxes) const {
-    for (const auto& hurtBox : hurtBoxes) {
-        if (hurtBox != nullptr && FollowsBounds(hurtBox->followXBounds, hurtBox->followYBounds)) {
-            hurtBox->rendererBounds = GetBounds();
-        }
-    }
 }
 
 void HitBoxesScript::UpdateRenderer() {
@@ -488,14 +475,8 @@ void HitBoxesScript::SaveState(HitBoxesState& into) const {
                             region.hide, region.visibility,     region.mappedPosition};
     }
     into.activeHurtBoxList = activeHurtBoxes;
-    into.activeHurtBoxes.resize(activeHurtBoxes.size());
-    for (std::size_t i = 0; i < activeHurtBoxes.size(); ++i) {
-        HurtBox* hurtBox = activeHurtBoxes[i].get();
-        into.activeHurtBoxes[i] =
-            hurtBox != nullptr ? HurtBoxState{hurtBox, hurtBox->rendererBounds, hurtBox->isBlock, hurtBox->position}
-                               : HurtBoxState{};
-    }
-    into.blockableArea = {blockableArea, blockableArea != nullptr ? blockableArea->position : FPVector::zero};
+    into.activeHurtBoxes = placedHurtBoxes;
+    into.blockableArea = blockableArea;
     into.deltaPosition = deltaPosition;
 }
 
@@ -517,17 +498,8 @@ void HitBoxesScript::LoadState(const HitBoxesState& from) {
         region.mappedPosition = saved.mappedPosition;
     }
     activeHurtBoxes = from.activeHurtBoxList;
-    for (const HurtBoxState& saved : from.activeHurtBoxes) {
-        if (saved.hurtBox != nullptr) {
-            saved.hurtBox->rendererBounds = saved.rendererBounds;
-            saved.hurtBox->isBlock = saved.isBlock;
-            saved.hurtBox->position = saved.position;
-        }
-    }
-    blockableArea = from.blockableArea.blockArea;
-    if (blockableArea != nullptr) {
-        blockableArea->position = from.blockableArea.position;
-    }
+    placedHurtBoxes = from.activeHurtBoxes;
+    blockableArea = from.blockableArea;
     deltaPosition = from.deltaPosition;
 }
 

@@ -57,8 +57,12 @@ public:
 
     bool isHit = false; // struck; no further Hit-type test succeeds until ResetHit
     std::vector<std::shared_ptr<HitBox>> hitBoxes;
-    std::span<const std::shared_ptr<HurtBox>> activeHurtBoxes; // of the hit under test
-    BlockArea* blockableArea = nullptr;                        // of the current move, while open
+    // The hurt boxes of the hit under test, and where this fighter placed each of them (in the
+    // same order). The definitions are shared by every fighter that plays the move; the places
+    // are this fighter's own.
+    std::span<const std::shared_ptr<HurtBox>> activeHurtBoxes;
+    std::vector<HurtBoxState> placedHurtBoxes;
+    BlockAreaState blockableArea; // of the current move, once open
     HitConfirmType hitConfirmType = HitConfirmType::Hit;
     FPLibrary::Fix64 collisionBoxSize;
     bool currentMirror = false; // regions mirrored (the fighter faces left)
@@ -72,8 +76,7 @@ public:
     FPLibrary::FPVector deltaPosition; // root movement of the current baked frame
     BoneSource* bones = nullptr;       // the live model, for live posing and bone lookups
 
-    // Binds the fighter and its model, then fills every invincibility window of the attack moves
-    // with this fighter's regions for the window's body parts.
+    // Binds the fighter and its model.
     void Start(HitBoxesFighter& fighter, BoneSource* modelBones);
 
     // The maps of the clip that starts playing (none: no maps).
@@ -82,10 +85,19 @@ public:
     // Poses the regions for a frame of the playing clip.
     void UpdateMap(int frame);
 
-    // Does one of this fighter's regions receive one of the hurt boxes? Called on the defender.
-    HitLocation TestCollision(std::span<const std::shared_ptr<HurtBox>> hurtBoxes, HitConfirmType type);
-    // Does the block area touch this fighter's regions?
-    HitLocation TestCollision(const BlockArea& area);
+    // Places a hit's hurt boxes at this fighter's body parts for the test of this frame, and
+    // makes them the hit under test. Called on the attacker.
+    std::span<const HurtBoxState> PlaceHurtBoxes(std::span<const std::shared_ptr<HurtBox>> hurtBoxes);
+    // Places the current move's block area at this fighter's body part.
+    const BlockAreaState& PlaceBlockArea(const BlockArea& area);
+    // No hit under test and no block area any more (the move ended).
+    void ClearAttackAreas();
+
+    // Does one of this fighter's regions receive one of the placed hurt boxes? Called on the
+    // defender.
+    HitLocation TestCollision(std::span<const HurtBoxState> hurtBoxes, HitConfirmType type);
+    // Does the placed block area touch this fighter's regions?
+    HitLocation TestCollision(const BlockAreaState& area);
     // How deep the two bodies overlap in total (each pair of body regions counts once).
     FPLibrary::Fix64 TestCollision(const FPLibrary::FPVector& myRootPosition, const FPLibrary::FPVector& opRootPosition,
                                    std::span<const std::shared_ptr<HitBox>> opHitBoxes) const;
@@ -94,8 +106,7 @@ public:
     // rectangles about their bone.
     static HitLocation TestCollision(const FPLibrary::FPVector& rootPosition,
                                      std::span<const std::shared_ptr<HitBox>> regions,
-                                     std::span<const std::shared_ptr<HurtBox>> hurtBoxes, HitConfirmType type,
-                                     int mirror);
+                                     std::span<const HurtBoxState> hurtBoxes, HitConfirmType type, int mirror);
 
     // World position of the first region of that body part (zero when there is none).
     FPLibrary::FPVector GetPosition(BodyPart bodyPart) const;
@@ -120,12 +131,11 @@ public:
     // Every region bound to a body part shows or hides that part by its default visibility.
     void ShowBodyParts();
     void HideHitBoxes(bool hide);
-    // Hides or shows the first region of each listed region's body part.
-    void HideHitBoxes(std::span<const std::shared_ptr<HitBox>> invincibleHitBoxes, bool hide);
+    // Hides or shows the first region of each listed body part (an invincibility window's).
+    void HideHitBoxes(std::span<const BodyPart> bodyParts, bool hide);
     // Swaps the bones of the paired left and right regions when the facing changes.
     void InvertHitBoxes(bool mirror);
     void ResetHit();
-    void UpdateBounds(std::span<const std::shared_ptr<HurtBox>> hurtBoxes) const;
     void UpdateRenderer();
     // The model's bone named "mixamorig:" + name, else object name + ":" + name, else name.
     std::optional<ResourceRef> FindTransform(std::string_view name) const;
@@ -149,7 +159,6 @@ private:
     HitBox* FirstRegion(BodyPart bodyPart) const;
     void PoseFromMap(int frame);
     void PoseFromBones();
-    void FillInvincibleRegions();
 };
 
 } // namespace Korvo3D

@@ -1,8 +1,9 @@
 #pragma once
 
 // What a rollback restores of a fighter's hit boxes. Definitions (regions, hurt boxes, block
-// areas, baked maps) are held by pointer or span; the vectors are sized once per fighter, so
-// saving into a state that was saved before reuses its storage and allocates nothing.
+// areas, baked maps) are held by pointer or span, beside where this fighter placed them; the
+// vectors are sized once per fighter, so saving into a state that was saved before reuses its
+// storage and allocates nothing.
 
 #include "definitions/HitBox.h"
 #include "definitions/MoveEnums.h"
@@ -28,16 +29,19 @@ struct HitBoxState {
     FPLibrary::FPVector mappedPosition;
 };
 
-// The run-time values of one hurt box of the hit under test.
+// One hurt box of the hit under test as this fighter placed it: the shared definition, the
+// model's rendered bounds (when the box follows them), whether it stands for a block area, and
+// where it is this frame.
 struct HurtBoxState {
-    HurtBox* hurtBox = nullptr;
+    const HurtBox* hurtBox = nullptr;
     Rect rendererBounds;
     bool isBlock = false;
     FPLibrary::FPVector position;
 };
 
+// The block area of the current move as this fighter placed it.
 struct BlockAreaState {
-    BlockArea* blockArea = nullptr;
+    const BlockArea* blockArea = nullptr;
     FPLibrary::FPVector position;
 };
 
@@ -49,7 +53,7 @@ struct HitBoxesState {
     bool bakeSpeed = false;
     std::span<const std::shared_ptr<AnimationMap>> animationMaps;
     std::vector<HitBoxState> hitBoxes;
-    // The hit's list of hurt boxes, and the run-time values of each of them.
+    // The hit's list of hurt boxes, and where this fighter placed each of them.
     std::span<const std::shared_ptr<HurtBox>> activeHurtBoxList;
     std::vector<HurtBoxState> activeHurtBoxes;
     BlockAreaState blockableArea;

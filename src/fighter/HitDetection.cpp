@@ -74,15 +74,11 @@ void HitDetection::CheckHits(PlayingMove& move) {
 }
 
 HitDetection::Outcome HitDetection::TestHit(PlayingMove& move, const Hit& hit, HitAttacker& opponent) {
-    HitBoxesScript& myHitBoxes = _attacker.HitBoxes();
-    for (const auto& hurtBox : hit.hurtBoxes) {
-        if (hurtBox != nullptr) {
-            hurtBox->position = myHitBoxes.GetPosition(hurtBox->bodyPart);
-        }
-    }
-    myHitBoxes.activeHurtBoxes = hit.hurtBoxes;
+    // The hit's hurt boxes are shared with every fighter that plays the move: they are placed
+    // at this fighter's body, on this fighter's side.
+    const std::span<const HurtBoxState> placed = _attacker.HitBoxes().PlaceHurtBoxes(hit.hurtBoxes);
     HitBoxesScript& opHitBoxes = opponent.HitBoxes();
-    const HitLocation contact = opHitBoxes.TestCollision(hit.hurtBoxes, hit.hitConfirmType);
+    const HitLocation contact = opHitBoxes.TestCollision(placed, hit.hitConfirmType);
     if (!contact) {
         return Outcome::Missed;
     }

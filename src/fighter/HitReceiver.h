@@ -9,6 +9,7 @@
 namespace Korvo3D {
 
 struct CharacterInfo;
+struct CharacterRunTime;
 struct HitReceptionState;
 struct HitTypeOptions;
 struct PlayerConditions;
@@ -22,8 +23,10 @@ class HitReceiver {
 public:
     virtual ~HitReceiver() = default;
 
-    // The fighter's private character copy (life and gauge) and its player number (1 or 2).
+    // The fighter's private character copy, the run-time values of it (life and gauge) and its
+    // player number (1 or 2).
     virtual CharacterInfo& MyInfo() = 0;
+    virtual CharacterRunTime& MyRunTime() = 0;
     virtual int PlayerNumber() const = 0;
     // The opponent (the attacker): its character and its own hit reception state.
     virtual CharacterInfo* OpInfo() = 0;

@@ -7,6 +7,7 @@
 #include "definitions/MoveInfo.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AuthoredRecord.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/HitReceiver.h"
 #include "fighter/PhysicsMoveSet.h"
 #include "fighter/PhysicsScript.h"
@@ -259,26 +260,28 @@ Fix64 HitReception::ReactionLength() const {
 
 bool HitReception::DamageMe(Fix64 damage, bool doesntKill) {
     CharacterInfo& me = _receiver->MyInfo();
-    if (doesntKill && damage >= me.currentLifePoints)
-        damage = me.currentLifePoints - 1;
+    CharacterRunTime& mine = _receiver->MyRunTime();
+    if (doesntKill && damage >= mine.currentLifePoints)
+        damage = mine.currentLifePoints - 1;
     if (InTrainingMode()) {
         const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
         const LifeBarTrainingMode mode = _receiver->PlayerNumber() == 1 ? training.p1Life : training.p2Life;
         if (mode == LifeBarTrainingMode::Infinite)
             return false;
     }
-    if (me.currentLifePoints <= 0)
+    if (mine.currentLifePoints <= 0)
         return true;
     if (AuthoredRecord(Korvo::config->roundOptions).hasTimer && Korvo::simulated.timer <= 0)
         return true;
     // A negative damage (doesntKill on a fighter already at 1 or less) never heals.
-    me.currentLifePoints = std::max(me.currentLifePoints - std::max(damage, Fix64(0)), Fix64(0));
-    Korvo::SetLifePoints(me.currentLifePoints, &me);
-    return me.currentLifePoints == 0;
+    mine.currentLifePoints = std::max(mine.currentLifePoints - std::max(damage, Fix64(0)), Fix64(0));
+    Korvo::SetLifePoints(mine.currentLifePoints, &me);
+    return mine.currentLifePoints == 0;
 }
 
 void HitReception::AddGauge(Fix64 percent) {
     CharacterInfo& me = _receiver->MyInfo();
+    CharacterRunTime& mine = _receiver->MyRunTime();
     const bool anyDead = _state->isDead || _receiver->OpHitState().isDead;
     if (anyDead && AuthoredRecord(Korvo::config->roundOptions).inhibitGaugeGain)
         return;
@@ -287,11 +290,12 @@ void HitReception::AddGauge(Fix64 percent) {
     if (_receiver->InhibitGainWhileDraining())
         return;
     const Fix64 maximum(me.maxGaugePoints);
-    me.currentGaugePoints = std::min(me.currentGaugePoints + maximum * percent / Fix64(100), maximum);
+    mine.currentGaugePoints = std::min(mine.currentGaugePoints + maximum * percent / Fix64(100), maximum);
 }
 
 void HitReception::RemoveGauge(Fix64 percent) {
     CharacterInfo& me = _receiver->MyInfo();
+    CharacterRunTime& mine = _receiver->MyRunTime();
     const bool anyDead = _state->isDead || _receiver->OpHitState().isDead;
     if (anyDead && AuthoredRecord(Korvo::config->roundOptions).inhibitGaugeGain)
         return;
@@ -302,7 +306,7 @@ void HitReception::RemoveGauge(Fix64 percent) {
     if (InTrainingMode() && mode == LifeBarTrainingMode::Infinite)
         return;
     const Fix64 maximum(me.maxGaugePoints);
-    me.currentGaugePoints = std::max(me.currentGaugePoints - maximum * percent / Fix64(100), Fix64(0));
+    mine.currentGaugePoints = std::max(mine.currentGaugePoints - maximum * percent / Fix64(100), Fix64(0));
     if (InTrainingMode() && mode == LifeBarTrainingMode::Refill) {
         // The training refill comes the refill time after the last use, not before.
         const Action refill = RefillGaugeAction();

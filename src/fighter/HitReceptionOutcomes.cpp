@@ -9,6 +9,7 @@
 #include "engine/core/Korvo.h"
 #include "fighter/AuthoredRecord.h"
 #include "fighter/CameraScript.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/HitReceiver.h"
 #include "fighter/HitReception.h"
 #include "fighter/MoveSetScript.h"
@@ -151,7 +152,7 @@ void HitReception::GetHitParry(const Hit& hit, int remainingFrames, std::span<co
 void HitReception::GetHitBlocking(const Hit& hit, int remainingFrames, std::span<const FPVector> location,
                                   bool ignoreDirection, HitBox* struckRegion, MoveInfo* attackerMove) {
     CharacterInfo& me = _receiver->MyInfo();
-    if (hit._damageOnBlock >= me.currentLifePoints) {
+    if (hit._damageOnBlock >= _receiver->MyRunTime().currentLifePoints) {
         GetHit(hit, remainingFrames, location, false, struckRegion, attackerMove);
         return;
     }

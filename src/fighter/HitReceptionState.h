@@ -9,8 +9,8 @@ namespace Korvo3D {
 struct Hit;
 
 // What a fighter's hit reception keeps between frames: plain values and pointers to
-// definitions, so a rollback snapshot copies it as bytes. Life and gauge stay on the fighter's
-// private CharacterInfo copy (currentLifePoints, currentGaugePoints).
+// definitions, so a rollback snapshot copies it as bytes. Life and gauge are the fighter's
+// CharacterRunTime (currentLifePoints, currentGaugePoints).
 struct HitReceptionState {
     const Hit* currentHit = nullptr; // the hit that stunned the fighter
     FPLibrary::Fix64 stunTime;       // seconds of hit, block or parry stun left

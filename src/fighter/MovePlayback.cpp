@@ -205,8 +205,7 @@ void MovePlayback::KillCurrentMove() {
     const PlayingMove ended = *state.currentMove;
     const MoveInfo& info = ended.Info();
     if (HitBoxesScript* hitBoxes = _moveSet.hitBoxesScript) {
-        hitBoxes->activeHurtBoxes = {};
-        hitBoxes->blockableArea = nullptr;
+        hitBoxes->ClearAttackAreas();
     }
     HitAttacker* attacker = _fighter.Attacker();
     if (attacker != nullptr) {
@@ -495,28 +494,26 @@ void MovePlayback::HideRegions(const InvincibleBodyParts& window, bool hide) {
     if (window.completelyInvincible) {
         hitBoxes.HideHitBoxes(hide);
     } else {
-        hitBoxes.HideHitBoxes(window.hitBoxes, hide);
+        hitBoxes.HideHitBoxes(window.bodyParts, hide);
     }
 }
 
 // A block area makes an opponent that holds block take its guard before the hit arrives.
 void MovePlayback::OpenBlockArea(const PlayingMove& move) {
-    BlockArea* area = move.Info().blockableArea.get();
+    const BlockArea* area = move.Info().blockableArea.get();
     if (area == nullptr || area->bodyPart == BodyPart::none) {
         return;
     }
     HitAttacker& me = *_fighter.Attacker();
     HitAttacker* opponent = me.OpponentAttacker();
     if (move.currentFrame >= area->activeFramesBegin && move.currentFrame <= area->activeFramesEnds) {
-        HitBoxesScript& hitBoxes = me.HitBoxes();
-        area->position = hitBoxes.GetPosition(area->bodyPart);
-        hitBoxes.blockableArea = area;
+        const BlockAreaState& placed = me.HitBoxes().PlaceBlockArea(*area);
         if (opponent == nullptr) {
             return;
         }
         const HitReceptionState& opState = opponent->ReceptionState();
         if (!opState.isBlocking && !opState.blockStunned &&
-            opponent->Controls().currentSubState != SubStates::Stunned && opponent->HitBoxes().TestCollision(*area)) {
+            opponent->Controls().currentSubState != SubStates::Stunned && opponent->HitBoxes().TestCollision(placed)) {
             opponent->Reception().CheckBlocking(true);
         }
     } else if (move.currentFrame > area->activeFramesEnds) {
@@ -531,14 +528,10 @@ void MovePlayback::UpdateFrameLinks(PlayingMove& move) {
             continue;
         }
         const FrameLink& link = *links[i];
-        if (!link.IsInWindow(move.currentFrame)) {
-            move.cancelable[i] = false;
-        } else if (link.linkType == LinkType::NoConditions) {
-            move.cancelable[i] = true;
-        } else if (link.linkType == LinkType::HitConfirm) {
-            // The hit confirmations are values of this execution, not of the authored move.
-            move.cancelable[i] = (move.hitConfirmOnStrike && link.onStrike) ||
-                                 (move.hitConfirmOnBlock && link.onBlock) || (move.hitConfirmOnParry && link.onParry);
+        // A counter link inside its window stays as hit reception left it.
+        if (link.linkType != LinkType::CounterMove || !link.IsInWindow(move.currentFrame)) {
+            move.cancelable[i] = link.OpensAt(
+                move.currentFrame, {move.hitConfirmOnStrike, move.hitConfirmOnBlock, move.hitConfirmOnParry});
         }
     }
 }

@@ -11,6 +11,7 @@ namespace Korvo3D {
 class HitAttacker;
 struct CameraMovement;
 struct CharacterInfo;
+struct CharacterRunTime;
 struct ParticleInfo;
 struct PlayingMove;
 
@@ -24,6 +25,9 @@ public:
     // The match's private copy of the character; never null while the fighter lives.
     virtual CharacterInfo& Info() = 0;
     virtual const CharacterInfo& Info() const = 0;
+    // The run-time values of it (gauge, stance), the fighter's own.
+    virtual CharacterRunTime& RunTime() = 0;
+    virtual const CharacterRunTime& RunTime() const = 0;
     // The opponent's controller; null while there is none.
     virtual const MoveSetFighter* Opponent() const = 0;
     virtual bool OpponentAlive() const = 0;

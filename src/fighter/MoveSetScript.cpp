@@ -11,6 +11,7 @@
 #include "definitions/MoveSetData.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimatorControl.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/HitBoxesScript.h"
 #include "fighter/LegacyControl.h"
 #include "fighter/MoveSetFighter.h"
@@ -155,7 +156,7 @@ bool MoveSetScript::LoadStance(CombatStances stance, Warnings warnings) {
         }
     }
     state.currentCombatStance = stance;
-    info.currentCombatStance = stance;
+    _fighter.RunTime().currentCombatStance = stance;
     SortByPriority();
     return true;
 }
@@ -488,8 +489,7 @@ bool MoveSetScript::hasEnoughGauge(Fix64 gaugeNeeded) const {
     if (config == nullptr || config->gameGUI == nullptr || !config->gameGUI->hasGauge) {
         return true;
     }
-    const CharacterInfo& info = _fighter.Info();
-    return info.currentGaugePoints >= Fix64(info.maxGaugePoints) * gaugeNeeded / Fix64(100);
+    return _fighter.RunTime().currentGaugePoints >= Fix64(_fighter.Info().maxGaugePoints) * gaugeNeeded / Fix64(100);
 }
 
 // ---- Links and lists ----

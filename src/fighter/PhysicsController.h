@@ -30,6 +30,9 @@ public:
     virtual int Mirror() const = 0;
     // The move being played; null for none.
     virtual const MoveInfo* CurrentMove() const = 0;
+    // Whether the move being played was forced by an opponent override that overrides the hit
+    // animations (a thrown fighter's): a value of that execution, not of the move.
+    virtual bool IsHitAnimationOverridden() const = 0;
     // Drops the buffered move.
     virtual void ClearStoredMove() = 0;
     // The hit that stunned the fighter; null for none.

@@ -78,8 +78,7 @@ void PhysicsScript::Land() {
     // Recovering in the air ends with the flight, landing clip or not: a fighter that may not
     // move while it recovers would otherwise never move again.
     controlScript->IsAirRecovering() = false;
-    const MoveInfo* currentMove = controlScript->CurrentMove();
-    if (currentMove != nullptr && currentMove->hitAnimationOverride) {
+    if (controlScript->IsHitAnimationOverridden()) {
         return;
     }
     if (controlScript->CurrentSubState() == SubStates::Stunned) {

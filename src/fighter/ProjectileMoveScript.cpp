@@ -43,9 +43,9 @@ constexpr int kStrikeRemainingFrames = 30;
 // A projectile flies on until it is this far beyond either edge of the stage.
 constexpr int kStageMargin = 5;
 
-// A box of the projectile as the collision tests take it, without giving up its ownership.
-template <class T> std::array<std::shared_ptr<T>, 1> Unowned(T& box) {
-    return {std::shared_ptr<T>(std::shared_ptr<T>(), &box)};
+// A region of the projectile as the collision tests take it, without giving up its ownership.
+std::array<std::shared_ptr<HitBox>, 1> Unowned(HitBox& region) {
+    return {std::shared_ptr<HitBox>(std::shared_ptr<HitBox>(), &region)};
 }
 
 // Seconds of standstill after a contact, by the record's size: a whole number of steps, so that
@@ -153,18 +153,11 @@ void ProjectileMoveScript::SetUp(const FPVector& firedAt) {
     fpPos() = firedAt + FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
     if (data->blockableArea) {
         blockableArea = *data->blockableArea;
-        blockableArea->position = fpPos();
     }
     if (data->hurtBox) {
         hurtBox = *data->hurtBox;
-        hurtBox->position = fpPos();
         HitBox region;
-        region.shape = hurtBox->shape;
-        region._rect = hurtBox->_rect;
-        region.followXBounds = hurtBox->followXBounds;
-        region.followYBounds = hurtBox->followYBounds;
-        region._radius = hurtBox->_radius;
-        region._offSet = hurtBox->_offSet;
+        static_cast<BoxShape&>(region) = *hurtBox;
         hitBox = region;
     }
     UpdateRenderer();
@@ -197,15 +190,8 @@ void ProjectileMoveScript::KorvoFixedUpdate() {
         destroyMe = true;
         return;
     }
-    if (hurtBox) {
-        hurtBox->position = fpPos();
-        if (projectileRenderer != nullptr && (hurtBox->followXBounds || hurtBox->followYBounds)) {
-            hurtBox->rendererBounds = GetBounds();
-            hitBox->rendererBounds = hurtBox->rendererBounds;
-        }
-    }
-    if (blockableArea) {
-        blockableArea->position = fpPos();
+    if (hurtBox && projectileRenderer != nullptr && (hurtBox->followXBounds || hurtBox->followYBounds)) {
+        hitBox->rendererBounds = GetBounds();
     }
     if (HitAttacker* opponent = myControlsScript->OpponentAttacker()) {
         RaiseGuard(*opponent);
@@ -220,8 +206,7 @@ void ProjectileMoveScript::KorvoFixedUpdate() {
 void ProjectileMoveScript::RaiseGuard(HitAttacker& opponent) {
     const HitReceptionState& state = opponent.ReceptionState();
     if (blockableArea && !state.isBlocking && !state.blockStunned &&
-        opponent.Controls().currentSubState != SubStates::Stunned &&
-        opponent.HitBoxes().TestCollision(*blockableArea)) {
+        opponent.Controls().currentSubState != SubStates::Stunned && opponent.HitBoxes().TestCollision(PlacedGuard())) {
         opponent.Reception().CheckBlocking(true);
     }
 }
@@ -233,7 +218,7 @@ bool ProjectileMoveScript::Clash(HitAttacker& opponent) {
     if (!data->projectileCollision || !hurtBox || theirs == nullptr) {
         return false;
     }
-    const auto striking = Unowned(*hurtBox);
+    const HurtBoxState striking[] = {PlacedStrikingArea()};
     for (ProjectileMoveScript* other : *theirs) {
         if (other == nullptr || !other->InFlight() || other->destroyMe || !other->hitBox || !other->hurtBox) {
             continue;
@@ -253,7 +238,8 @@ void ProjectileMoveScript::Strike(HitAttacker& opponent) {
         return;
     }
     HitBoxesScript& regions = opponent.HitBoxes();
-    const HitLocation contact = regions.TestCollision(Unowned(*hurtBox), HitConfirmType::Hit);
+    const HurtBoxState striking[] = {PlacedStrikingArea()};
+    const HitLocation contact = regions.TestCollision(striking, HitConfirmType::Hit);
     HitReception& theirs = opponent.Reception();
     if (!contact || !theirs.ValidateHit(*hit)) {
         return;
@@ -306,6 +292,14 @@ void ProjectileMoveScript::ProjectileHit() {
     }
     isHit = spaceBetweenHits;
     fpPos() -= movement * Korvo::fixedDeltaTime();
+}
+
+HurtBoxState ProjectileMoveScript::PlacedStrikingArea() const {
+    return {&*hurtBox, hitBox->rendererBounds, false, fpPos()};
+}
+
+BlockAreaState ProjectileMoveScript::PlacedGuard() const {
+    return {&*blockableArea, fpPos()};
 }
 
 bool ProjectileMoveScript::IsDestroyed() const {

@@ -2,6 +2,7 @@
 
 #include "definitions/HitBox.h"
 #include "engine/history/RecordVar.h"
+#include "fighter/HitBoxesState.h"
 #include "fixedmath/FPTransform.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
@@ -41,9 +42,9 @@ public:
     const MoveInfo* move = nullptr; // the move that fired it, which the hub's hit events name
     int mirror = -1;                // the owner's facing when it fired
     HitAttacker* myControlsScript = nullptr;
-    std::optional<HurtBox> hurtBox;         // the striking area, at the projectile's position
+    std::optional<HurtBox> hurtBox;         // the striking area
     std::optional<HitBox> hitBox;           // the region the opponent's projectiles clash with
-    std::optional<BlockArea> blockableArea; // raises the opponent's guard, at the projectile's position
+    std::optional<BlockArea> blockableArea; // raises the opponent's guard
     FPLibrary::FPVector directionVector{1, 0, 0};
     FPLibrary::FPVector movement; // units per second
     // Seconds of standstill after each contact, a whole number of steps.
@@ -79,6 +80,10 @@ public:
     // The renderer's bounds (minimum x, minimum y, maximum x, maximum y in x, y, width,
     // height); all zero without a renderer.
     Rect GetBounds() const;
+    // The striking area and the guard area where the projectile is now; only for a projectile
+    // that has them.
+    HurtBoxState PlacedStrikingArea() const;
+    BlockAreaState PlacedGuard() const;
 
     void RecordVars(KorvoNetcode::RecordVarVisitor& visitor) override;
 

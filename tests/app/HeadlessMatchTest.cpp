@@ -3,6 +3,7 @@
 #include "app/MatchEventLog.h"
 #include "definitions/CharacterInfo.h"
 #include "engine/core/Korvo.h"
+#include "fighter/ControlsScript.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,8 +95,8 @@ HeadlessMatchOptions DrawnRounds(std::int64_t frameCap) {
 
 void KeepLivesFull() {
     for (int player : {1, 2}) {
-        CharacterInfo* character = Korvo::GetPlayer(player);
-        character->currentLifePoints = Fix64(character->lifePoints);
+        ControlsScript* fighter = Korvo::GetControlsScript(player);
+        fighter->currentLifePoints = Fix64(fighter->myInfo->lifePoints);
     }
 }
 
@@ -108,7 +109,7 @@ HeadlessMatchOptions ScriptedBout() {
 }
 
 Fix64 LifeRatio(const CharacterInfo& character) {
-    return character.currentLifePoints / Fix64(character.lifePoints);
+    return Korvo::GetControlsScript(character.playerNum)->currentLifePoints / Fix64(character.lifePoints);
 }
 
 TEST(HeadlessMatch, AShortMatchEndsWithTheWinnerOfTheRound) {
@@ -116,9 +117,10 @@ TEST(HeadlessMatch, AShortMatchEndsWithTheWinnerOfTheRound) {
     ASSERT_TRUE(match);
     // Whatever the fighters land, player 2 starts the round behind, so time over decides it.
     match->onStep = [](std::int64_t) {
-        CharacterInfo* second = Korvo::GetPlayer(2);
-        if (second->currentLifePoints == Fix64(second->lifePoints)) {
-            second->currentLifePoints = Fix64(second->lifePoints) / Fix64(2);
+        ControlsScript* second = Korvo::GetControlsScript(2);
+        const Fix64 full(second->myInfo->lifePoints);
+        if (second->currentLifePoints == full) {
+            second->currentLifePoints = full / Fix64(2);
         }
     };
     EXPECT_EQ(match->Run(), HeadlessMatchEnd::Decided);
@@ -322,8 +324,8 @@ TEST(MatchEventLog, PunchesAreReportedWithTheLifeTheyLeave) {
 TEST(MatchEventLog, ThePunchThatKnocksOutComesBeforeTheKnockOut) {
     // Bruno enters the round with one life point: the first punch he takes ends it.
     const std::vector<MatchEvent> events = EventsOfARound([] {
-                                               CharacterInfo* bruno = Korvo::GetPlayer(2);
-                                               if (bruno->currentLifePoints == Fix64(bruno->lifePoints)) {
+                                               ControlsScript* bruno = Korvo::GetControlsScript(2);
+                                               if (bruno->currentLifePoints == Fix64(bruno->myInfo->lifePoints)) {
                                                    bruno->currentLifePoints = Fix64::One;
                                                }
                                            }).events;

@@ -333,10 +333,10 @@ TEST_F(DefaultPackTest, TheHubStartsAMatchFromThePackAlone) {
     ASSERT_NE(Korvo::battleGUI, nullptr);
     ASSERT_NE(Korvo::GetPlayer1(), nullptr);
     EXPECT_EQ(Korvo::GetPlayer1()->characterName, config.characters[0]->characterName);
-    EXPECT_EQ(Korvo::GetPlayer1()->currentLifePoints, Fix64(config.characters[0]->lifePoints));
-    EXPECT_EQ(Korvo::GetPlayer2()->currentLifePoints, Fix64(config.characters[1]->lifePoints));
+    EXPECT_EQ(Korvo::p1ControlsScript->currentLifePoints, Fix64(config.characters[0]->lifePoints));
+    EXPECT_EQ(Korvo::p2ControlsScript->currentLifePoints, Fix64(config.characters[1]->lifePoints));
     EXPECT_EQ(Korvo::GetTimer(), config.roundOptions->_timer);
-    EXPECT_EQ(config.currentRound, 1);
+    EXPECT_EQ(Korvo::simulated.currentRound, 1);
 
     Korvo::OnFighterStarted(1);
     Korvo::OnFighterStarted(2);

@@ -1,5 +1,6 @@
 #include "definitions/ContentPack.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/HitBox.h"
 #include "definitions/RecordSerialization.h"
 
 #include "support/TempDirectory.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Korvo3D {
 namespace {
@@ -191,6 +194,33 @@ TEST(ContentRoundTrip, OnlyChangedFieldsAreWrittenWithFloatsAsTheirShortestText)
   "musicVolume": 99.0
 }
 )");
+}
+
+// Hit boxes, hurt boxes and block areas share their shape fields; stored packs hold each with the
+// keys it always had.
+TEST(ContentRoundTrip, TheShapeRecordsKeepTheirStoredKeys) {
+    struct Case {
+        const RecordType& type;
+        std::vector<std::string_view> keys;
+    };
+    const Case cases[] = {
+        {RecordTypeOf<HitBox>(),
+         {"defaultVisibility", "bodyPart", "type", "shape", "rect", "_rect", "followXBounds", "followYBounds", "radius",
+          "_radius", "offSet", "_offSet", "collisionType", "position", "mappedPosition"}},
+        {RecordTypeOf<HurtBox>(),
+         {"bodyPart", "shape", "rect", "_rect", "followXBounds", "followYBounds", "radius", "_radius", "offSet",
+          "_offSet"}},
+        {RecordTypeOf<BlockArea>(),
+         {"activeFramesBegin", "activeFramesEnds", "bodyPart", "shape", "rect", "_rect", "followXBounds",
+          "followYBounds", "radius", "_radius", "offSet", "_offSet"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> keys;
+        for (const FieldInfo& field : c.type.fields) {
+            keys.push_back(field.key);
+        }
+        EXPECT_EQ(keys, c.keys) << c.type.name;
+    }
 }
 
 } // namespace

@@ -78,12 +78,12 @@ std::vector<int> FramesWhere(auto predicate) {
 
 TEST(FrameLinkWindow, BothEndsAreIncluded) {
     FrameLink link;
-    const MoveInfo playing;
-    EXPECT_EQ(FramesWhere([&](int f) { return link.OpensAt(f, playing); }), std::vector<int>{0})
+    const FrameLink::Confirmed none;
+    EXPECT_EQ(FramesWhere([&](int f) { return link.OpensAt(f, none); }), std::vector<int>{0})
         << "a default link is open in frame 0 only";
     link.activeFramesBegins = 3;
     link.activeFramesEnds = 5;
-    EXPECT_EQ(FramesWhere([&](int f) { return link.OpensAt(f, playing); }), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(FramesWhere([&](int f) { return link.OpensAt(f, none); }), (std::vector<int>{3, 4, 5}));
 }
 
 struct ConfirmCase {
@@ -110,10 +110,7 @@ TEST(FrameLinkWindow, HitConfirmLinksOpenOnTheSelectedOutcomes) {
         link.onStrike = c.onStrike;
         link.onBlock = c.onBlock;
         link.onParry = c.onParry;
-        MoveInfo playing;
-        playing.hitConfirmOnStrike = c.struck;
-        playing.hitConfirmOnBlock = c.blocked;
-        playing.hitConfirmOnParry = c.parried;
+        const FrameLink::Confirmed playing{c.struck, c.blocked, c.parried};
         EXPECT_EQ(link.OpensAt(4, playing), c.open) << static_cast<int>(c.linkType) << " struck " << c.struck
                                                     << " blocked " << c.blocked << " parried " << c.parried;
         EXPECT_FALSE(link.OpensAt(11, playing)) << "never outside the window";
@@ -126,14 +123,6 @@ TEST(InvincibilityWindow, EndFrameShowsTheBoxesAgain) {
     window.activeFramesEnds = 5;
     EXPECT_EQ(FramesWhere([&](int f) { return window.IsActiveAt(f); }), (std::vector<int>{3, 4}));
     EXPECT_TRUE(FramesWhere([&](int f) { return InvincibleBodyParts{}.IsActiveAt(f); }).empty());
-}
-
-TEST(TimedMoveEvent, FiresOnceFromItsCastingFrame) {
-    SoundEffect sound;
-    sound.castingFrame = 4;
-    EXPECT_EQ(FramesWhere([&](int f) { return IsDue(sound, f); }), (std::vector<int>{4, 5, 6, 7, 8}));
-    sound.casted = true;
-    EXPECT_FALSE(IsDue(sound, 8));
 }
 
 } // namespace Korvo3D::move_info_test

@@ -63,24 +63,18 @@ TEST(RecordClone, ProjectileOwnsItsBoxesAndSharesItsBlockArea) {
     source.hitBox = std::make_shared<HitBox>();
     source.hurtBox = std::make_shared<HurtBox>();
     source.blockableArea = std::make_shared<BlockArea>();
-    source.casted = true;
 
     const Projectile copy = source.Clone();
     EXPECT_NE(copy.hitBox, source.hitBox);
     EXPECT_NE(copy.hurtBox, source.hurtBox);
     EXPECT_EQ(copy.blockableArea, source.blockableArea);
-    EXPECT_FALSE(copy.casted);
 }
 
-TEST(RecordClone, MoveEventsCopyTheirAuthoredValuesOnly) {
+TEST(RecordClone, MoveEventsCopyTheirValuesAndShareTheirMoves) {
     CameraMovement camera;
     camera._duration = 2;
-    camera.casted = camera.over = true;
-    camera.time = 1;
     const CameraMovement cameraCopy = camera.Clone();
     EXPECT_EQ(cameraCopy._duration, FPLibrary::Fix64(2));
-    EXPECT_FALSE(cameraCopy.casted || cameraCopy.over);
-    EXPECT_EQ(cameraCopy.time, FPLibrary::Fix64(0));
 
     MoveInfo forced;
     OpponentOverride override;

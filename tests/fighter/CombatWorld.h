@@ -12,6 +12,7 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/ControlsState.h"
 #include "fighter/HitAttacker.h"
 #include "fighter/HitBoxesFighter.h"
@@ -45,6 +46,7 @@ class CombatFighter final : public HitAttacker,
                             public MoveSetFighter {
 public:
     CharacterInfo info;
+    CharacterRunTime runTime; // life, gauge and stance
     ControlsState controls;
     HitReceptionState hitState;
     HitReception reception;
@@ -64,7 +66,7 @@ public:
         info.characterName = name;
         info.physics = std::make_shared<PhysicsData>();
         info.lifePoints = 1000;
-        info.currentLifePoints = 1000;
+        runTime.currentLifePoints = 1000;
         info.maxGaugePoints = 100;
         controls.mirror = mirror;
         controls.worldTransform.position() = FPVector(mirror, 0, 0);
@@ -100,12 +102,13 @@ public:
     }
     Fix64 x() const { return controls.worldTransform.position().x; }
     Fix64 y() const { return controls.worldTransform.position().y; }
-    Fix64 Gauge() const { return info.currentGaugePoints; }
+    Fix64 Gauge() const { return runTime.currentGaugePoints; }
     std::string Playing() const { return playback.CurrentMove() ? playback.CurrentMove()->Info().moveName : ""; }
 
     // ---- HitAttacker ----
     HitAttacker* OpponentAttacker() override { return opponent; }
     CharacterInfo& MyInfo() override { return info; }
+    CharacterRunTime& MyRunTime() override { return runTime; }
     ControlsState& Controls() override { return controls; }
     HitReceptionState& ReceptionState() override { return hitState; }
     HitReception& Reception() override { return reception; }
@@ -154,6 +157,9 @@ public:
     const MoveInfo* CurrentMove() const override {
         return playback.CurrentMove() ? playback.CurrentMove()->move : nullptr;
     }
+    bool IsHitAnimationOverridden() const override {
+        return playback.CurrentMove() && playback.CurrentMove()->hitAnimationOverride;
+    }
     void ClearStoredMove() override { playback.state.storedMove.reset(); }
     const Hit* CurrentHit() const override { return hitState.currentHit; }
     const PullIn* ActivePullIn() const override { return controls.activePullIn ? &*controls.activePullIn : nullptr; }
@@ -179,6 +185,8 @@ public:
     // ---- MoveSetFighter ----
     CharacterInfo& Info() override { return info; }
     const CharacterInfo& Info() const override { return info; }
+    CharacterRunTime& RunTime() override { return runTime; }
+    const CharacterRunTime& RunTime() const override { return runTime; }
     const MoveSetFighter* Opponent() const override { return opponent; }
     bool OpponentAlive() const override { return true; }
     BasicMoveReference& CurrentBasicMove() override { return controls.currentBasicMove; }

@@ -24,7 +24,7 @@ TEST_P(TwoButtonPresses, AreTakenTogetherWithinThePlinkingDelay) {
     const TwoButtons& row = GetParam();
     world.config->plinkingDelay = row.plinkingDelay;
     StartRecordedFight(&PackCharacter("ada"), &PackCharacter("bruno"));
-    P(1).myInfo->currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    P(1).currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
     const Input script[] = {
         {0, 1, row.first}, {row.apart, 1, row.second}, {10, 1, row.first, 0}, {10, 1, row.second, 0}};
     Play(script, 20);

@@ -55,15 +55,16 @@ protected:
     void StartFight(CharacterInfo* player1, CharacterInfo* player2) {
         BuildMatch(player1, player2);
         ASSERT_NE(Korvo::GetPlayer1ControlsScript(), nullptr);
-        for (int i = 0; i < 60 * 20 && (!Korvo::simulated.gameRunning || world.config->lockInputs ||
-                                        !P(1).introPlayed || !P(2).introPlayed || world.config->lockMovements);
+        for (int i = 0; i < 60 * 20 && (!Korvo::simulated.gameRunning || Korvo::simulated.lockInputs ||
+                                        !P(1).introPlayed || !P(2).introPlayed || Korvo::simulated.lockMovements);
              ++i) {
             Step();
         }
-        ASSERT_TRUE(Korvo::simulated.gameRunning && P(1).introPlayed && P(2).introPlayed && !world.config->lockInputs)
+        ASSERT_TRUE(Korvo::simulated.gameRunning && P(1).introPlayed && P(2).introPlayed &&
+                    !Korvo::simulated.lockInputs)
             << "the fight starts: frame " << Korvo::currentFrame << " running " << Korvo::simulated.gameRunning
-            << " intros " << P(1).introPlayed << P(2).introPlayed << " locks " << world.config->lockInputs
-            << world.config->lockMovements;
+            << " intros " << P(1).introPlayed << P(2).introPlayed << " locks " << Korvo::simulated.lockInputs
+            << Korvo::simulated.lockMovements;
     }
 
     // The hub with both players human, and the match built (StartGame) with these characters.
@@ -85,7 +86,7 @@ protected:
     }
     static ControlsScript& P(int player) { return *Korvo::GetControlsScript(player); }
     static Fix64 X(int player) { return P(player).worldTransform.position().x; }
-    static Fix64 Life(int player) { return P(player).myInfo->currentLifePoints; }
+    static Fix64 Life(int player) { return P(player).currentLifePoints; }
     static std::string Playing(int player) {
         const PlayingMove* move = P(player).GetCurrentMove();
         return move != nullptr ? move->Info().moveName : "";

@@ -33,7 +33,7 @@ TEST_P(StandUps, PlayTheirClipOnceUntilTheFighterIsUp) {
         Korvo::OnBasicMove, [&](BasicMoveReference move, CharacterInfo* player) {
             standUps += move == BasicMoveReference::StandUpDefault && player == P(2).myInfo;
         });
-    P(1).myInfo->currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    P(1).currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
     PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     // Both buttons of the knock-out punch together.
     Press(1, "Button3");

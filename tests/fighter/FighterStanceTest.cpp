@@ -37,7 +37,7 @@ protected:
         change->newStance = stance;
         return change;
     }
-    static CombatStances Stance() { return P(1).myInfo->currentCombatStance; }
+    static CombatStances Stance() { return P(1).currentCombatStance; }
     static std::string_view Clip() { return P(1).myMoveSetScript->GetCurrentClipName(); }
     static Fix64 IdleLength() { return P(1).myMoveSetScript->GetAnimationLength("idle"); }
     // Steps until the condition holds, at most `steps` times.

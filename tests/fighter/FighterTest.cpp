@@ -1,6 +1,7 @@
 // Two boxers of the default pack fighting through the hub's frame loop, driven by scripted input.
 
 #include "FightWorld.h"
+#include "fighter/FighterState.h"
 
 namespace Korvo3D::testing {
 namespace {
@@ -144,6 +145,41 @@ TEST_F(Fighters, AButtonStartsItsMoveWhichRunsItsFramesAndEnds) {
     EXPECT_EQ(Playing(1), "") << "the jab ends after its frames";
 }
 
+// In a mirror match both boxers play the one character of the pack, so their moves, hits and hurt
+// boxes are the same definitions. Each boxer's hit detection places the hurt boxes at its own
+// body; the other's detection, later in the same frame, neither moves them nor tests against
+// them, and the state each boxer saves holds its own.
+TEST_F(Fighters, InAMirrorMatchEachBoxersHurtBoxesAreItsOwn) {
+    StartFight("ada", "ada");
+    PlaceAt(Fix64(-4), Fix64(4)); // out of reach: both jabs miss, so their hits are tested each frame
+    Press(1, "Button1");
+    Press(2, "Button1");
+    Step();
+    Release(1, "Button1");
+    Release(2, "Button1");
+    FighterState states[2];
+    for (int i = 0;
+         i < 30 && (states[0].hitBoxes.activeHurtBoxes.empty() || states[1].hitBoxes.activeHurtBoxes.empty()); ++i) {
+        Step();
+        P(1).SaveState(states[0]);
+        P(2).SaveState(states[1]);
+    }
+    ASSERT_EQ(Playing(1), "Jab");
+    ASSERT_EQ(Playing(2), "Jab");
+    ASSERT_FALSE(states[0].hitBoxes.activeHurtBoxes.empty()) << "player 1's jab was tested";
+    ASSERT_FALSE(states[1].hitBoxes.activeHurtBoxes.empty()) << "player 2's jab was tested";
+    EXPECT_EQ(states[0].hitBoxes.activeHurtBoxList.data(), states[1].hitBoxes.activeHurtBoxList.data())
+        << "the one hit of the shared move";
+    for (const HurtBoxState& placed : states[0].hitBoxes.activeHurtBoxes) {
+        EXPECT_LT(placed.position.x, Fix64::Zero) << "player 1's jab reaches from player 1, on the left";
+    }
+    for (const HurtBoxState& placed : states[1].hitBoxes.activeHurtBoxes) {
+        EXPECT_GT(placed.position.x, Fix64::Zero) << "player 2's jab reaches from player 2, on the right";
+    }
+    EXPECT_EQ(Life(1), Life(2));
+    EXPECT_EQ(Life(1), Fix64(P(1).myInfo->lifePoints)) << "neither was struck";
+}
+
 } // namespace
 } // namespace Korvo3D::testing
 
@@ -224,7 +260,7 @@ protected:
 TEST_P(Exchanges, PlayOutAsTheFrameDataSays) {
     const Exchange& exchange = GetParam();
     StartFight();
-    P(1).myInfo->currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    P(1).currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
     PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
     const Fix64 lifeBefore = Life(2);
     const Fix64 defenderX = X(2);
@@ -292,7 +328,7 @@ TEST_F(Fighters, KnockOutsEndTheRoundsAndTwoWinTheMatch) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Whatever life is left, the next jab is the last punch of the round.
-        P(2).myInfo->currentLifePoints = Fix64::One;
+        P(2).currentLifePoints = Fix64::One;
         PlaceAt(-kJabRange / Fix64(2), kJabRange / Fix64(2));
         Tap(1, "Button1");
         for (int i = 0; i < 60 && !P(2).isDead; ++i) {
@@ -307,10 +343,10 @@ TEST_F(Fighters, KnockOutsEndTheRoundsAndTwoWinTheMatch) {
         EXPECT_EQ(roundWinners.back(), ada);
         EXPECT_EQ(P(1).roundsWon, round);
         if (round == 1) {
-            for (int i = 0; i < 60 * 20 && (world.config->currentRound == 1 || world.config->lockInputs); ++i) {
+            for (int i = 0; i < 60 * 20 && (Korvo::simulated.currentRound == 1 || Korvo::simulated.lockInputs); ++i) {
                 Step();
             }
-            EXPECT_EQ(world.config->currentRound, 2);
+            EXPECT_EQ(Korvo::simulated.currentRound, 2);
             EXPECT_FALSE(P(2).isDead) << "a new round starts with both fighters on their feet";
             EXPECT_EQ(Life(2), Fix64(P(2).myInfo->lifePoints));
         }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,19 +86,24 @@ std::shared_ptr<HitBox> Region(BodyPart part, CollisionType type = CollisionType
     return region;
 }
 
-std::shared_ptr<HurtBox> CircleHurtBox(FPVector position, double radius = 0.5) {
-    auto hurtBox = std::make_shared<HurtBox>();
-    hurtBox->position = position;
-    hurtBox->_radius = Fx(radius);
-    return hurtBox;
+// The definitions behind the hurt boxes the tests place, kept for the whole run.
+HurtBox& KeptHurtBox() {
+    static std::deque<HurtBox> kept;
+    return kept.emplace_back();
 }
 
-std::shared_ptr<HurtBox> RectHurtBox(FPVector position, double x, double y, double width, double height) {
-    auto hurtBox = std::make_shared<HurtBox>();
-    hurtBox->shape = HitBoxShape::rectangle;
-    hurtBox->position = position;
-    hurtBox->_rect = FPLibrary::FPRect(Fx(x), Fx(y), Fx(width), Fx(height));
-    return hurtBox;
+// A hurt box placed where the test wants it.
+HurtBoxState CircleHurtBox(FPVector position, double radius = 0.5) {
+    HurtBox& hurtBox = KeptHurtBox();
+    hurtBox._radius = Fx(radius);
+    return {&hurtBox, {}, false, position};
+}
+
+HurtBoxState RectHurtBox(FPVector position, double x, double y, double width, double height) {
+    HurtBox& hurtBox = KeptHurtBox();
+    hurtBox.shape = HitBoxShape::rectangle;
+    hurtBox._rect = FPLibrary::FPRect(Fx(x), Fx(y), Fx(width), Fx(height));
+    return {&hurtBox, {}, false, position};
 }
 
 std::shared_ptr<AnimationMap> Frame(int frame, std::vector<std::pair<BodyPart, FPVector>> regions,
@@ -236,7 +242,7 @@ TEST(HitBoxesScriptAlone, WithoutAFighterNothingIsPosedAndBonesGiveWorldPosition
 
 struct ContactCase {
     const char* name;
-    std::shared_ptr<HurtBox> hurtBox;
+    HurtBoxState hurtBox;
     HitBoxShape regionShape;
     FPVector regionPosition;
     int mirror;
@@ -269,7 +275,7 @@ TEST_F(HitBoxesScriptTest, ShapesTouchAsTheirGeometrySays) {
         target->shape = c.regionShape;
         target->mappedPosition = c.regionPosition;
         const std::shared_ptr<HitBox> regions[] = {target};
-        const std::shared_ptr<HurtBox> hurtBoxes[] = {c.hurtBox};
+        const HurtBoxState hurtBoxes[] = {c.hurtBox};
         const HitLocation location =
             HitBoxesScript::TestCollision(FPVector::zero, regions, hurtBoxes, HitConfirmType::Hit, c.mirror);
         EXPECT_EQ(!location.empty(), c.touches) << c.name;
@@ -281,7 +287,7 @@ TEST_F(HitBoxesScriptTest, DepthCountsOnlyWhenTheConfigurationAsksForIt) {
     auto target = Region(BodyPart::head);
     target->mappedPosition = V(0, 1, 3);
     const std::shared_ptr<HitBox> regions[] = {target};
-    const std::shared_ptr<HurtBox> hurtBoxes[] = {CircleHurtBox(V(0.5, 1, 0))};
+    const HurtBoxState hurtBoxes[] = {CircleHurtBox(V(0.5, 1, 0))};
     for (const bool detect3D : {false, true}) {
         config.detect3D_Hits = detect3D;
         const HitLocation location = HitBoxesScript::TestCollision(V(1, 0), regions, hurtBoxes, HitConfirmType::Hit, 1);
@@ -293,7 +299,7 @@ TEST_F(HitBoxesScriptTest, ContactReportsBothPositionsAndTheMiddleAndMarksTheStr
     fighter.root = V(1, 0, 5);
     region(0).mappedPosition = V(0, 2, 1);
     region(2).mappedPosition = V(0, 2); // also touching, but after the head in region order
-    const std::shared_ptr<HurtBox> hurtBoxes[] = {CircleHurtBox(V(9, 9)), CircleHurtBox(V(1.5, 2, 4))};
+    const HurtBoxState hurtBoxes[] = {CircleHurtBox(V(9, 9)), CircleHurtBox(V(1.5, 2, 4))};
     const HitLocation location = script.TestCollision(hurtBoxes, HitConfirmType::Hit);
     ASSERT_EQ(location.size(), 3u);
     EXPECT_EQ(location[0], V(1.5, 2)); // depth dropped: the configuration is 2D
@@ -303,7 +309,7 @@ TEST_F(HitBoxesScriptTest, ContactReportsBothPositionsAndTheMiddleAndMarksTheStr
     EXPECT_EQ(region(2).state, 0);
 
     // A miss clears the struck region.
-    const std::shared_ptr<HurtBox> far[] = {CircleHurtBox(V(50, 0))};
+    const HurtBoxState far[] = {CircleHurtBox(V(50, 0))};
     EXPECT_TRUE(script.TestCollision(far, HitConfirmType::Hit).empty());
     EXPECT_EQ(region(0).state, 0);
 }
@@ -326,7 +332,7 @@ TEST_F(HitBoxesScriptTest, CollisionKindsDecideWhichRegionsTakePart) {
         {CollisionType::bodyCollider, false, HitConfirmType::Throw, false},
         {CollisionType::throwCollider, true, HitConfirmType::Throw, false},
     };
-    const std::shared_ptr<HurtBox> hurtBoxes[] = {CircleHurtBox(V(0, 0))};
+    const HurtBoxState hurtBoxes[] = {CircleHurtBox(V(0, 0))};
     for (const Case& c : cases) {
         auto target = Region(BodyPart::head, c.type);
         target->hide = c.hidden;
@@ -342,7 +348,7 @@ TEST_F(HitBoxesScriptTest, CollisionKindsDecideWhichRegionsTakePart) {
 TEST_F(HitBoxesScriptTest, AStruckFighterTakesNoFurtherHitUntilReset) {
     region(0).mappedPosition = V(0, 0);
     script.hitBoxes.push_back(Region(BodyPart::lowerTorso, CollisionType::throwCollider));
-    const std::shared_ptr<HurtBox> hurtBoxes[] = {CircleHurtBox(V(0, 0))};
+    const HurtBoxState hurtBoxes[] = {CircleHurtBox(V(0, 0))};
 
     ASSERT_FALSE(script.TestCollision(hurtBoxes, HitConfirmType::Hit).empty());
     EXPECT_EQ(script.GetStrokeHitBox(), nullptr); // not struck until hit reception accepts it
@@ -364,17 +370,17 @@ TEST_F(HitBoxesScriptTest, HitTestsRefreshBoundsOfRegionsThatFollowThem) {
     bones.renderer = &renderer;
     region(1).followYBounds = true;
     script.UpdateRenderer();
-    const std::shared_ptr<HurtBox> none[] = {CircleHurtBox(V(50, 50))};
+    const HurtBoxState none[] = {CircleHurtBox(V(50, 50))};
     script.TestCollision(none, HitConfirmType::Hit);
     EXPECT_EQ(region(1).rendererBounds, renderer.bounds);
     EXPECT_EQ(region(0).rendererBounds, Rect{});
 
-    auto following = CircleHurtBox(V(0, 0));
+    auto following = std::make_shared<HurtBox>();
     following->followXBounds = true;
-    const std::shared_ptr<HurtBox> hurtBoxes[] = {following, CircleHurtBox(V(0, 0))};
-    script.UpdateBounds(hurtBoxes);
-    EXPECT_EQ(following->rendererBounds, renderer.bounds);
-    EXPECT_EQ(hurtBoxes[1]->rendererBounds, Rect{});
+    const std::shared_ptr<HurtBox> hurtBoxes[] = {following, std::make_shared<HurtBox>()};
+    const std::span<const HurtBoxState> placed = script.PlaceHurtBoxes(hurtBoxes);
+    EXPECT_EQ(placed[0].rendererBounds, renderer.bounds);
+    EXPECT_EQ(placed[1].rendererBounds, Rect{});
 }
 
 TEST_F(HitBoxesScriptTest, BlockAreasTestLikeHurtBoxesWithTheFightersFacing) {
@@ -385,18 +391,18 @@ TEST_F(HitBoxesScriptTest, BlockAreasTestLikeHurtBoxesWithTheFightersFacing) {
     BlockArea area;
     area.shape = HitBoxShape::rectangle;
     area._rect = FPLibrary::FPRect(0, 0, 4, 4);
-    area.position = V(0, 0);
+    BlockAreaState placed{&area, V(0, 0)};
     fighter.mirror = 1;
-    EXPECT_TRUE(script.TestCollision(area).empty());
+    EXPECT_TRUE(script.TestCollision(placed).empty());
     fighter.mirror = -1;
-    const HitLocation location = script.TestCollision(area);
+    const HitLocation location = script.TestCollision(placed);
     ASSERT_FALSE(location.empty());
     EXPECT_EQ(location[1], V(-2, 2));
 
     area.shape = HitBoxShape::circle;
     area._radius = 1;
-    area.position = V(-2, 3.5);
-    EXPECT_FALSE(script.TestCollision(area).empty());
+    placed.position = V(-2, 3.5);
+    EXPECT_FALSE(script.TestCollision(placed).empty());
 }
 
 TEST_F(HitBoxesScriptTest, BodyOverlapSumsEveryPairOfBodyRegions) {
@@ -442,7 +448,7 @@ TEST_F(HitBoxesScriptTest, InvertingSwapsPairedBonesOnceAndBack) {
 
 TEST_F(HitBoxesScriptTest, HidingAllOrTheListedBodyParts) {
     script.hitBoxes.push_back(Region(BodyPart::head, CollisionType::bodyCollider));
-    const std::shared_ptr<HitBox> listed[] = {Region(BodyPart::head), nullptr, Region(BodyPart::rightHand)};
+    const BodyPart listed[] = {BodyPart::head, BodyPart::leftFoot, BodyPart::rightHand};
     script.HideHitBoxes(listed, true);
     EXPECT_TRUE(region(0).hide);
     EXPECT_FALSE(region(4).hide); // only the first region of the part
@@ -454,15 +460,18 @@ TEST_F(HitBoxesScriptTest, HidingAllOrTheListedBodyParts) {
         EXPECT_FALSE(each->hide);
     }
     script.HideHitBoxes(true);
-    const std::shared_ptr<HurtBox> hurtBoxes[] = {CircleHurtBox(V(0, 0), 10)};
+    const HurtBoxState hurtBoxes[] = {CircleHurtBox(V(0, 0), 10)};
     EXPECT_TRUE(script.TestCollision(hurtBoxes, HitConfirmType::Hit).empty());
 }
 
-TEST_F(HitBoxesScriptTest, StartFillsInvincibilityWindowsWithThisFightersRegions) {
+TEST_F(HitBoxesScriptTest, StartLeavesTheMovesInvincibilityWindowsAsAuthored) {
+    // The window is the move's, shared with every fighter that plays it (both boxers of a mirror
+    // match): starting a fighter writes nothing into it.
     MoveInfo dodge;
     auto window = std::make_shared<InvincibleBodyParts>();
     window->bodyParts = {BodyPart::rightHand, BodyPart::leftFoot, BodyPart::head};
-    window->hitBoxes = {Region(BodyPart::custom1)}; // stale: replaced
+    const auto authored = Region(BodyPart::custom1);
+    window->hitBoxes = {authored};
     dodge.invincibleBodyParts = {window, nullptr};
     fighter.attackMoves = {&dodge, nullptr};
 
@@ -471,9 +480,7 @@ TEST_F(HitBoxesScriptTest, StartFillsInvincibilityWindowsWithThisFightersRegions
     fresh.hitBoxes = {Region(BodyPart::head), nullptr, Region(BodyPart::rightHand), Region(BodyPart::head)};
     fresh.Start(fighter, &bones);
     EXPECT_EQ(fresh.hitBoxes.size(), 3u);
-    ASSERT_EQ(window->hitBoxes.size(), 2u);
-    EXPECT_EQ(window->hitBoxes[0], fresh.hitBoxes[1]);
-    EXPECT_EQ(window->hitBoxes[1], fresh.hitBoxes[0]);
+    EXPECT_EQ(window->hitBoxes, std::vector<std::shared_ptr<HitBox>>{authored});
     EXPECT_TRUE(log.messages().empty()) << "the move set names the empty entry, once";
 }
 
@@ -486,7 +493,7 @@ TEST_F(HitBoxesScriptTest, RendererIsLookedUpOnlyWhenSomethingFollowsBounds) {
 
     MoveInfo jab;
     auto hit = std::make_shared<Hit>();
-    hit->hurtBoxes = {nullptr, CircleHurtBox(V(0, 0))};
+    hit->hurtBoxes = {nullptr, std::make_shared<HurtBox>()};
     hit->hurtBoxes[1]->followXBounds = true;
     jab.hits = {nullptr, hit};
     fighter.attackMoves = {&jab};
@@ -557,17 +564,18 @@ TEST_F(HitBoxesScriptTest, ASavedStateRestoresEverythingATestReads) {
     baked.bakeSpeed = true;
     baked.animationMaps = {Frame(0, {{BodyPart::head, V(0, 1)}}, V(0.5, 0))};
     auto hit = std::make_shared<Hit>();
-    hit->hurtBoxes = {CircleHurtBox(V(0, 1)), nullptr};
+    hit->hurtBoxes = {std::make_shared<HurtBox>(), nullptr};
+    hit->hurtBoxes[0]->bodyPart = BodyPart::head;
     BlockArea area;
-    area.position = V(4, 4);
+    area.bodyPart = BodyPart::head;
 
     script.SetAnimationMap(&baked);
     script.UpdateMap(0);
-    script.activeHurtBoxes = hit->hurtBoxes;
-    script.blockableArea = &area;
+    const std::span<const HurtBoxState> placed = script.PlaceHurtBoxes(hit->hurtBoxes); // at the head
+    script.PlaceBlockArea(area);
     script.collisionBoxSize = 3;
     script.hitConfirmType = HitConfirmType::Throw;
-    ASSERT_FALSE(script.TestCollision(script.activeHurtBoxes, HitConfirmType::Hit).empty());
+    ASSERT_FALSE(script.TestCollision(placed, HitConfirmType::Hit).empty());
     script.isHit = true;
 
     HitBoxesState saved;
@@ -579,13 +587,10 @@ TEST_F(HitBoxesScriptTest, ASavedStateRestoresEverythingATestReads) {
     script.HideHitBoxes(true);
     script.InvertHitBoxes(true);
     script.SetAnimationMap(nullptr);
-    script.activeHurtBoxes = {};
-    script.blockableArea = nullptr;
     script.deltaPosition = V(7, 7);
     region(0).mappedPosition = V(5, 5);
-    hit->hurtBoxes[0]->position = V(8, 8);
-    hit->hurtBoxes[0]->isBlock = true;
-    area.position = V(0, 0);
+    script.PlaceHurtBoxes(hit->hurtBoxes);
+    script.PlaceBlockArea(area);
     script.collisionBoxSize = 0;
     script.hitConfirmType = HitConfirmType::Hit;
 
@@ -598,10 +603,12 @@ TEST_F(HitBoxesScriptTest, ASavedStateRestoresEverythingATestReads) {
     EXPECT_TRUE(script.bakeSpeed);
     EXPECT_EQ(script.animationMaps.data(), baked.animationMaps.data());
     EXPECT_EQ(script.activeHurtBoxes.data(), hit->hurtBoxes.data());
-    EXPECT_EQ(script.blockableArea, &area);
-    EXPECT_EQ(area.position, V(4, 4));
-    EXPECT_EQ(hit->hurtBoxes[0]->position, V(0, 1));
-    EXPECT_FALSE(hit->hurtBoxes[0]->isBlock);
+    ASSERT_EQ(script.placedHurtBoxes.size(), 2u);
+    EXPECT_EQ(script.placedHurtBoxes[0].hurtBox, hit->hurtBoxes[0].get());
+    EXPECT_EQ(script.placedHurtBoxes[0].position, V(0, 1)) << "where it was placed when saved";
+    EXPECT_EQ(script.placedHurtBoxes[1].hurtBox, nullptr);
+    EXPECT_EQ(script.blockableArea.blockArea, &area);
+    EXPECT_EQ(script.blockableArea.position, V(0, 1));
     EXPECT_EQ(region(0).mappedPosition, V(0, 1));
     EXPECT_EQ(script.deltaPosition, V(0.5, 0));
     EXPECT_EQ(script.collisionBoxSize, Fix64(3));

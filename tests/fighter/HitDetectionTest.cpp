@@ -34,7 +34,8 @@ TEST_F(HitDetectionTest, AHitLandsOnceUnlessContinuous) {
         // The defender's re-hit guard lifts after the freeze time, well inside the window.
         world.Steps(8);
         EXPECT_EQ(world.right.hitState.comboHits, continuous ? 2 : 1);
-        EXPECT_TRUE(move->hits.front()->hurtBoxes.front()->position != FPVector::zero);
+        ASSERT_EQ(world.left.hitBoxes->placedHurtBoxes.size(), 1u);
+        EXPECT_TRUE(world.left.hitBoxes->placedHurtBoxes[0].position != FPVector::zero) << "placed at the attacker";
     }
 }
 
@@ -286,7 +287,7 @@ TEST_F(HitDetectionTest, ArmourCountsHitsPerExecution) {
         EXPECT_NE(defender.controls.currentSubState, SubStates::Stunned);
         w.Steps(10);
     }
-    EXPECT_EQ(defender.info.currentLifePoints, Fix64(1000 - 25 - 25));
+    EXPECT_EQ(defender.runTime.currentLifePoints, Fix64(1000 - 25 - 25));
     EXPECT_EQ(defender.hitState.comboHits, 2);
     w.Steps(60);
     EXPECT_EQ(defender.Playing(), "");

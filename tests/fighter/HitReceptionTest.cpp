@@ -118,7 +118,7 @@ TEST(HitReceptionTest, BlockedHitTakesChipDamageBlockStunAndPushesBack) {
 
 TEST(HitReceptionTest, BlockWhoseChipDamageWouldKillIsTakenAsAFullHit) {
     HitReceptionWorld w;
-    w.world.right().character.currentLifePoints = 5;
+    w.world.right().runTime.currentLifePoints = 5;
     w.reception.GetHitBlocking(PointsHit(100, 12), 0, {}, false);
     EXPECT_EQ(w.Life(), Fix64(0));
     EXPECT_TRUE(w.state.isDead);
@@ -252,7 +252,7 @@ TEST(HitReceptionTest, ArmourAbsorbsHitsWithoutStun) {
 
 TEST(HitReceptionTest, LethalHitKillsAndHoldsTheStun) {
     HitReceptionWorld w;
-    w.world.right().character.currentLifePoints = 50;
+    w.world.right().runTime.currentLifePoints = 50;
     w.reception.GetHit(PointsHit(100, 12), 0, {}, false);
     EXPECT_EQ(w.Life(), Fix64(0));
     EXPECT_TRUE(w.state.isDead);
@@ -263,7 +263,7 @@ TEST(HitReceptionTest, LethalHitKillsAndHoldsTheStun) {
 
 TEST(HitReceptionTest, DamageGuards) {
     HitReceptionWorld w;
-    w.world.right().character.currentLifePoints = 50;
+    w.world.right().runTime.currentLifePoints = 50;
     EXPECT_FALSE(w.reception.DamageMe(100, true));
     EXPECT_EQ(w.Life(), Fix64(1)) << "doesntKill leaves one point";
     EXPECT_FALSE(w.reception.DamageMe(100, true));
@@ -284,7 +284,7 @@ TEST(HitReceptionTest, DamageGuards) {
 
 TEST(HitReceptionTest, GaugeGainAndUse) {
     HitReceptionWorld w;
-    CharacterInfo& me = w.world.right().character;
+    CharacterRunTime& me = w.world.right().runTime;
     w.reception.AddGauge(30);
     EXPECT_EQ(me.currentGaugePoints, Fix64(300));
     w.reception.AddGauge(90);
@@ -306,7 +306,7 @@ TEST(HitReceptionTest, GaugeGainAndUse) {
 TEST(HitReceptionTest, TrainingGaugeRefillsOnceAfterTheLastUse) {
     HitReceptionWorld w;
     Korvo::gameMode = GameMode::TrainingRoom;
-    CharacterInfo& me = w.world.right().character;
+    CharacterRunTime& me = w.world.right().runTime;
     me.currentGaugePoints = 1000;
     w.reception.RemoveGauge(50);
     w.reception.RemoveGauge(10);

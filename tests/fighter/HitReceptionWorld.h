@@ -38,6 +38,7 @@ public:
     Fix64 pauseSpeed;
 
     CharacterInfo& MyInfo() override { return fighter->character; }
+    CharacterRunTime& MyRunTime() override { return fighter->runTime; }
     int PlayerNumber() const override { return 2; }
     CharacterInfo* OpInfo() override { return opInfo; }
     HitReceptionState& OpHitState() override { return opState; }
@@ -96,7 +97,7 @@ struct HitReceptionWorld {
 
         TestFighter& defender = world.right();
         defender.character.lifePoints = 1000;
-        defender.character.currentLifePoints = 1000;
+        defender.runTime.currentLifePoints = 1000;
         defender.character.maxGaugePoints = 1000;
         receiver.fighter = &defender;
         receiver.opInfo = &world.left().character;
@@ -119,14 +120,15 @@ struct HitReceptionWorld {
         return effects;
     }
 
-    Fix64 Life() const { return world.fighters[1].character.currentLifePoints; }
+    Fix64 Life() const { return world.fighters[1].runTime.currentLifePoints; }
 
 private:
     std::function<void(const std::string&, CharacterInfo*)> onAlert = [this](const std::string& text, CharacterInfo*) {
         alerts.push_back(text);
     };
     std::function<void(float, CharacterInfo*)> onLife = [this](float, CharacterInfo* player) {
-        lifeChanges.push_back(player->currentLifePoints);
+        const TestFighter& fighter = player == &world.left().character ? world.left() : world.right();
+        lifeChanges.push_back(fighter.runTime.currentLifePoints);
     };
 };
 

@@ -134,7 +134,6 @@ TEST_F(MovePlaybackTest, FramesAdvanceAndEachTimedEventCastsOncePerExecution) {
     }
     EXPECT_EQ(steps, 15);
     EXPECT_EQ(fighter.casts, (std::vector<std::string>{"force@0", "sound@5"}));
-    EXPECT_FALSE(force->casted) << "the authored event is never marked";
     Frame({B::Button1});
     EXPECT_EQ(fighter.casts.size(), 3u) << "a new execution casts again";
 }
@@ -157,7 +156,7 @@ TEST_F(MovePlaybackTest, AStanceChangeEventSwapsTheMoveListOnce) {
     Frame({B::Button1});
     Frame();
     Frame();
-    EXPECT_EQ(fighter.info.currentCombatStance, CombatStances::Stance2);
+    EXPECT_EQ(fighter.runTime.currentCombatStance, CombatStances::Stance2);
     EXPECT_FALSE(moveSet.HasMove("jab"));
     EXPECT_TRUE(moveSet.HasMove("lead hook"));
     EXPECT_EQ(Playing(), "jab") << "the playing execution goes on";
@@ -315,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, FacingFlagsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CombatPlaybackTest, TheFirstFrameSpendsGaugeAndStartsTheDrain) {
-    me.info.currentGaugePoints = 50;
+    me.runTime.currentGaugePoints = 50;
     move->_gaugeGainOnMiss = 10;
     move->_gaugeUsage = 30;
     move->startDrainingGauge = true;
@@ -400,7 +399,6 @@ TEST_F(CombatPlaybackTest, AnOpponentOverrideCastsTheMoveForTheOpponentsCharacte
         ASSERT_NE(victim.playback.CurrentMove(), nullptr);
         EXPECT_TRUE(victim.playback.CurrentMove()->hitAnimationOverride);
         EXPECT_EQ(victim.playback.CurrentMove()->standUpOptions, StandUpOptions::HighKnockdownClip);
-        EXPECT_EQ(thrown.standUpOptions, StandUpOptions::None) << "the authored move is untouched";
         EXPECT_EQ(victim.controls.currentSubState, SubStates::Stunned);
         EXPECT_EQ(victim.hitState.stunTime, Fix64(30) / Fix64(60));
         ASSERT_TRUE(victim.controls.activePullIn);
@@ -409,6 +407,14 @@ TEST_F(CombatPlaybackTest, AnOpponentOverrideCastsTheMoveForTheOpponentsCharacte
         EXPECT_EQ(world.left.physics->horizontalForce, Fix64::Zero);
         world.Step();
         EXPECT_EQ(victim.playback.state.executions, 1) << "an override is cast once per execution";
+        // Landing while the forced move plays leaves the thrown fighter as the move has it.
+        victim.controls.activePullIn.reset();
+        victim.controls.worldTransform.position().y = Fix64::FromDouble(0.01);
+        victim.physics->AddForce(FPVector(0, -1, 0), 1);
+        victim.physics->ApplyForces(victim.CurrentMove());
+        ASSERT_TRUE(victim.physics->IsGrounded());
+        EXPECT_NE(victim.controls.currentState, PossibleStates::Down) << "no fall from a forced move's landing";
+        EXPECT_EQ(victim.Playing(), std::string(opponentName) == "Right" ? "thrown" : "fallback");
     }
 }
 
@@ -534,12 +540,12 @@ TEST_F(CombatPlaybackTest, KillingAMoveClearsItsCombatTraces) {
     w.Steps(2);
     me.controls.ignoreCollisionMass = true;
     op.hitState.isBlocking = true;
-    ASSERT_NE(me.hitBoxes->blockableArea, nullptr);
+    ASSERT_NE(me.hitBoxes->blockableArea.blockArea, nullptr);
     ASSERT_FALSE(me.hitBoxes->activeHurtBoxes.empty());
     me.controls.currentSubState = SubStates::Stunned;
     me.playback.CurrentMove()->standUpOptions = StandUpOptions::SweepClip;
     me.playback.KillCurrentMove();
-    EXPECT_EQ(me.hitBoxes->blockableArea, nullptr);
+    EXPECT_EQ(me.hitBoxes->blockableArea.blockArea, nullptr);
     EXPECT_TRUE(me.hitBoxes->activeHurtBoxes.empty());
     EXPECT_FALSE(me.controls.ignoreCollisionMass);
     EXPECT_FALSE(op.hitState.isBlocking) << "the opponent stops guarding";

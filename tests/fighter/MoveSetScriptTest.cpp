@@ -115,11 +115,11 @@ TEST_F(MoveSetScriptTest, GaugeMovesNeedTheirShareOfTheGaugeWhenTheGameHasOne) {
     authored[0]->_gaugeRequired = 50;
     Load();
     fighter.info.maxGaugePoints = 100;
-    fighter.info.currentGaugePoints = 49;
+    fighter.runTime.currentGaugePoints = 49;
     EXPECT_EQ(Press({B::Button1}, 30), "super") << "a game without a gauge never refuses";
     config.gameGUI->hasGauge = true;
     EXPECT_EQ(Press({B::Button1}, 30), "");
-    fighter.info.currentGaugePoints = 50;
+    fighter.runTime.currentGaugePoints = 50;
     EXPECT_EQ(Press({B::Button1}, 30), "super");
 }
 

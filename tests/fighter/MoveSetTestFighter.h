@@ -4,6 +4,7 @@
 // timed events it is asked to cast.
 
 #include "definitions/CharacterInfo.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetFighter.h"
 
@@ -18,6 +19,8 @@ class TestFighter final : public MoveSetFighter {
 public:
     CharacterInfo& Info() override { return info; }
     const CharacterInfo& Info() const override { return info; }
+    CharacterRunTime& RunTime() override { return runTime; }
+    const CharacterRunTime& RunTime() const override { return runTime; }
     const MoveSetFighter* Opponent() const override { return opponent; }
     bool OpponentAlive() const override { return true; }
     PossibleStates& CurrentState() override { return state; }
@@ -61,6 +64,7 @@ public:
     }
 
     CharacterInfo info;
+    CharacterRunTime runTime; // gauge and stance
     const MoveSetFighter* opponent = nullptr;
     PossibleStates state = PossibleStates::Stand;
     SubStates subState = SubStates::Resting;

@@ -10,6 +10,7 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/PhysicsData.h"
 #include "engine/core/Korvo.h"
+#include "fighter/CharacterRunTime.h"
 #include "fighter/PhysicsScript.h"
 #include "host/Scene.h"
 #include "host/SceneObject.h"
@@ -33,6 +34,7 @@ public:
     SubStates currentSubState = SubStates::Resting;
     int mirror = -1;
     const MoveInfo* currentMove = nullptr;
+    bool hitAnimationOverridden = false; // the playing move was forced by an opponent override
     const MoveInfo* storedMove = nullptr;
     const Hit* currentHit = nullptr;
     const PullIn* activePullIn = nullptr;
@@ -52,6 +54,7 @@ public:
     SubStates& CurrentSubState() override { return currentSubState; }
     int Mirror() const override { return mirror; }
     const MoveInfo* CurrentMove() const override { return currentMove; }
+    bool IsHitAnimationOverridden() const override { return hitAnimationOverridden; }
     void ClearStoredMove() override { storedMove = nullptr; }
     const Hit* CurrentHit() const override { return currentHit; }
     const PullIn* ActivePullIn() const override { return activePullIn; }
@@ -142,6 +145,7 @@ public:
 
 struct TestFighter {
     CharacterInfo character;
+    CharacterRunTime runTime; // life and gauge
     TestController controller;
     TestMoveSet moveSet;
     PhysicsScript* physics = nullptr;

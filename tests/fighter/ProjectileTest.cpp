@@ -8,6 +8,7 @@
 #include "engine/history/FluxGameHistory.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStatesDigest.h"
+#include "engine/history/FluxValidation.h"
 #include "fighter/ProjectileMoveScript.h"
 #include "fixedmath/FPQuaternion.h"
 #include "host/SceneObject.h"
@@ -46,7 +47,7 @@ protected:
     void StartFight(CharacterInfo* player1, CharacterInfo* player2) {
         BoxerFight::StartFight(player1, player2);
         for (int player : {1, 2}) {
-            P(player).myInfo->currentGaugePoints = Fix64(P(player).myInfo->maxGaugePoints);
+            P(player).currentGaugePoints = Fix64(P(player).myInfo->maxGaugePoints);
         }
     }
 
@@ -155,14 +156,14 @@ TEST_F(Projectiles, TheSpecialFiresOneShockwaveFromInFrontOfTheBoxerAtItsCasting
     StartFight();
     const Projectile& record = PackShockwave("ada");
     for (int player : {1, 2}) {
-        const Fix64 gauge = P(player).myInfo->currentGaugePoints;
+        const Fix64 gauge = P(player).currentGaugePoints;
         ThrowShockwave(player);
         ASSERT_TRUE(StepUntil([&] { return !P(player).projectiles.empty(); })) << "player " << player;
         const PlayingMove* move = P(player).GetCurrentMove();
         ASSERT_NE(move, nullptr);
         EXPECT_EQ(move->Info().moveName, kShockwave);
         EXPECT_EQ(move->currentFrame, record.castingFrame + 1) << "fired in the step that played its casting frame";
-        EXPECT_EQ(P(player).myInfo->currentGaugePoints, gauge - Fix64(25)) << "it costs a quarter of the gauge";
+        EXPECT_EQ(P(player).currentGaugePoints, gauge - Fix64(25)) << "it costs a quarter of the gauge";
 
         const ProjectileMoveScript& shot = *Shot(player);
         const FPVector waist = P(player).myHitBoxesScript->GetPosition(BodyPart::lowerTorso);
@@ -274,8 +275,8 @@ TEST_P(Striking, StrikesAStandingOpponentThroughHitReception) {
             hits.push_back(move);
         });
     const Fix64 life = Life(2);
-    P(2).myInfo->currentGaugePoints = Fix64::Zero;
-    const Fix64 gauge = P(2).myInfo->currentGaugePoints;
+    P(2).currentGaugePoints = Fix64::Zero;
+    const Fix64 gauge = P(2).currentGaugePoints;
     ProjectileMoveScript* shot = ThrowAndFly(1);
     ASSERT_NE(shot, nullptr);
     ASSERT_TRUE(StepUntil([&] { return shot->destroyMe; }));
@@ -283,7 +284,7 @@ TEST_P(Striking, StrikesAStandingOpponentThroughHitReception) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0]->moveName, kShockwave) << "the hit is the special's";
     EXPECT_EQ(Life(2), life - record._damageOnHit);
-    EXPECT_EQ(P(2).myInfo->currentGaugePoints, gauge + Fix64(1)) << "the struck boxer's gauge gain of the move";
+    EXPECT_EQ(P(2).currentGaugePoints, gauge + Fix64(1)) << "the struck boxer's gauge gain of the move";
     EXPECT_EQ(P(2).currentSubState, SubStates::Stunned);
     EXPECT_EQ(SpawnedLastStep("hit_spark"), GetParam().sparks);
     EXPECT_EQ(SpawnedLastStep("shockwave_burst"), 1) << "the impact";
@@ -456,8 +457,7 @@ TEST_F(Projectiles, AShotPastItsLifetimeIsNoLongerThereToClashWith) {
 
 TEST_F(Projectiles, InAMirrorMatchEachShockwaveKeepsItsOwnBoxesAndTheSharedMoveIsUntouched) {
     const Projectile& record = PackShockwave("ada");
-    const HurtBox hurtBox = *record.hurtBox;
-    const BlockArea area = *record.blockableArea;
+    const std::uint64_t authored = FluxValidation::DigestRecord(RecordTypeOf<Projectile>(), &record);
     StartFight("ada", "ada");
     ThrowShockwave(1);
     ThrowShockwave(2);
@@ -466,14 +466,14 @@ TEST_F(Projectiles, InAMirrorMatchEachShockwaveKeepsItsOwnBoxesAndTheSharedMoveI
     ProjectileMoveScript* right = Shot(2);
     ASSERT_EQ(left->data, right->data) << "both fly the one record of the boxers' shared move";
     Step(5);
-    EXPECT_EQ(left->hurtBox->position, left->fpPos());
-    EXPECT_EQ(right->hurtBox->position, right->fpPos());
-    EXPECT_EQ(left->blockableArea->position, left->fpPos());
-    EXPECT_EQ(right->blockableArea->position, right->fpPos());
+    ASSERT_NE(left->fpPos(), right->fpPos());
+    EXPECT_EQ(left->PlacedStrikingArea().position, left->fpPos());
+    EXPECT_EQ(right->PlacedStrikingArea().position, right->fpPos());
+    EXPECT_EQ(left->PlacedGuard().position, left->fpPos());
+    EXPECT_EQ(right->PlacedGuard().position, right->fpPos());
     ASSERT_TRUE(StepUntil([&] { return left->destroyMe && right->destroyMe; }));
-    EXPECT_EQ(record.hurtBox->position, hurtBox.position) << "the definition holds no value of a flight";
-    EXPECT_EQ(record.hurtBox->rendererBounds, hurtBox.rendererBounds);
-    EXPECT_EQ(record.blockableArea->position, area.position);
+    EXPECT_EQ(FluxValidation::DigestRecord(RecordTypeOf<Projectile>(), &record), authored)
+        << "the definition holds no value of a flight";
 }
 
 // ---- Hit counts and standstill ----

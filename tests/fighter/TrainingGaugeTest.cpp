@@ -22,7 +22,7 @@ protected:
         PlaceAt(Fix64(-8), Fix64(8));
         Gauge() = Max();
     }
-    static Fix64& Gauge() { return P(1).myInfo->currentGaugePoints; }
+    static Fix64& Gauge() { return P(1).currentGaugePoints; }
     static Fix64 Max() { return Fix64(P(1).myInfo->maxGaugePoints); }
 
     // Throws the gauge move, which takes half the gauge on the last step of this.
@@ -62,15 +62,15 @@ TEST_F(TrainingGauge, LifeAndGaugeStartAtTheirAuthoredShares) {
     Korvo::gameMode = GameMode::TrainingRoom;
     world.StartGameWith(&PackCharacter("ada"), &PackCharacter("bruno"));
     const Fix64 life(P(1).myInfo->lifePoints);
-    EXPECT_EQ(P(1).myInfo->currentLifePoints, life / Fix64(2));
+    EXPECT_EQ(P(1).currentLifePoints, life / Fix64(2));
     EXPECT_EQ(Gauge(), Max() / Fix64(4));
-    EXPECT_EQ(P(2).myInfo->currentLifePoints, Fix64(P(2).myInfo->lifePoints));
-    EXPECT_EQ(P(2).myInfo->currentGaugePoints, Fix64::Zero);
+    EXPECT_EQ(P(2).currentLifePoints, Fix64(P(2).myInfo->lifePoints));
+    EXPECT_EQ(P(2).currentGaugePoints, Fix64::Zero);
 
     // A new round gives back the same share of life.
-    P(1).myInfo->currentLifePoints = Fix64(1);
+    P(1).currentLifePoints = Fix64(1);
     P(1).ResetData(true);
-    EXPECT_EQ(P(1).myInfo->currentLifePoints, life / Fix64(2));
+    EXPECT_EQ(P(1).currentLifePoints, life / Fix64(2));
 }
 
 TEST_F(TrainingGauge, RefillGainsNothingWhileADrainForbidsGains) {

@@ -93,7 +93,7 @@ public:
     // A new round with full life, as a fighter starts every round.
     void ResetData(bool resetLife) override {
         calls.resets.push_back(resetLife);
-        myInfo->currentLifePoints = myInfo->lifePoints;
+        currentLifePoints = myInfo->lifePoints;
     }
     bool IsRunningChallenge() const override { return runningChallenge; }
     void RestartChallenge() override { ++calls.challengeRestarts; }

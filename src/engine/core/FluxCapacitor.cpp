@@ -40,12 +40,11 @@ std::span<const std::shared_ptr<InputReferences>> ReferencesOf(int player) {
 
 // A fighter's life as a share of its full life.
 Fix64 LifeRatio(const ControlsScript& fighter) {
-    const CharacterInfo& character = *fighter.myInfo;
-    return character.currentLifePoints / Fix64(character.lifePoints);
+    return fighter.currentLifePoints / Fix64(fighter.myInfo->lifePoints);
 }
 
 bool IsKnockedOut(const ControlsScript& fighter) {
-    return fighter.myInfo->currentLifePoints == Fix64(0);
+    return fighter.currentLifePoints == Fix64(0);
 }
 
 bool IsGrounded(const ControlsScript& fighter) {
@@ -67,8 +66,8 @@ bool IsProjectileGone(const ProjectileMoveScript* projectile) {
 }
 
 void LockInputsAndMovements() {
-    Korvo::config->lockMovements = true;
-    Korvo::config->lockInputs = true;
+    Korvo::simulated.lockMovements = true;
+    Korvo::simulated.lockInputs = true;
 }
 
 void StepScreen(KorvoScreen*(&screen), const std::array<std::optional<std::int8_t>, 2>& options,
@@ -503,7 +502,7 @@ void FluxCapacitor::UpdateTimer() {
         Korvo::simulated.intTimer = 0;
     }
     if (Korvo::simulated.timer == Fix64(0) && Korvo::p1ControlsScript != nullptr &&
-        Korvo::p2ControlsScript != nullptr && !Korvo::config->lockMovements) {
+        Korvo::p2ControlsScript != nullptr && !Korvo::simulated.lockMovements) {
         TimeOver();
     }
 }
@@ -608,7 +607,7 @@ void FluxCapacitor::NewRound() {
 }
 
 void FluxCapacitor::StartNewRound() {
-    ++Korvo::config->currentRound;
+    ++Korvo::simulated.currentRound;
     Korvo::ResetTimer();
     if (Korvo::p1ControlsScript != nullptr) {
         Korvo::p1ControlsScript->ResetData(true);
@@ -620,10 +619,10 @@ void FluxCapacitor::StartNewRound() {
         // The screen fades back in over the second half of the round fade.
         Korvo::cameraScript->ResetCam();
     }
-    Korvo::config->lockInputs = true;
+    Korvo::simulated.lockInputs = true;
     Korvo::ResetRoundCast();
     Korvo::CastNewRound();
-    Korvo::config->lockMovements = !Korvo::config->roundOptions->allowMovementStart;
+    Korvo::simulated.lockMovements = !Korvo::config->roundOptions->allowMovementStart;
 }
 
 void FluxCapacitor::KillCam() {

@@ -118,7 +118,7 @@ void Korvo::CastNewRound() {
         !p1ControlsScript->introPlayed || !p2ControlsScript->introPlayed) {
         return;
     }
-    FireRoundBegins(config->currentRound);
+    FireRoundBegins(simulated.currentRound);
     DelaySynchronizedAction(Action::Of<&Korvo::StartFight>(), Fix64(2));
     simulated.newRoundCasted = true;
 }
@@ -132,8 +132,8 @@ void Korvo::StartFight() {
     if (gameMode != GameMode::ChallengeMode) {
         FireAlert(Language().fight, nullptr);
     }
-    config->lockInputs = false;
-    config->lockMovements = false;
+    simulated.lockInputs = false;
+    simulated.lockMovements = false;
     simulated.pauseTimer = false;
 }
 

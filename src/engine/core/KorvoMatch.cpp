@@ -30,16 +30,14 @@ using FPLibrary::Fix64;
 namespace {
 
 // The match's own copy of a selected character: the authored record copied by the shared
-// copier, with the run-time values the hub has set on it.
+// copier, with what the hub noted on the selected record when the match was set up (who plays
+// it, which costume, the move sets it loaded).
 std::shared_ptr<CharacterInfo> CopyForMatch(const CharacterInfo& selected) {
     auto copy = std::make_shared<CharacterInfo>(CloneObject(selected));
     copy->playerNum = selected.playerNum;
     copy->isAlt = selected.isAlt;
     copy->selectedCostume = selected.selectedCostume;
     copy->loadedMoves = selected.loadedMoves;
-    copy->currentCombatStance = selected.currentCombatStance;
-    copy->currentLifePoints = selected.currentLifePoints;
-    copy->currentGaugePoints = selected.currentGaugePoints;
     return copy;
 }
 
@@ -265,14 +263,10 @@ void Korvo::_StartGame(Fix64 fadeTime) {
         SetRandomAI(1);
         SetRandomAI(2);
     }
-    for (CharacterInfo* character : {GetPlayer1(), GetPlayer2()}) {
-        character->currentLifePoints = character->lifePoints;
-        character->currentGaugePoints = 0;
-    }
     if (!BuildStage()) {
         return;
     }
-    config->currentRound = 1;
+    simulated.currentRound = 1;
     SetTimer(config->roundOptions->_timer);
     PauseTimer();
     // A match draws the same numbers whatever was played before it, and no rollback goes back
@@ -338,8 +332,8 @@ void Korvo::ForgetMatch() {
     simulated.freezePhysics = false;
     simulated.normalizedCam = true;
     simulated.pauseTimer = false;
-    config->lockInputs = false;
-    config->lockMovements = false;
+    simulated.lockInputs = false;
+    simulated.lockMovements = false;
     // A pause belongs to the match it was taken in.
     if (isPaused()) {
         PauseGame(false);

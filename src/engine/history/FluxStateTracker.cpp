@@ -93,11 +93,6 @@ void SaveGlobalState(GlobalState& global, std::int64_t frame) {
     global.random = FPLibrary::FPRandom::instance().GetState();
     global.delayedActions = Korvo::delayedSynchronizedActions;
     SaveInstantiatedObjects(global.instantiatedObjects, frame);
-    if (Korvo::config != nullptr) {
-        global.currentRound = Korvo::config->currentRound;
-        global.lockInputs = Korvo::config->lockInputs;
-        global.lockMovements = Korvo::config->lockMovements;
-    }
 }
 
 void LoadGlobalState(const GlobalState& global) {
@@ -105,11 +100,6 @@ void LoadGlobalState(const GlobalState& global) {
     FPLibrary::FPRandom::instance().SetState(global.random);
     Korvo::delayedSynchronizedActions = global.delayedActions;
     LoadInstantiatedObjects(global.instantiatedObjects);
-    if (Korvo::config != nullptr) {
-        Korvo::config->currentRound = global.currentRound;
-        Korvo::config->lockInputs = global.lockInputs;
-        Korvo::config->lockMovements = global.lockMovements;
-    }
 }
 
 void SaveCameraState(CameraState& camera) {

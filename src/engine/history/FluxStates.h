@@ -51,9 +51,6 @@ struct GlobalState : KorvoSimulatedState {
     // Copies of the synchronized delayed actions; local ones are presentation and not kept.
     std::vector<DelayedAction> delayedActions;
     std::vector<InstantiatedSceneObjectState> instantiatedObjects;
-    int currentRound = 0;
-    bool lockInputs = false;
-    bool lockMovements = false;
     // The simulation's random generator: a draw inside a re-simulated frame must repeat.
     FPLibrary::FPRandom::State random;
 };

@@ -191,8 +191,9 @@ KORVO_STATE_WALK(AnimatorPlayback, controller, state, time, nextState, nextTime,
 KORVO_STATE_WALK(AnimatorControlState, currentAnimationData, normalizedTime, secondsPlayed, timesPlayed, speed,
                  normalizedSpeed, currentMirror, currentNormalizedTime, currentState, currentSpeed, hostPlayback)
 
-KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, legacy, animator,
-                 combatStance, life, gauge)
+KORVO_STATE_WALK(CharacterRunTime, currentCombatStance, currentLifePoints, currentGaugePoints)
+
+KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, legacy, animator, character)
 
 // ---- Frame ----
 
@@ -263,9 +264,10 @@ template <class V, Is<GlobalState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "timeScale", s.timeScale...);
     Visit(v, "random", s.random...);
 }
-// The base record, whose fields are walked here, and the six of the match.
-KORVO_WALK_ACCOUNTS_FOR(GlobalState, 7)
-KORVO_WALK_ACCOUNTS_FOR(KorvoSimulatedState, 9)
+// The base record, whose fields are walked here (in the order the digest has always taken
+// them), and the three of the match.
+KORVO_WALK_ACCOUNTS_FOR(GlobalState, 4)
+KORVO_WALK_ACCOUNTS_FOR(KorvoSimulatedState, 12)
 
 template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "cameraScript", s.cameraScript...);

@@ -23,17 +23,19 @@ namespace Korvo3D::FluxValidation {
 
 namespace {
 
-// Fields of the configuration that the match itself writes (the round, the input locks, the
-// challenge played) or that the player may change during it (audio).
-constexpr std::array<std::string_view, 8> ConfigurationRunTimeFields = {
-    "currentRound", "lockInputs",  "lockMovements", "selectedChallenge",
-    "music",        "musicVolume", "soundfx",       "soundfxVolume"};
+// Fields of the configuration that the player may change during a match (the challenge played,
+// audio). Everything else of it is authored and stays as it was.
+constexpr std::array<std::string_view, 5> ConfigurationRunTimeFields = {"selectedChallenge", "music", "musicVolume",
+                                                                        "soundfx", "soundfxVolume"};
 
 bool IsRunTimeField(const RecordType& type, std::string_view key) {
     return &type == &RecordTypeOf<GlobalInfo>() &&
            std::find(ConfigurationRunTimeFields.begin(), ConfigurationRunTimeFields.end(), key) !=
                ConfigurationRunTimeFields.end();
 }
+
+// The largest record kept in the digest buffer at once; a larger one is taken in pieces.
+constexpr std::size_t kRecordBytes = 1024;
 
 // The plain values made of numbers only, each of one width and so without padding: they count by
 // their bytes.
@@ -64,6 +66,12 @@ std::size_t NumericSize(ValueKind kind) {
     return 0;
 }
 
+// The bytes a plain field of that kind takes in its record (a run-time field of the
+// configuration: a number or a flag).
+std::size_t FieldSize(ValueKind kind) {
+    return kind == ValueKind::Bool ? sizeof(bool) : NumericSize(kind);
+}
+
 class RecordDigest {
 public:
     void Record(const RecordType& type, const void* record) {
@@ -76,6 +84,16 @@ public:
             if (!IsRunTimeField(type, field.key)) {
                 Value(*field.type, field.access->Get(record));
             }
+        }
+        Bytes(type, record);
+    }
+
+    // A record held by another, or one the match plays with that no field lists (the move sets a
+    // character loaded); null counts too.
+    void Held(const RecordType& type, const void* record) {
+        _hash.Byte(record != nullptr ? 1 : 0);
+        if (record != nullptr) {
+            Record(type, record);
         }
     }
 
@@ -119,10 +137,32 @@ private:
         }
     }
 
-    void Held(const RecordType& type, const void* record) {
-        _hash.Byte(record != nullptr ? 1 : 0);
-        if (record != nullptr) {
-            Record(type, record);
+    // Every byte of the record itself besides its fields' values: a value kept in a record
+    // beside its listed fields (a run-time value written into a definition during play) changes
+    // them, and so does any write to a field. What a field holds elsewhere (a string's text, a
+    // list's elements, a nested record) the walk of the fields takes; the bytes of the run-time
+    // fields of the configuration are left out.
+    void Bytes(const RecordType& type, const void* record) {
+        const char* bytes = static_cast<const char*>(record);
+        if (&type != &RecordTypeOf<GlobalInfo>()) {
+            _hash.Bytes(std::string_view(bytes, type.size));
+            return;
+        }
+        for (std::size_t start = 0; start < type.size; start += kRecordBytes) {
+            const std::size_t count = std::min(kRecordBytes, type.size - start);
+            std::copy(bytes + start, bytes + start + count, _buffer.begin());
+            for (const FieldInfo& field : type.fields) {
+                if (!IsRunTimeField(type, field.key)) {
+                    continue;
+                }
+                const std::size_t begin =
+                    static_cast<std::size_t>(static_cast<const char*>(field.access->Get(record)) - bytes);
+                const std::size_t end = begin + FieldSize(field.type->kind);
+                for (std::size_t i = std::max(begin, start); i < std::min(end, start + count); ++i) {
+                    _buffer[i - start] = 0;
+                }
+            }
+            _hash.Bytes(std::string_view(_buffer.data(), count));
         }
     }
 
@@ -141,6 +181,7 @@ private:
 
     Fnv1a _hash;
     std::unordered_set<const void*> _seen;
+    std::array<char, kRecordBytes> _buffer{};
 };
 
 // The match the digest was taken for, told apart by the objects it is played with.
@@ -279,6 +320,10 @@ std::uint64_t DefinitionsDigest() {
         const ControlsScript* fighter = Korvo::GetControlsScript(player);
         if (fighter != nullptr && fighter->myInfo != nullptr) {
             digest.Record(RecordTypeOf<CharacterInfo>(), fighter->myInfo);
+            // Loaded by path, they are in no field of the character.
+            for (const auto& moveSet : fighter->myInfo->loadedMoves) {
+                digest.Held(RecordTypeOf<MoveSetData>(), moveSet.get());
+            }
         }
     }
     return digest.value();

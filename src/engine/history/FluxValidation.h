@@ -3,8 +3,9 @@
 // The checks a development build runs after every frame the loop applies, for faults that would
 // otherwise show only as a desynchronised match much later:
 // - the authored definitions the match plays with (the configuration and both fighters' copies
-//   of their characters, with everything they hold and refer to) are as they were when the
-//   match started: a frame may change run-time values only, never a definition;
+//   of their characters, with the move sets they loaded and everything they hold and refer to)
+//   are as they were when the match started, to the byte: a frame may change the match's own
+//   state only, never a definition;
 // - the objects the match refers to by handle are alive where the frame loop relies on it (the
 //   fighters' projectiles, the trackers of spawned objects, the fighters and the camera).
 // That the state walk covers every field of the state is checked when it compiles (see
@@ -39,9 +40,10 @@ void SetFailureHandler(std::function<void(const std::string& fault)> handler);
 // Forgets the definitions digest taken at the start of the match: the next frame takes a new one.
 void Reset();
 
-// A digest of everything authored in the record and in the records and assets it holds or refers
-// to, each counted once. Values count by their bytes, so it tells only whether a record changed
-// since an earlier digest in the same process.
+// A digest of everything in the record and in the records and assets it holds or refers to, each
+// counted once: every listed field's value, and every byte of each record itself, so that a value
+// kept beside the listed fields counts too. Values count by their bytes, so it tells only whether a
+// record changed since an earlier digest in the same process.
 std::uint64_t DigestRecord(const RecordType& type, const void* record);
 // The digest of the definitions the match in the hub plays with.
 std::uint64_t DefinitionsDigest();

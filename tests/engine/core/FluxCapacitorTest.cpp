@@ -70,7 +70,7 @@ protected:
         Korvo::StartFight();
     }
 
-    static void KnockOut(int player) { HubWorld::fighter(player).myInfo->currentLifePoints = 0; }
+    static void KnockOut(int player) { HubWorld::fighter(player).currentLifePoints = 0; }
 
     // Steps until the condition holds; false when it does not within the limit.
     bool StepUntil(const std::function<bool()>& condition, int limit = 2000) {
@@ -256,21 +256,21 @@ TEST_F(FluxCapacitorTest, TimeOverGivesTheRoundToTheHigherShareOfLife) {
         Korvo::OnTimeOver.Add(Delegate<void()>::Of(over));
         round.StartMatch();
         Korvo::StartFight();
-        HubWorld::fighter(1).myInfo->currentLifePoints = c.life1;
-        HubWorld::fighter(2).myInfo->currentLifePoints = c.life2;
+        HubWorld::fighter(1).currentLifePoints = c.life1;
+        HubWorld::fighter(2).currentLifePoints = c.life2;
         Korvo::SetTimer(Fix64::FromDouble(0.01));
         round.Step(2);
 
         EXPECT_EQ(timeOvers, 1);
         EXPECT_TRUE(Korvo::IsTimerPaused());
-        EXPECT_TRUE(round.config->lockInputs && round.config->lockMovements);
+        EXPECT_TRUE(Korvo::simulated.lockInputs && Korvo::simulated.lockMovements);
         EXPECT_EQ(winners,
                   std::string(c.winner).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.winner})
             << c.life1 << "/" << c.full1 << " against " << c.life2 << "/" << c.full2;
         if (std::string(c.winner).empty()) {
-            EXPECT_EQ(round.config->currentRound, 1);
+            EXPECT_EQ(Korvo::simulated.currentRound, 1);
             round.Step(200);
-            EXPECT_EQ(round.config->currentRound, 2) << "a draw still leads to the next round";
+            EXPECT_EQ(Korvo::simulated.currentRound, 2) << "a draw still leads to the next round";
             EXPECT_EQ(HubWorld::fighter(1).roundsWon + HubWorld::fighter(2).roundsWon, 0);
         }
     }
@@ -280,13 +280,13 @@ TEST_F(FluxCapacitorTest, BestOfThreeIsDecidedByTwoWins) {
     world.config->roundOptions->slowMotionKO = false;
     StartFighting();
     for (int round = 1; round <= 2; ++round) {
-        ASSERT_EQ(world.config->currentRound, round);
+        ASSERT_EQ(Korvo::simulated.currentRound, round);
         KnockOut(2);
         ASSERT_TRUE(StepUntil([&] { return roundWinners.size() == static_cast<std::size_t>(round); }));
         if (round == 1) {
             EXPECT_TRUE(gameWinners.empty());
             // The next round: fighters reset, the fight starts again.
-            ASSERT_TRUE(StepUntil([&] { return world.config->currentRound == 2; }));
+            ASSERT_TRUE(StepUntil([&] { return Korvo::simulated.currentRound == 2; }));
             EXPECT_EQ(HubWorld::fighter(1).calls.resets, std::vector<bool>{true});
             EXPECT_EQ(HubWorld::fighter(2).calls.resets, std::vector<bool>{false});
             ASSERT_TRUE(StepUntil([&] { return !Korvo::IsTimerPaused(); }));
@@ -325,7 +325,7 @@ TEST_F(FluxCapacitorTest, ADoubleKnockOutIsADrawAndTheNextRoundFollows) {
     world.Step();
     EXPECT_EQ(alerts.back(), "K.O.");
     ASSERT_TRUE(StepUntil([&] { return alerts.back() == "Draw"; }));
-    ASSERT_TRUE(StepUntil([&] { return world.config->currentRound == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return Korvo::simulated.currentRound == 2; }));
     EXPECT_TRUE(roundWinners.empty());
     EXPECT_EQ(HubWorld::fighter(1).roundsWon + HubWorld::fighter(2).roundsWon, 0);
     EXPECT_EQ(HubWorld::fighter(1).calls.movesKilled, 1);

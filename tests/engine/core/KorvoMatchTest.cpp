@@ -22,7 +22,6 @@ protected:
 
 TEST_F(KorvoMatchTest, BuildingAMatchCreatesTheHudTheStageAndBothFighters) {
     world.ann.lifePoints = 800;
-    world.ann.currentLifePoints = 3;
     world.config->roundOptions->_timer = 60;
     Korvo::StartGame(0);
 
@@ -43,11 +42,10 @@ TEST_F(KorvoMatchTest, BuildingAMatchCreatesTheHudTheStageAndBothFighters) {
     EXPECT_EQ(p1.myInfo->playerNum, 1);
     EXPECT_EQ(p2.myInfo->playerNum, 2);
     EXPECT_EQ(p1.opInfo, p2.myInfo);
-    EXPECT_EQ(p1.myInfo->currentLifePoints, Fix64(800));
-    EXPECT_EQ(p1.myInfo->currentGaugePoints, Fix64(0));
-    EXPECT_EQ(world.ann.currentLifePoints, Fix64(800));
+    EXPECT_EQ(p1.currentLifePoints, Fix64(800));
+    EXPECT_EQ(p1.currentGaugePoints, Fix64(0));
 
-    EXPECT_EQ(world.config->currentRound, 1);
+    EXPECT_EQ(Korvo::simulated.currentRound, 1);
     EXPECT_EQ(Korvo::GetTimer(), Fix64(60));
     EXPECT_TRUE(Korvo::IsTimerPaused());
     EXPECT_FALSE(Korvo::isPaused());

@@ -165,11 +165,11 @@ TEST_F(KorvoTest, StartFightAnnouncesTheFightOutsideChallengesAndFreesTheFighter
     Korvo::OnNewAlert.Add(Delegate<void(const std::string&, CharacterInfo*)>::Of(listener));
     for (GameMode mode : {GameMode::VersusMode, GameMode::ChallengeMode}) {
         Korvo::gameMode = mode;
-        world.config->lockInputs = world.config->lockMovements = true;
+        Korvo::simulated.lockInputs = Korvo::simulated.lockMovements = true;
         Korvo::PauseTimer();
         Korvo::StartFight();
-        EXPECT_FALSE(world.config->lockInputs);
-        EXPECT_FALSE(world.config->lockMovements);
+        EXPECT_FALSE(Korvo::simulated.lockInputs);
+        EXPECT_FALSE(Korvo::simulated.lockMovements);
         EXPECT_FALSE(Korvo::IsTimerPaused());
     }
     EXPECT_EQ(alerts, std::vector<std::string>{"Fight!"});

@@ -37,13 +37,13 @@ Outcome RunEngine(int knockOutAt, const std::string& unlocked, std::barrier<>& t
     together.arrive_and_wait();
     for (int step = 0; step < 400; ++step) {
         if (step == knockOutAt) {
-            HubWorld::fighter(2).myInfo->currentLifePoints = 0;
+            HubWorld::fighter(2).currentLifePoints = 0;
         }
         world.Step();
         together.arrive_and_wait();
     }
     outcome.frame = Korvo::currentFrame;
-    outcome.round = world.config->currentRound;
+    outcome.round = Korvo::simulated.currentRound;
     outcome.roundsWonByAnn = HubWorld::fighter(1).roundsWon;
     outcome.pendingActions = Korvo::delayedSynchronizedActions.size();
     outcome.timer = Korvo::simulated.timer;

@@ -49,7 +49,11 @@ TEST_F(FluxValidationTest, ADefinitionChangedDuringAFrameIsReportedAndARunTimeVa
         {"a hit of the move being cast", [](MoveInfo& m, int by) { m.hits.at(0)->_damageOnHit += Fix64(by); }, true},
         {"the configuration's round time", [&](MoveInfo&, int by) { world.config->roundOptions->_timer += Fix64(by); },
          true},
-        {"the round the configuration is in", [&](MoveInfo&, int by) { world.config->currentRound += by; }, false},
+        // A value kept in a record beside its listed fields, as a run-time value once was.
+        {"a value of player 1's character beside its fields", [&](MoveInfo&, int by) { P(1).myInfo->playerNum += by; },
+         true},
+        {"the round, the hub's own", [&](MoveInfo&, int by) { Korvo::simulated.currentRound += by; }, false},
+        {"player 1's life, the fighter's own", [&](MoveInfo&, int by) { P(1).currentLifePoints += Fix64(by); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
