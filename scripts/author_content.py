@@ -549,6 +549,7 @@ def character_asset(boxer, attacks):
             "cinematicIntro": boxer["id"] + "/intro", "cinematicOutro": boxer["id"] + "/victory",
             "basicMoves": basic, "attackMoves": [boxer["id"] + "/" + move for move in attacks],
         }],
+        "aiInstructionsSet": instruction_sets(boxer),
     }
     return character
 
@@ -734,6 +735,82 @@ def global_asset():
 
 
 # ---------------------------------------------------------------------------------------------
+# Opponent personalities (AIInfo), one per behaviour and boxer. The distance bands are tuned to
+# the ring: the normalised distance is the fighters' distance over the camera's largest one
+# (16 units), so a jab lands from about 0.2 and the fighters start at 0.5. The generated rules
+# walk in to the boxer's preferred band and hold it, block what is on its way, and rate each
+# punch by how well the distance suits it; the hand-written ones add the boxing sense.
+
+PERSONALITY_DISTANCES = {"veryClose": 0.1, "close": 0.16, "mid": 0.22, "far": 0.32, "veryFar": 0.55}
+
+BEHAVIOURS = {
+    # behaviour: (preferred band, aggressiveness, rule compliance, move, attack, block accuracy)
+    "VeryDefensive": ("Mid", 0.35, 0.9, 3, 4, 6),
+    "Defensive": ("Mid", 0.45, 0.9, 4, 5, 6),
+    "Balanced": ("Close", 0.55, 0.9, 4, 5, 6),
+    "Aggressive": ("Close", 0.65, 0.9, 5, 6, 5),
+    "VeryAggressive": ("VeryClose", 0.75, 0.9, 5, 6, 4),
+}
+
+
+def condition(kind, target="Self", **fields):
+    entry = {"conditionType": kind, "targetCharacter": target}
+    entry.update(fields)
+    return entry
+
+
+def ai_rule(name, conditions, reactions):
+    return {"ruleName": name, "events": [{"conditions": conditions}], "reactions": reactions}
+
+
+def reaction(kind, desirability, **fields):
+    entry = {"reactionType": kind, "desirability": desirability}
+    entry.update(fields)
+    return entry
+
+
+def personality_rules(behaviour):
+    hurt = behaviour in ("VeryDefensive", "Defensive")
+    return [
+        # Step back out of a punch that is still winding up when the guard cannot be trusted.
+        ai_rule("Punish recovery", [condition("Attacking", "Opponent", moveClassification={},
+                                              moveFrameData="RecoveryFrames"),
+                                    condition("Distance", playerDistance="Close")],
+                [reaction("PlayMove", "TheBestOption", moveClassification={"preferableDistance": "Close",
+                                                                           "anyAttackType": True,
+                                                                           "anyHitType": True,
+                                                                           "anyHitConfirmType": True})]),
+        ai_rule("Hurt: cover up", [condition("HealthStatus", healthStatus="SeriouslyWounded"),
+                                   condition("Distance", playerDistance="VeryClose")],
+                [reaction("MoveBack", "VeryDesirable" if hurt else "NotBad")]),
+        ai_rule("Finish", [condition("HealthStatus", "Opponent", healthStatus="CriticallyWounded")],
+                [reaction("ChangeBehavior", "Desirable", behavior="VeryAggressive")]),
+    ]
+
+
+def personality_asset(boxer, behaviour):
+    band, aggressiveness, compliance, move, attack, block = BEHAVIOURS[behaviour]
+    definitions = {"damage": {}, "distance": dict(PERSONALITY_DISTANCES), "desirability": {}, "health": {},
+                   "speed": {}}
+    return {
+        "$type": "AIInfo", "$id": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
+        "instructionsName": "%s, %s" % (boxer["name"], behaviour),
+        "advancedOptions": {"timeBetweenDecisions": 0.1, "aggressiveness": aggressiveness,
+                            "ruleCompliance": compliance, "movementDuration": 0.1},
+        "rulesGenerator": {"preferableCombatDistance": band, "autoMove": True, "moveFrequency": move,
+                           "autoBlock": True, "standBlockAccuracy": block, "crouchBlockAccuracy": block - 2,
+                           "autoAttack": True, "obeyPreferableDistances": True, "attackFrequency": attack},
+        "aiRules": personality_rules(behaviour),
+        "aiDefinitions": definitions,
+    }
+
+
+def instruction_sets(boxer):
+    return [{"aiInfo": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
+             "behavior": behaviour} for behaviour in BEHAVIOURS]
+
+
+# ---------------------------------------------------------------------------------------------
 
 
 def write(relative, document):
@@ -758,7 +835,7 @@ def write_clip(relative, document):
 
 
 def main():
-    for folder in ("animation", "skeletons", "characters", "moves", "stages", "scripts"):
+    for folder in ("animation", "skeletons", "characters", "moves", "stages", "scripts", "personalities"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
     write("skeletons/boxer.json", skeleton_json())
     for name, document in basic_clips().items():
@@ -772,6 +849,9 @@ def main():
         write("moves/%s/intro.json" % boxer["id"], ceremony_asset(boxer, "Intro", "intro", 90))
         write("moves/%s/victory.json" % boxer["id"], ceremony_asset(boxer, "Victory", "victory", 120))
         write("characters/%s.json" % boxer["id"], character_asset(boxer, attacks))
+        for behaviour in BEHAVIOURS:
+            write("personalities/%s_%s.json" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
+                  personality_asset(boxer, behaviour))
     for stage in STAGES:
         write("stages/%s.json" % stage["id"], stage_asset(stage))
     write("scripts/boxing.json", script_asset())

@@ -1,5 +1,7 @@
 #include "definitions/ContentValidator.h"
 
+#include "definitions/AIInfo.h"
+#include "definitions/AIRuleVocabulary.h"
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentChecks.h"
@@ -357,6 +359,127 @@ void CheckCharacter(const CharacterInfo& character, const ContentPack& pack, Fil
     }
 }
 
+// The opponent personalities a character offers: each names one.
+void CheckInstructionSets(const CharacterInfo& character, FileChecks& checks) {
+    for (std::size_t i = 0; i < character.aiInstructionsSet.size(); ++i) {
+        const std::string path = "/aiInstructionsSet/" + std::to_string(i);
+        if (!character.aiInstructionsSet[i]) {
+            checks.Error(path, "empty entry");
+        } else if (character.aiInstructionsSet[i]->aiInfo == nullptr) {
+            checks.Error(path + "/aiInfo", "missing; the computer opponent plays this personality");
+        }
+    }
+}
+
+// Thresholds that rise along their list, so that every fuzzy set's corners are in order.
+void CheckRising(std::initializer_list<std::pair<const char*, float>> thresholds, const std::string& path,
+                 FileChecks& checks) {
+    const std::pair<const char*, float>* previous = nullptr;
+    for (const auto& threshold : thresholds) {
+        if (previous != nullptr && !(threshold.second > previous->second)) {
+            checks.Error(path + "/" + threshold.first, ContentText::ShortestDouble(threshold.second) +
+                                                           " is not above " + previous->first + " (" +
+                                                           ContentText::ShortestDouble(previous->second) +
+                                                           "); the fuzzy sets' corners would be out of order");
+        }
+        previous = &threshold;
+    }
+}
+
+void CheckThresholds(const AIDefinitions& d, FileChecks& checks) {
+    constexpr const char* kWhy = "the fuzzy sets are shaped by these thresholds";
+    if (checks.Present(d.damage, "/aiDefinitions/damage", kWhy)) {
+        const DamageDefinitions& t = *d.damage;
+        CheckRising({{"veryWeak", t.veryWeak},
+                     {"weak", t.weak},
+                     {"medium", t.medium},
+                     {"strong", t.strong},
+                     {"veryStrong", t.veryStrong}},
+                    "/aiDefinitions/damage", checks);
+    }
+    if (checks.Present(d.distance, "/aiDefinitions/distance", kWhy)) {
+        const DistanceDefinitions& t = *d.distance;
+        CheckRising(
+            {{"veryClose", t.veryClose}, {"close", t.close}, {"mid", t.mid}, {"far", t.far}, {"veryFar", t.veryFar}},
+            "/aiDefinitions/distance", checks);
+    }
+    if (checks.Present(d.desirability, "/aiDefinitions/desirability", kWhy)) {
+        const DesirabilityDefinitions& t = *d.desirability;
+        CheckRising({{"theWorstOption", t.theWorstOption},
+                     {"veryUndesirable", t.veryUndesirable},
+                     {"undesirable", t.undesirable},
+                     {"notBad", t.notBad},
+                     {"desirable", t.desirable},
+                     {"veryDesirable", t.veryDesirable},
+                     {"theBestOption", t.theBestOption}},
+                    "/aiDefinitions/desirability", checks);
+    }
+    if (checks.Present(d.health, "/aiDefinitions/health", kWhy)) {
+        const HealthDefinitions& t = *d.health;
+        CheckRising({{"dead", t.dead},
+                     {"almostDead", t.almostDead},
+                     {"criticallyWounded", t.criticallyWounded},
+                     {"seriouslyWounded", t.seriouslyWounded},
+                     {"moderatelyWounded", t.moderatelyWounded},
+                     {"lightlyWounded", t.lightlyWounded},
+                     {"scratched", t.scratched},
+                     {"healthy", t.healthy}},
+                    "/aiDefinitions/health", checks);
+    }
+    if (checks.Present(d.speed, "/aiDefinitions/speed", kWhy)) {
+        const SpeedDefinitions& t = *d.speed;
+        CheckRising({{"verySlow", t.verySlow},
+                     {"slow", t.slow},
+                     {"normal", t.normal},
+                     {"fast", t.fast},
+                     {"veryFast", t.veryFast}},
+                    "/aiDefinitions/speed", checks);
+    }
+}
+
+// Every rule the personality builds names variables and labels that exist, under a name of its
+// own: the opponent builds its inference system from these texts and refuses any other.
+void CheckPersonality(const AIInfo& info, FileChecks& checks) {
+    checks.Present(info.advancedOptions, "/advancedOptions", "the opponent's temperament and timing");
+    if (checks.Present(info.aiDefinitions, "/aiDefinitions", "the fuzzy sets are shaped by it")) {
+        CheckThresholds(*info.aiDefinitions, checks);
+    }
+    if (checks.Present(info.rulesGenerator, "/rulesGenerator", "the systematic rules are generated from it")) {
+        int generated = 0;
+        for (const std::string& text : info.rulesGenerator->GenerateRules()) {
+            if (text.empty()) {
+                continue;
+            }
+            const std::string name = "Generated Rule: " + std::to_string(++generated);
+            if (std::string fault = AIRuleVocabulary::CheckRule(text); !fault.empty()) {
+                checks.Error("/rulesGenerator", "rule \"" + name + "\": " + fault + " (" + text + ")");
+            }
+        }
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < info.aiRules.size(); ++i) {
+        const auto& rule = info.aiRules[i];
+        const std::string path = "/aiRules/" + std::to_string(i);
+        if (!rule || rule->ruleName.empty()) {
+            continue;
+        }
+        const std::string name = "User Rule: " + rule->ruleName;
+        if (!names.insert(rule->ruleName).second) {
+            checks.Error(path + "/ruleName",
+                         "rule \"" + name + "\": another rule has this name; rule names are unique");
+        }
+        try {
+            for (const std::string& text : rule->ToRules()) {
+                if (std::string fault = AIRuleVocabulary::CheckRule(text); !text.empty() && !fault.empty()) {
+                    checks.Error(path, "rule \"" + name + "\": " + fault + " (" + text + ")");
+                }
+            }
+        } catch (const std::exception& e) {
+            checks.Error(path, "rule \"" + name + "\": " + e.what());
+        }
+    }
+}
+
 // Where a stage's scene comes from, and walls that enclose a floor within the world.
 void CheckStage(const StageOptions& stage, StorageMode storage, FileChecks& checks) {
     const bool legacy = storage == StorageMode::Legacy;
@@ -409,6 +532,9 @@ ContentReport ContentValidator::Validate(ContentPack& pack) {
             CheckGlobal(*static_cast<const GlobalInfo*>(entry.object.get()), pack, checks);
         } else if (entry.kind->name == TypeName<CharacterInfo>()) {
             CheckCharacter(*static_cast<const CharacterInfo*>(entry.object.get()), pack, checks);
+            CheckInstructionSets(*static_cast<const CharacterInfo*>(entry.object.get()), checks);
+        } else if (entry.kind->name == TypeName<AIInfo>()) {
+            CheckPersonality(*static_cast<const AIInfo*>(entry.object.get()), checks);
         } else if (entry.kind->name == TypeName<StageOptions>()) {
             const GlobalInfo* config = pack.Global();
             CheckStage(*static_cast<const StageOptions*>(entry.object.get()),
