@@ -737,19 +737,20 @@ def global_asset():
 # ---------------------------------------------------------------------------------------------
 # Opponent personalities (AIInfo), one per behaviour and boxer. The distance bands are tuned to
 # the ring: the normalised distance is the fighters' distance over the camera's largest one
-# (16 units), so a jab lands from about 0.2 and the fighters start at 0.5. The generated rules
+# (16 units): the boxers stand chest to chest at about 0.24, a jab lands from about 0.31 and the
+# fighters start at 0.5. The generated rules
 # walk in to the boxer's preferred band and hold it, block what is on its way, and rate each
 # punch by how well the distance suits it; the hand-written ones add the boxing sense.
 
-PERSONALITY_DISTANCES = {"veryClose": 0.1, "close": 0.16, "mid": 0.22, "far": 0.32, "veryFar": 0.55}
+PERSONALITY_DISTANCES = {"veryClose": 0.24, "close": 0.27, "mid": 0.31, "far": 0.38, "veryFar": 0.6}
 
 BEHAVIOURS = {
     # behaviour: (preferred band, aggressiveness, rule compliance, move, attack, block accuracy)
-    "VeryDefensive": ("Mid", 0.35, 0.9, 3, 4, 6),
-    "Defensive": ("Mid", 0.45, 0.9, 4, 5, 6),
-    "Balanced": ("Close", 0.55, 0.9, 4, 5, 6),
-    "Aggressive": ("Close", 0.65, 0.9, 5, 6, 5),
-    "VeryAggressive": ("VeryClose", 0.75, 0.9, 5, 6, 4),
+    "VeryDefensive": ("Mid", 0.4, 0.9, 3, 6, 6),
+    "Defensive": ("Mid", 0.45, 0.9, 4, 6, 6),
+    "Balanced": ("Mid", 0.5, 0.9, 4, 6, 6),
+    "Aggressive": ("Close", 0.55, 0.9, 5, 6, 6),
+    "VeryAggressive": ("Close", 0.6, 0.9, 5, 6, 5),
 }
 
 
@@ -769,23 +770,49 @@ def reaction(kind, desirability, **fields):
     return entry
 
 
+LEVELS = ["TheWorstOption", "VeryUndesirable", "Undesirable", "NotBad", "Desirable", "VeryDesirable", "TheBestOption"]
+BANDS = ["VeryClose", "Close", "Mid", "Far", "VeryFar"]
+
+# How good a punch is, by the band the boxers stand in (rows) and the band the punch prefers
+# (columns): each punch is thrown from where it lands, hardly ever from further out.
+ATTACK_LEVELS = {
+    "VeryClose": [6, 6, 4, 0, 0],
+    "Close": [5, 6, 5, 0, 0],
+    "Mid": [1, 3, 6, 1, 0],
+    "Far": [0, 0, 0, 3, 1],
+    "VeryFar": [0, 0, 0, 1, 0],
+}
+
+
+def attack_rule(band, shift):
+    reactions = [reaction("PlayMove", LEVELS[max(0, min(6, level + (shift if level >= 3 else 0)))],
+                          moveClassification={"preferableDistance": preferred})
+                 for preferred, level in zip(BANDS, ATTACK_LEVELS[band])]
+    return ai_rule("Punch from " + band, [condition("Distance", playerDistance=band)], reactions)
+
+
 def personality_rules(behaviour):
-    hurt = behaviour in ("VeryDefensive", "Defensive")
-    return [
-        # Step back out of a punch that is still winding up when the guard cannot be trusted.
+    defensive = behaviour in ("VeryDefensive", "Defensive")
+    shift = {"VeryDefensive": -1, "Defensive": 0, "Balanced": 0, "Aggressive": 0, "VeryAggressive": 0}[behaviour]
+    rules = [attack_rule(band, shift) for band in BANDS]
+    rules += [
+        # A punch still on its way is blocked rather than traded, the more so the more careful.
+        ai_rule("Cover the punch", [condition("Attacking", "Opponent", moveClassification={},
+                                              moveFrameData="StartupFrames")],
+                [reaction("PlayMove", "TheWorstOption" if defensive else "Undesirable",
+                          moveClassification={"preferableDistance": preferred}) for preferred in BANDS[:3]]),
+        # The opponent's punch has missed or been blocked: answer before the guard is back.
         ai_rule("Punish recovery", [condition("Attacking", "Opponent", moveClassification={},
-                                              moveFrameData="RecoveryFrames"),
-                                    condition("Distance", playerDistance="Close")],
-                [reaction("PlayMove", "TheBestOption", moveClassification={"preferableDistance": "Close",
-                                                                           "anyAttackType": True,
-                                                                           "anyHitType": True,
-                                                                           "anyHitConfirmType": True})]),
-        ai_rule("Hurt: cover up", [condition("HealthStatus", healthStatus="SeriouslyWounded"),
+                                              moveFrameData="RecoveryFrames")],
+                [reaction("PlayMove", "TheBestOption", moveClassification={"preferableDistance": preferred})
+                 for preferred in BANDS[:3]]),
+        ai_rule("Hurt: step out", [condition("HealthStatus", healthStatus="SeriouslyWounded"),
                                    condition("Distance", playerDistance="VeryClose")],
-                [reaction("MoveBack", "VeryDesirable" if hurt else "NotBad")]),
+                [reaction("MoveBack", "VeryDesirable" if defensive else "NotBad")]),
         ai_rule("Finish", [condition("HealthStatus", "Opponent", healthStatus="CriticallyWounded")],
                 [reaction("ChangeBehavior", "Desirable", behavior="VeryAggressive")]),
     ]
+    return rules
 
 
 def personality_asset(boxer, behaviour):
@@ -796,10 +823,10 @@ def personality_asset(boxer, behaviour):
         "$type": "AIInfo", "$id": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
         "instructionsName": "%s, %s" % (boxer["name"], behaviour),
         "advancedOptions": {"timeBetweenDecisions": 0.1, "aggressiveness": aggressiveness,
-                            "ruleCompliance": compliance, "movementDuration": 0.1},
+                            "ruleCompliance": compliance, "movementDuration": 0.05},
         "rulesGenerator": {"preferableCombatDistance": band, "autoMove": True, "moveFrequency": move,
                            "autoBlock": True, "standBlockAccuracy": block, "crouchBlockAccuracy": block - 2,
-                           "autoAttack": True, "obeyPreferableDistances": True, "attackFrequency": attack},
+                           "attackFrequency": attack},
         "aiRules": personality_rules(behaviour),
         "aiDefinitions": definitions,
     }

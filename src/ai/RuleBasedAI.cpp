@@ -17,6 +17,8 @@
 #include "host/SceneObject.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -717,7 +719,15 @@ std::optional<RuleBasedAI::MovementInfo> RuleBasedAI::ChooseMovement(ControlsScr
             }
         }
     }
-    return DrawCandidate(idleFrames, self);
+    std::optional<MovementInfo> chosen = DrawCandidate(idleFrames, self);
+    if (std::getenv("KORVO_AI_TRACE")) {
+        std::fprintf(stderr, "p%d f=%lld d=%.3f opp=%d/%d:", player(), static_cast<long long>(Korvo::currentFrame), self.normalizedDistance.AsFloat(),
+                     opponent.GetCurrentMove() != nullptr, static_cast<int>(opponent.GetCurrentMove() ? opponent.GetCurrentMove()->currentFrameData : CurrentFrameData::Any));
+        std::fprintf(stderr, " [mf valid=%d out=%d st=%d sub=%d cm=%d sm=%d]", ValidateReaction(AIReactionType::MoveForward, self, opponent), HasOutput(Reaction::MoveForward), (int)self.currentState, (int)self.currentSubState, self.GetCurrentMove()!=nullptr, self.GetStoredMove()!=nullptr);
+        for (const auto& m : _movements) std::fprintf(stderr, " %s=%.2f", m.name.c_str(), m.weight);
+        std::fprintf(stderr, " -> %s\n", chosen ? chosen->name.c_str() : "none");
+    }
+    return chosen;
 }
 
 std::optional<RuleBasedAI::MovementInfo> RuleBasedAI::DrawCandidate(int idleFrames, const ControlsScript& self) {
