@@ -737,12 +737,16 @@ def global_asset():
 # ---------------------------------------------------------------------------------------------
 # Opponent personalities (AIInfo), one per behaviour and boxer. The distance bands are tuned to
 # the ring: the normalised distance is the fighters' distance over the camera's largest one
-# (16 units): the boxers stand chest to chest at about 0.24, a jab lands from about 0.31 and the
+# (16 units): the boxers stand chest to chest at about 0.24, a jab lands from about 0.3 and the
 # fighters start at 0.5. The generated rules
 # walk in to the boxer's preferred band and hold it, block what is on its way, and rate each
 # punch by how well the distance suits it; the hand-written ones add the boxing sense.
 
-PERSONALITY_DISTANCES = {"veryClose": 0.24, "close": 0.27, "mid": 0.31, "far": 0.38, "veryFar": 0.6}
+def personality_distances(boxer):
+    # A longer reach lands from further out: the bands stretch with it.
+    reach = 0.035 * boxer["reach"]
+    return {"veryClose": 0.24, "close": 0.25 + reach / 2, "mid": 0.265 + reach, "far": 0.32 + reach,
+            "veryFar": 0.5 + reach}
 
 BEHAVIOURS = {
     # behaviour: (preferred band, aggressiveness, rule compliance, move, attack, block accuracy)
@@ -784,17 +788,15 @@ ATTACK_LEVELS = {
 }
 
 
-def attack_rule(band, shift):
-    reactions = [reaction("PlayMove", LEVELS[max(0, min(6, level + (shift if level >= 3 else 0)))],
-                          moveClassification={"preferableDistance": preferred})
+def attack_rule(band):
+    reactions = [reaction("PlayMove", LEVELS[level], moveClassification={"preferableDistance": preferred})
                  for preferred, level in zip(BANDS, ATTACK_LEVELS[band])]
     return ai_rule("Punch from " + band, [condition("Distance", playerDistance=band)], reactions)
 
 
 def personality_rules(behaviour):
     defensive = behaviour in ("VeryDefensive", "Defensive")
-    shift = {"VeryDefensive": -1, "Defensive": 0, "Balanced": 0, "Aggressive": 0, "VeryAggressive": 0}[behaviour]
-    rules = [attack_rule(band, shift) for band in BANDS]
+    rules = [attack_rule(band) for band in BANDS]
     rules += [
         # A punch still on its way is blocked rather than traded, the more so the more careful.
         ai_rule("Cover the punch", [condition("Attacking", "Opponent", moveClassification={},
@@ -815,9 +817,18 @@ def personality_rules(behaviour):
     return rules
 
 
+# How each style fights the same behaviour: the bands it works closer in, how much harder it
+# presses and how closely it keeps to its best choice. The out-boxer's reach wins the long
+# exchanges, so she picks her punches less surely; the swarmer presses the hardest.
+STYLES = {"outboxer": (0, -0.1, 0.7), "slugger": (0, 0.05, 0.9), "swarmer": (1, 0.1, 0.95)}
+
+
 def personality_asset(boxer, behaviour):
     band, aggressiveness, compliance, move, attack, block = BEHAVIOURS[behaviour]
-    definitions = {"damage": {}, "distance": dict(PERSONALITY_DISTANCES), "desirability": {}, "health": {},
+    closer, pressure, compliance = STYLES[boxer["style"]]
+    band = BANDS[max(0, BANDS.index(band) - closer)]
+    aggressiveness = round(aggressiveness + pressure, 2)
+    definitions = {"damage": {}, "distance": personality_distances(boxer), "desirability": {}, "health": {},
                    "speed": {}}
     return {
         "$type": "AIInfo", "$id": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
@@ -825,6 +836,7 @@ def personality_asset(boxer, behaviour):
         "advancedOptions": {"timeBetweenDecisions": 0.1, "aggressiveness": aggressiveness,
                             "ruleCompliance": compliance, "movementDuration": 0.05},
         "rulesGenerator": {"preferableCombatDistance": band, "autoMove": True, "moveFrequency": move,
+                           "restOnLocation": behaviour in ("VeryDefensive", "Defensive"),
                            "autoBlock": True, "standBlockAccuracy": block, "crouchBlockAccuracy": block - 2,
                            "attackFrequency": attack},
         "aiRules": personality_rules(behaviour),
@@ -833,8 +845,10 @@ def personality_asset(boxer, behaviour):
 
 
 def instruction_sets(boxer):
+    # The balanced one first: a bout starts with it unless the difficulty names another.
+    order = ["Balanced"] + [behaviour for behaviour in BEHAVIOURS if behaviour != "Balanced"]
     return [{"aiInfo": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
-             "behavior": behaviour} for behaviour in BEHAVIOURS]
+             "behavior": behaviour} for behaviour in order]
 
 
 # ---------------------------------------------------------------------------------------------

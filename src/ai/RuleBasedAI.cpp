@@ -17,8 +17,6 @@
 #include "host/SceneObject.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -410,12 +408,16 @@ void RuleBasedAI::DoUpdate() {
     }
 }
 
-void RuleBasedAI::TakeResult() {
-    if (_engine->Done()) {
-        if (std::shared_ptr<const InferenceOutputs> output = _engine->Output()) {
-            _aiOutput = std::move(output);
-        }
+bool RuleBasedAI::TakeResult() {
+    if (_engine == nullptr || !_engine->Done()) {
+        return false;
     }
+    std::shared_ptr<const InferenceOutputs> output = _engine->Output();
+    if (output == nullptr || output == _aiOutput) {
+        return false;
+    }
+    _aiOutput = std::move(output);
+    return true;
 }
 
 void RuleBasedAI::DoFixedUpdate() {
@@ -719,15 +721,7 @@ std::optional<RuleBasedAI::MovementInfo> RuleBasedAI::ChooseMovement(ControlsScr
             }
         }
     }
-    std::optional<MovementInfo> chosen = DrawCandidate(idleFrames, self);
-    if (std::getenv("KORVO_AI_TRACE")) {
-        std::fprintf(stderr, "p%d f=%lld d=%.3f opp=%d/%d:", player(), static_cast<long long>(Korvo::currentFrame), self.normalizedDistance.AsFloat(),
-                     opponent.GetCurrentMove() != nullptr, static_cast<int>(opponent.GetCurrentMove() ? opponent.GetCurrentMove()->currentFrameData : CurrentFrameData::Any));
-        std::fprintf(stderr, " [mf valid=%d out=%d st=%d sub=%d cm=%d sm=%d]", ValidateReaction(AIReactionType::MoveForward, self, opponent), HasOutput(Reaction::MoveForward), (int)self.currentState, (int)self.currentSubState, self.GetCurrentMove()!=nullptr, self.GetStoredMove()!=nullptr);
-        for (const auto& m : _movements) std::fprintf(stderr, " %s=%.2f", m.name.c_str(), m.weight);
-        std::fprintf(stderr, " -> %s\n", chosen ? chosen->name.c_str() : "none");
-    }
-    return chosen;
+    return DrawCandidate(idleFrames, self);
 }
 
 std::optional<RuleBasedAI::MovementInfo> RuleBasedAI::DrawCandidate(int idleFrames, const ControlsScript& self) {

@@ -98,6 +98,8 @@ public:
     bool ValidateReaction(AIReactionType type, const ControlsScript& self, const ControlsScript& opponent) const;
     static FrameSequence Repeat(const Frame& frame, int frames);
 
+    // Takes a finished inference as the latest result; false while one runs or none finished.
+    bool TakeResult();
     // The latest completed inference (null before the first).
     const InferenceOutputs* aiOutput() const { return _aiOutput.get(); }
     const InferenceSystemThread* Engine() const { return _engine.get(); }
@@ -117,7 +119,6 @@ private:
     const AIDifficultySettings* Difficulty() const;
     std::optional<std::pair<ControlsScript*, ControlsScript*>> Fighters() const;
     void PrepareSequences(const ControlsScript& self);
-    void TakeResult();
     void AddBasicCandidates(ControlsScript& self, ControlsScript& opponent, float aggressiveness, int jumpDelay);
     void AddValidMoves(ControlsScript& self, ControlsScript& opponent, float defaultValue, bool useBest);
     float ScoreMove(const MoveInfo& move, const ControlsScript& self, const ControlsScript& opponent) const;

@@ -377,9 +377,9 @@ void CheckRising(std::initializer_list<std::pair<const char*, float>> thresholds
     const std::pair<const char*, float>* previous = nullptr;
     for (const auto& threshold : thresholds) {
         if (previous != nullptr && !(threshold.second > previous->second)) {
-            checks.Error(path + "/" + threshold.first, ContentText::ShortestDouble(threshold.second) +
-                                                           " is not above " + previous->first + " (" +
-                                                           ContentText::ShortestDouble(previous->second) +
+            checks.Error(path + "/" + threshold.first, ContentText::ShortestFloat(threshold.second) + " is not above " +
+                                                           previous->first + " (" +
+                                                           ContentText::ShortestFloat(previous->second) +
                                                            "); the fuzzy sets' corners would be out of order");
         }
         previous = &threshold;
