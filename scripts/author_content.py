@@ -820,12 +820,12 @@ def personality_rules(behaviour):
 # How each style fights the same behaviour: the bands it works closer in, how much harder it
 # presses and how closely it keeps to its best choice. The out-boxer's reach wins the long
 # exchanges, so she picks her punches less surely; the swarmer presses the hardest.
-STYLES = {"outboxer": (0, -0.1, 0.7), "slugger": (0, 0.05, 0.9), "swarmer": (1, 0.1, 0.95)}
+STYLES = {"outboxer": (0, -0.2, 0.7, 0.15), "slugger": (0, 0.05, 0.9, 0.07), "swarmer": (1, 0.1, 0.95, 0.034)}
 
 
 def personality_asset(boxer, behaviour):
     band, aggressiveness, compliance, move, attack, block = BEHAVIOURS[behaviour]
-    closer, pressure, compliance = STYLES[boxer["style"]]
+    closer, pressure, compliance, duration = STYLES[boxer["style"]]
     band = BANDS[max(0, BANDS.index(band) - closer)]
     aggressiveness = round(aggressiveness + pressure, 2)
     definitions = {"damage": {}, "distance": personality_distances(boxer), "desirability": {}, "health": {},
@@ -834,7 +834,7 @@ def personality_asset(boxer, behaviour):
         "$type": "AIInfo", "$id": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
         "instructionsName": "%s, %s" % (boxer["name"], behaviour),
         "advancedOptions": {"timeBetweenDecisions": 0.1, "aggressiveness": aggressiveness,
-                            "ruleCompliance": compliance, "movementDuration": 0.05},
+                            "ruleCompliance": compliance, "movementDuration": duration},
         "rulesGenerator": {"preferableCombatDistance": band, "autoMove": True, "moveFrequency": move,
                            "restOnLocation": behaviour in ("VeryDefensive", "Defensive"),
                            "autoBlock": True, "standBlockAccuracy": block, "crouchBlockAccuracy": block - 2,
