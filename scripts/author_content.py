@@ -700,9 +700,9 @@ def global_asset():
             difficulty("VeryEasy", 0.6, 0.3, 0.2, 0.4, 0.2),
             difficulty("Easy", 0.45, 0.2, 0.35, 0.55, 0.4),
             difficulty("Normal", 0.3, 0.12, 0.5, 0.7, 0.6),
-            difficulty("Hard", 0.2, 0.08, 0.65, 0.85, 0.8),
-            difficulty("VeryHard", 0.12, 0.05, 0.75, 0.95, 0.9),
-            difficulty("Impossible", 0.05, 0.02, 0.85, 1.0, 1.0),
+            difficulty("Hard", 0.2, 0.08, 0.6, 0.85, 0.8),
+            difficulty("VeryHard", 0.12, 0.05, 0.6, 0.92, 0.9),
+            difficulty("Impossible", 0.03, 0.02, 0.6, 1.0, 1.0),
         ],
     }
     characters = [boxer["id"] for boxer in BOXERS]
