@@ -371,70 +371,34 @@ void CheckInstructionSets(const CharacterInfo& character, FileChecks& checks) {
     }
 }
 
-// Thresholds that rise along their list, so that every fuzzy set's corners are in order.
-void CheckRising(std::initializer_list<std::pair<const char*, float>> thresholds, const std::string& path,
-                 FileChecks& checks) {
-    const std::pair<const char*, float>* previous = nullptr;
-    for (const auto& threshold : thresholds) {
-        if (previous != nullptr && !(threshold.second > previous->second)) {
-            checks.Error(path + "/" + threshold.first, ContentText::ShortestFloat(threshold.second) + " is not above " +
-                                                           previous->first + " (" +
-                                                           ContentText::ShortestFloat(previous->second) +
-                                                           "); the fuzzy sets' corners would be out of order");
+// A threshold record's floats in the order of its fields, each beyond the one before (rising, or
+// falling for a record listed from the top), so that every fuzzy set's corners are in order.
+template <class Record>
+void CheckOrdered(const std::shared_ptr<Record>& record, const std::string& path, bool falling, FileChecks& checks) {
+    if (!checks.Present(record, path, "the fuzzy sets are shaped by these thresholds")) {
+        return;
+    }
+    const FieldInfo* previous = nullptr;
+    float before = 0;
+    for (const FieldInfo& field : RecordTypeOf<Record>().fields) {
+        const float value = *static_cast<const float*>(field.access->Get(record.get()));
+        if (previous != nullptr && !(falling ? value < before : value > before)) {
+            checks.Error(path + "/" + std::string(field.key),
+                         ContentText::ShortestFloat(value) + (falling ? " is not below " : " is not above ") +
+                             std::string(previous->key) + " (" + ContentText::ShortestFloat(before) +
+                             "); the fuzzy sets' corners would be out of order");
         }
-        previous = &threshold;
+        previous = &field;
+        before = value;
     }
 }
 
 void CheckThresholds(const AIDefinitions& d, FileChecks& checks) {
-    constexpr const char* kWhy = "the fuzzy sets are shaped by these thresholds";
-    if (checks.Present(d.damage, "/aiDefinitions/damage", kWhy)) {
-        const DamageDefinitions& t = *d.damage;
-        CheckRising({{"veryWeak", t.veryWeak},
-                     {"weak", t.weak},
-                     {"medium", t.medium},
-                     {"strong", t.strong},
-                     {"veryStrong", t.veryStrong}},
-                    "/aiDefinitions/damage", checks);
-    }
-    if (checks.Present(d.distance, "/aiDefinitions/distance", kWhy)) {
-        const DistanceDefinitions& t = *d.distance;
-        CheckRising(
-            {{"veryClose", t.veryClose}, {"close", t.close}, {"mid", t.mid}, {"far", t.far}, {"veryFar", t.veryFar}},
-            "/aiDefinitions/distance", checks);
-    }
-    if (checks.Present(d.desirability, "/aiDefinitions/desirability", kWhy)) {
-        const DesirabilityDefinitions& t = *d.desirability;
-        CheckRising({{"theWorstOption", t.theWorstOption},
-                     {"veryUndesirable", t.veryUndesirable},
-                     {"undesirable", t.undesirable},
-                     {"notBad", t.notBad},
-                     {"desirable", t.desirable},
-                     {"veryDesirable", t.veryDesirable},
-                     {"theBestOption", t.theBestOption}},
-                    "/aiDefinitions/desirability", checks);
-    }
-    if (checks.Present(d.health, "/aiDefinitions/health", kWhy)) {
-        const HealthDefinitions& t = *d.health;
-        CheckRising({{"dead", t.dead},
-                     {"almostDead", t.almostDead},
-                     {"criticallyWounded", t.criticallyWounded},
-                     {"seriouslyWounded", t.seriouslyWounded},
-                     {"moderatelyWounded", t.moderatelyWounded},
-                     {"lightlyWounded", t.lightlyWounded},
-                     {"scratched", t.scratched},
-                     {"healthy", t.healthy}},
-                    "/aiDefinitions/health", checks);
-    }
-    if (checks.Present(d.speed, "/aiDefinitions/speed", kWhy)) {
-        const SpeedDefinitions& t = *d.speed;
-        CheckRising({{"verySlow", t.verySlow},
-                     {"slow", t.slow},
-                     {"normal", t.normal},
-                     {"fast", t.fast},
-                     {"veryFast", t.veryFast}},
-                    "/aiDefinitions/speed", checks);
-    }
+    CheckOrdered(d.damage, "/aiDefinitions/damage", false, checks);
+    CheckOrdered(d.distance, "/aiDefinitions/distance", false, checks);
+    CheckOrdered(d.desirability, "/aiDefinitions/desirability", false, checks);
+    CheckOrdered(d.health, "/aiDefinitions/health", true, checks);
+    CheckOrdered(d.speed, "/aiDefinitions/speed", false, checks);
 }
 
 // Every rule the personality builds names variables and labels that exist, under a name of its
