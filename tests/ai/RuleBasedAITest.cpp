@@ -117,6 +117,45 @@ TEST(RuleBasedAI, TheWorkerAndTheCallingThreadMakeTheSameChoices) {
     EXPECT_GT(compared, 30);
 }
 
+// The difficulty the options screen selects (the hub's selected settings) weighs the choices:
+// fully aggressive, no walking or blocking is worth anything; not at all, they are.
+TEST(RuleBasedAI, TheSelectedDifficultyWeighsTheChoice) {
+    auto made = HeadlessMatch::Create(FuzzyMatch());
+    ASSERT_TRUE(made.match) << made.errors.front();
+    HeadlessMatch& match = *made.match;
+    ManualRealTimeClock clock;
+    RuleBasedAI opponent(clock, 3, InferenceMode::Synchronous, [&match] { return match.config().aiOptions.get(); });
+    opponent.SetPlayer(1);
+    opponent.Initialize(match.config().player1_Inputs);
+    opponent.SetAIInformation(match.config().player1Character->aiInstructionsSet.front()->aiInfo);
+    ControlsScript& self = *Korvo::GetControlsScript(1);
+    // Into the round, at a moment the boxer is free to walk.
+    for (int step = 0;
+         step < 60 * 4 || !opponent.ValidateReaction(AIReactionType::MoveForward, self, *self.opControlsScript);
+         ++step) {
+        ASSERT_TRUE(match.Step());
+    }
+    auto settings = std::make_shared<AIDifficultySettings>();
+    settings->overrideAggressiveness = true;
+    settings->overrideRuleCompliance = true;
+    settings->ruleCompliance = 0; // every candidate stays in the draw
+    const auto basicWeights = [&](float aggressiveness) {
+        settings->aggressiveness = aggressiveness;
+        Korvo::SetAIDifficulty(settings);
+        opponent.RequestAIUpdate(self, *self.opControlsScript, 0.1f);
+        opponent.ChooseMovement(self, *self.opControlsScript, 1.0f / 60.0f);
+        float most = 0;
+        for (const RuleBasedAI::MovementInfo& candidate : opponent.Movements()) {
+            if (candidate.name.starts_with("00")) { // the basic movements and blocks
+                most = std::max(most, candidate.weight);
+            }
+        }
+        return most;
+    };
+    EXPECT_EQ(basicWeights(1), 0.0f);
+    EXPECT_GT(basicWeights(0), 0.0f);
+}
+
 // Against a boxer who stands still, the opponent walks in from the starting distance and lands
 // punches once in range.
 TEST(RuleBasedAI, ClosesTheDistanceAndPunchesWhenInRange) {

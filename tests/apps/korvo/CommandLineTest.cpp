@@ -188,7 +188,8 @@ TEST(KorvoCommand, TheExitStatusTellsADecisionFromTheFrameCap) {
 TEST(KorvoCommand, ARecordingInTheWorkingDirectoryPlaysBackToTheSameEnd) {
     const TempDirectory temp;
     const InDirectory inside(temp.Path());
-    for (const auto& arguments : {kDecided, kUndecided}) {
+    const std::vector<std::string_view> fuzzy = {"--opponents", "fuzzy", "--rounds", "1", "--round-time", "10"};
+    for (const auto& arguments : {kDecided, kUndecided, fuzzy}) {
         const Ran recorded = RunKorvo(With(arguments, {"--record", "match.rpl"}));
         ASSERT_NE(recorded.exit, KorvoExit::Failed) << recorded.err;
         const Ran replayed = RunKorvo({"--replay", "match.rpl"});
