@@ -820,7 +820,7 @@ def personality_rules(behaviour):
 # How each style fights the same behaviour: the bands it works closer in, how much harder it
 # presses and how closely it keeps to its best choice. The out-boxer's reach wins the long
 # exchanges, so she picks her punches less surely; the swarmer presses the hardest.
-STYLES = {"outboxer": (0, -0.2, 0.7, 0.15), "slugger": (0, -0.05, 0.9, 0.084), "swarmer": (1, 0.1, 0.95, 0.034)}
+STYLES = {"outboxer": (0, -0.25, 0.7, 0.15), "slugger": (0, -0.05, 0.9, 0.084), "swarmer": (1, 0.1, 0.95, 0.034)}
 
 
 def personality_asset(boxer, behaviour):
