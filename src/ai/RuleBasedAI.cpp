@@ -703,7 +703,7 @@ std::optional<RuleBasedAI::MovementInfo> RuleBasedAI::ChooseMovement(ControlsScr
         }
     }
     if (HasOutput(Reaction::PlayMove_RandomAttack) && ValidateReaction(AIReactionType::PlayMove, self, opponent)) {
-        AddValidMoves(self, opponent, _engine != nullptr ? _engine->DefaultValue() : 0.0f, r < compliance);
+        AddValidMoves(self, opponent, r < compliance);
     }
     if (_movements.empty()) {
         return std::nullopt;
@@ -893,7 +893,7 @@ float RuleBasedAI::ScoreMove(const MoveInfo& move, const ControlsScript& self, c
     return 0;
 }
 
-void RuleBasedAI::AddValidMoves(ControlsScript& self, ControlsScript& opponent, float, bool useBest) {
+void RuleBasedAI::AddValidMoves(ControlsScript& self, ControlsScript& opponent, bool useBest) {
     if (!ai->advancedOptions->reactionParameters || self.myMoveSetScript == nullptr) {
         return;
     }

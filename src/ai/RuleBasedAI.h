@@ -120,7 +120,7 @@ private:
     std::optional<std::pair<ControlsScript*, ControlsScript*>> Fighters() const;
     void PrepareSequences(const ControlsScript& self);
     void AddBasicCandidates(ControlsScript& self, ControlsScript& opponent, float aggressiveness, int jumpDelay);
-    void AddValidMoves(ControlsScript& self, ControlsScript& opponent, float defaultValue, bool useBest);
+    void AddValidMoves(ControlsScript& self, ControlsScript& opponent, bool useBest);
     float ScoreMove(const MoveInfo& move, const ControlsScript& self, const ControlsScript& opponent) const;
     int ChargeFrames(const MoveInfo& move, const ControlsScript& self) const;
     // Takes the personality of a behaviour from the fighter's own sets; false when it has none.
