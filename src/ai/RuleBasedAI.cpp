@@ -303,6 +303,8 @@ RuleBasedAI::FrameSequence RuleBasedAI::Repeat(const Frame& frame, int frames) {
 
 void RuleBasedAI::PrepareSequences(const ControlsScript& self) {
     _preparedFor = self.myInfo;
+    _preparedWith = ai;
+    _preparedAt = Difficulty();
     const AIAdvancedOptions defaults;
     const AIAdvancedOptions& advanced = ai != nullptr && ai->advancedOptions ? *ai->advancedOptions : defaults;
     const float fps = static_cast<float>(Korvo::fps);
@@ -432,7 +434,7 @@ void RuleBasedAI::DoFixedUpdate() {
         return;
     }
     auto [self, opponent] = *fighters;
-    if (_preparedFor != self->myInfo) {
+    if (_preparedFor != self->myInfo || _preparedWith != ai || _preparedAt != Difficulty()) {
         PrepareSequences(*self);
     }
     const float step = 1.0f / static_cast<float>(Korvo::fps);

@@ -150,6 +150,9 @@ private:
 
     // Prepared for the fighter they were made for.
     const CharacterInfo* _preparedFor = nullptr;
+    // Their durations are the personality's and the difficulty's.
+    const AIInfo* _preparedWith = nullptr;
+    const AIDifficultySettings* _preparedAt = nullptr;
     FrameSequence _idle, _moveForward, _moveBackward, _crouch, _crouchBlock, _jumpBackward, _jumpBlock, _jumpForward,
         _jumpStraight, _standBlock;
     std::map<const MoveInfo*, FrameSequence> _moveSequences;
