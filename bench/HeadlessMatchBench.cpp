@@ -1,5 +1,5 @@
 // Frames per second of a whole computer-against-computer match of the default pack, headless,
-// with random and with scripted opponents; building the match (loading the pack, its bakes and
+// with random, scripted and rule-based opponents; building the match (loading the pack, its bakes and
 // resources) is measured on its own, as the baseline the frames are weighed against.
 
 #include "app/HeadlessMatch.h"
@@ -64,5 +64,10 @@ void BM_HeadlessMatchScriptedOpponents(benchmark::State& state) {
     PlayFrames(state, HeadlessOpponents::Scripted);
 }
 BENCHMARK(BM_HeadlessMatchScriptedOpponents)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessMatchFuzzyOpponents(benchmark::State& state) {
+    PlayFrames(state, HeadlessOpponents::Fuzzy);
+}
+BENCHMARK(BM_HeadlessMatchFuzzyOpponents)->Unit(benchmark::kMillisecond);
 
 } // namespace

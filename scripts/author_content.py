@@ -550,6 +550,7 @@ def character_asset(boxer, attacks):
             "cinematicIntro": boxer["id"] + "/intro", "cinematicOutro": boxer["id"] + "/victory",
             "basicMoves": basic, "attackMoves": [boxer["id"] + "/" + move for move in attacks],
         }],
+        "aiInstructionsSet": instruction_sets(boxer),
     }
     return character
 
@@ -701,9 +702,9 @@ def global_asset():
             difficulty("VeryEasy", 0.6, 0.3, 0.2, 0.4, 0.2),
             difficulty("Easy", 0.45, 0.2, 0.35, 0.55, 0.4),
             difficulty("Normal", 0.3, 0.12, 0.5, 0.7, 0.6),
-            difficulty("Hard", 0.2, 0.08, 0.65, 0.85, 0.8),
-            difficulty("VeryHard", 0.12, 0.05, 0.75, 0.95, 0.9),
-            difficulty("Impossible", 0.05, 0.02, 0.85, 1.0, 1.0),
+            difficulty("Hard", 0.2, 0.08, 0.6, 0.85, 0.8),
+            difficulty("VeryHard", 0.12, 0.05, 0.6, 0.92, 0.9),
+            difficulty("Impossible", 0.03, 0.02, 0.6, 1.0, 1.0),
         ],
     }
     characters = [boxer["id"] for boxer in BOXERS]
@@ -736,6 +737,123 @@ def global_asset():
 
 
 # ---------------------------------------------------------------------------------------------
+# Opponent personalities (AIInfo), one per behaviour and boxer. The distance bands are tuned to
+# the ring: the normalised distance is the fighters' distance over the camera's largest one
+# (16 units): the boxers stand chest to chest at about 0.24, a jab lands from about 0.3 and the
+# fighters start at 0.5. The generated rules
+# walk in to the boxer's preferred band and hold it, block what is on its way, and rate each
+# punch by how well the distance suits it; the hand-written ones add the boxing sense.
+
+def personality_distances(boxer):
+    # A longer reach lands from further out: the bands stretch with it.
+    reach = 0.035 * boxer["reach"]
+    return {"veryClose": 0.24, "close": 0.25 + reach / 2, "mid": 0.265 + reach, "far": 0.32 + reach,
+            "veryFar": 0.5 + reach}
+
+BEHAVIOURS = {
+    # behaviour: (preferred band, aggressiveness, rule compliance, move, attack, block accuracy)
+    "VeryDefensive": ("Mid", 0.4, 0.9, 3, 6, 6),
+    "Defensive": ("Mid", 0.45, 0.9, 4, 6, 6),
+    "Balanced": ("Mid", 0.5, 0.9, 4, 6, 6),
+    "Aggressive": ("Close", 0.55, 0.9, 5, 6, 6),
+    "VeryAggressive": ("Close", 0.6, 0.9, 5, 6, 5),
+}
+
+
+def condition(kind, target="Self", **fields):
+    entry = {"conditionType": kind, "targetCharacter": target}
+    entry.update(fields)
+    return entry
+
+
+def ai_rule(name, conditions, reactions):
+    return {"ruleName": name, "events": [{"conditions": conditions}], "reactions": reactions}
+
+
+def reaction(kind, desirability, **fields):
+    entry = {"reactionType": kind, "desirability": desirability}
+    entry.update(fields)
+    return entry
+
+
+LEVELS = ["TheWorstOption", "VeryUndesirable", "Undesirable", "NotBad", "Desirable", "VeryDesirable", "TheBestOption"]
+BANDS = ["VeryClose", "Close", "Mid", "Far", "VeryFar"]
+
+# How good a punch is, by the band the boxers stand in (rows) and the band the punch prefers
+# (columns): each punch is thrown from where it lands, hardly ever from further out.
+ATTACK_LEVELS = {
+    "VeryClose": [6, 6, 4, 0, 0],
+    "Close": [5, 6, 5, 0, 0],
+    "Mid": [1, 3, 6, 1, 0],
+    "Far": [0, 0, 0, 3, 1],
+    "VeryFar": [0, 0, 0, 1, 0],
+}
+
+
+def attack_rule(band):
+    reactions = [reaction("PlayMove", LEVELS[level], moveClassification={"preferableDistance": preferred})
+                 for preferred, level in zip(BANDS, ATTACK_LEVELS[band])]
+    return ai_rule("Punch from " + band, [condition("Distance", playerDistance=band)], reactions)
+
+
+def personality_rules(behaviour):
+    defensive = behaviour in ("VeryDefensive", "Defensive")
+    rules = [attack_rule(band) for band in BANDS]
+    rules += [
+        # A punch still on its way is blocked rather than traded, the more so the more careful.
+        ai_rule("Cover the punch", [condition("Attacking", "Opponent", moveClassification={},
+                                              moveFrameData="StartupFrames")],
+                [reaction("PlayMove", "TheWorstOption" if defensive else "Undesirable",
+                          moveClassification={"preferableDistance": preferred}) for preferred in BANDS[:3]]),
+        # The opponent's punch has missed or been blocked: answer before the guard is back.
+        ai_rule("Punish recovery", [condition("Attacking", "Opponent", moveClassification={},
+                                              moveFrameData="RecoveryFrames")],
+                [reaction("PlayMove", "TheBestOption", moveClassification={"preferableDistance": preferred})
+                 for preferred in BANDS[:3]]),
+        ai_rule("Hurt: step out", [condition("HealthStatus", healthStatus="SeriouslyWounded"),
+                                   condition("Distance", playerDistance="VeryClose")],
+                [reaction("MoveBack", "VeryDesirable" if defensive else "NotBad")]),
+        ai_rule("Finish", [condition("HealthStatus", "Opponent", healthStatus="CriticallyWounded")],
+                [reaction("ChangeBehavior", "Desirable", behavior="VeryAggressive")]),
+    ]
+    return rules
+
+
+# How each style fights the same behaviour: the bands it works closer in, how much harder it
+# presses and how closely it keeps to its best choice. The out-boxer's reach wins the long
+# exchanges, so she picks her punches less surely; the swarmer presses the hardest.
+STYLES = {"outboxer": (0, -0.25, 0.7, 0.15), "slugger": (0, -0.05, 0.9, 0.084), "swarmer": (1, 0.1, 0.95, 0.034)}
+
+
+def personality_asset(boxer, behaviour):
+    band, aggressiveness, compliance, move, attack, block = BEHAVIOURS[behaviour]
+    closer, pressure, compliance, duration = STYLES[boxer["style"]]
+    band = BANDS[max(0, BANDS.index(band) - closer)]
+    aggressiveness = round(aggressiveness + pressure, 2)
+    definitions = {"damage": {}, "distance": personality_distances(boxer), "desirability": {}, "health": {},
+                   "speed": {}}
+    return {
+        "$type": "AIInfo", "$id": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
+        "instructionsName": "%s, %s" % (boxer["name"], behaviour),
+        "advancedOptions": {"timeBetweenDecisions": 0.1, "aggressiveness": aggressiveness,
+                            "ruleCompliance": compliance, "movementDuration": duration},
+        "rulesGenerator": {"preferableCombatDistance": band, "autoMove": True, "moveFrequency": move,
+                           "restOnLocation": behaviour in ("VeryDefensive", "Defensive"),
+                           "autoBlock": True, "standBlockAccuracy": block, "crouchBlockAccuracy": block - 2,
+                           "attackFrequency": attack},
+        "aiRules": personality_rules(behaviour),
+        "aiDefinitions": definitions,
+    }
+
+
+def instruction_sets(boxer):
+    # The balanced one first: a bout starts with it unless the difficulty names another.
+    order = ["Balanced"] + [behaviour for behaviour in BEHAVIOURS if behaviour != "Balanced"]
+    return [{"aiInfo": "personalities/%s_%s" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
+             "behavior": behaviour} for behaviour in order]
+
+
+# ---------------------------------------------------------------------------------------------
 
 
 def write(relative, document):
@@ -760,7 +878,7 @@ def write_clip(relative, document):
 
 
 def main():
-    for folder in ("animation", "skeletons", "characters", "moves", "stages", "scripts"):
+    for folder in ("animation", "skeletons", "characters", "moves", "stages", "scripts", "personalities"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
     write("skeletons/boxer.json", skeleton_json())
     for name, document in basic_clips().items():
@@ -774,6 +892,9 @@ def main():
         write("moves/%s/intro.json" % boxer["id"], ceremony_asset(boxer, "Intro", "intro", 90))
         write("moves/%s/victory.json" % boxer["id"], ceremony_asset(boxer, "Victory", "victory", 120))
         write("characters/%s.json" % boxer["id"], character_asset(boxer, attacks))
+        for behaviour in BEHAVIOURS:
+            write("personalities/%s_%s.json" % (boxer["id"], behaviour[0].lower() + behaviour[1:]),
+                  personality_asset(boxer, behaviour))
     for stage in STAGES:
         write("stages/%s.json" % stage["id"], stage_asset(stage))
     write("scripts/boxing.json", script_asset())

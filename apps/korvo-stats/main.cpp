@@ -17,7 +17,8 @@ namespace {
 using Korvo3D::StatsPlan;
 
 constexpr const char* kUsage =
-    "usage: korvo-stats [--content DIR] [--opponents random|scripted] [--seeds N] [--first-seed N]\n"
+    "usage: korvo-stats [--content DIR] [--opponents KIND[,KIND]] [--difficulty LEVEL[,LEVEL]]\n"
+    "                   [--seeds N] [--first-seed N]\n"
     "                   [--pairings ordered|round-robin] [--threads N] [--stage ID] [--rounds N]\n"
     "                   [--round-time SECONDS] [--max-frames N]\n";
 
@@ -31,9 +32,11 @@ bool ParseOption(std::string_view name, std::string_view value, StatsPlan& plan)
         plan.contentDirectory = value;
         return !value.empty();
     }
-    if (name == "--opponents" && (value == "random" || value == "scripted")) {
-        plan.opponents = value == "random" ? Korvo3D::HeadlessOpponents::Random : Korvo3D::HeadlessOpponents::Scripted;
-        return true;
+    if (name == "--opponents") {
+        return Korvo3D::ParseOpponentKinds(value, plan.opponents).empty();
+    }
+    if (name == "--difficulty") {
+        return Korvo3D::ParseDifficultyLevels(value, plan.difficulty).empty();
     }
     if (name == "--pairings" && (value == "ordered" || value == "round-robin")) {
         plan.pairings = value == "ordered" ? Korvo3D::StatsPairings::Ordered : Korvo3D::StatsPairings::RoundRobin;

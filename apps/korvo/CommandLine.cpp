@@ -21,9 +21,12 @@ namespace fs = std::filesystem;
 const char* const KorvoUsage =
     "usage: korvo [--help] [--data-dir DIR]\n"
     "       korvo --headless [--content DIR] [--p1-character ID] [--p2-character ID] [--stage ID]\n"
-    "                        [--seed N] [--rounds N] [--round-time SECONDS] [--opponents random|scripted]\n"
+    "                        [--seed N] [--rounds N] [--round-time SECONDS]\n"
+    "                        [--opponents KIND[,KIND]] [--difficulty LEVEL[,LEVEL]]\n"
     "                        [--max-frames N] [--json] [--record FILE] [--sync-test N]\n"
     "       korvo --headless [--content DIR] --replay FILE [--json] [--sync-test N]\n"
+    "KIND: random, scripted or fuzzy; LEVEL: VeryEasy, Easy, Normal, Hard, VeryHard or Impossible\n"
+    "      (one for both players, or player 1's and player 2's separated by a comma)\n"
     "exit status: 0 the match was decided (without --headless: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
     "               a failed sync test), 2 a command line not understood,\n"
@@ -82,13 +85,18 @@ const char* ReplayConflict(std::string_view name) {
     if (name == "--record") {
         return "a replay is a recording already";
     }
-    for (const char* setUp :
-         {"--p1-character", "--p2-character", "--stage", "--seed", "--rounds", "--round-time", "--opponents"}) {
+    for (const char* setUp : {"--p1-character", "--p2-character", "--stage", "--seed", "--rounds", "--round-time",
+                              "--opponents", "--difficulty"}) {
         if (name == setUp) {
             return "a replay plays the set-up it was recorded with";
         }
     }
     return nullptr;
+}
+
+// "--name: why", or empty when there is no why.
+std::string Prefixed(std::string_view name, const std::string& error) {
+    return error.empty() ? error : std::string(name) + ": " + error;
 }
 
 // Reads the value of an option that takes one; empty when it is understood, else why not.
@@ -118,10 +126,9 @@ std::string ParseValue(std::string_view name, std::string_view value, KorvoComma
     } else if (name == "--stage") {
         match.stage = value;
     } else if (name == "--opponents") {
-        if (value != "random" && value != "scripted") {
-            return "--opponents: '" + std::string(value) + "' is neither random nor scripted";
-        }
-        match.opponents = value == "random" ? HeadlessOpponents::Random : HeadlessOpponents::Scripted;
+        return Prefixed(name, ParseOpponentKinds(value, match.opponents));
+    } else if (name == "--difficulty") {
+        return Prefixed(name, ParseDifficultyLevels(value, match.difficulty));
     } else if (name == "--record") {
         options.record = value;
     } else if (name == "--replay") {
@@ -132,7 +139,7 @@ std::string ParseValue(std::string_view name, std::string_view value, KorvoComma
 
 bool TakesValue(std::string_view name) {
     for (const char* option : {"--data-dir", "--content", "--p1-character", "--p2-character", "--stage", "--opponents",
-                               "--record", "--replay"}) {
+                               "--difficulty", "--record", "--replay"}) {
         if (name == option) {
             return true;
         }

@@ -46,9 +46,13 @@ public:
     // The distance in whole percent, halves to even.
     static int DistancePercent(float normalizedDistance);
 
-private:
+protected:
     // Uniform in [0, 1).
     float Draw();
+    HostRandom& Random() { return _random; }
+    const AIOptions* Options() const { return _options ? _options() : nullptr; }
+
+private:
     FPLibrary::Fix64 DrawAxis(float positive, float negative);
 
     const RealTimeClock& _clock;

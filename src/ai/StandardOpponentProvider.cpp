@@ -21,12 +21,33 @@ AbstractInputController* StandardOpponentProvider::AddSimpleAI(SceneObject& hubO
     return &simpleAI;
 }
 
+namespace {
+
+// Wrapping addition: any seed and player number are valid.
+int SeedOf(int seed, int player) {
+    return static_cast<int>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(player));
+}
+
+} // namespace
+
 AbstractInputController* StandardOpponentProvider::AddRandomAI(SceneObject& hubObject, int player) {
-    // Wrapping addition: any seed and player number are valid.
-    const int seed = static_cast<int>(static_cast<uint32_t>(_seed) + static_cast<uint32_t>(player));
-    auto& randomAI = hubObject.AddComponent<RandomAI>(_clock, seed, _options, _fighters);
+    auto& randomAI = hubObject.AddComponent<RandomAI>(_clock, SeedOf(_seed, player), _options, _fighters);
     randomAI.SetPlayer(player);
     return &randomAI;
+}
+
+AbstractInputController* StandardOpponentProvider::AddRuleBasedAI(SceneObject& hubObject, int player) {
+    auto& ruleBased = hubObject.AddComponent<RuleBasedAI>(_clock, SeedOf(_seed, player), _mode, _options);
+    // Until it has a personality it plays as the random opponent, which sees the fighters so.
+    ruleBased.SetFighters(_fighters);
+    ruleBased.SetPlayer(player);
+    return &ruleBased;
+}
+
+void StandardOpponentProvider::SetAIInformation(AbstractInputController& opponent, AIInfo* info) {
+    if (auto* ruleBased = dynamic_cast<RuleBasedAI*>(&opponent)) {
+        ruleBased->SetAIInformation(info);
+    }
 }
 
 void StandardOpponentProvider::SetBehaviour(AbstractInputController& simpleAI, SimpleAIBehaviour* behaviour) {

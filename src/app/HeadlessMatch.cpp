@@ -1,6 +1,7 @@
 #include "app/HeadlessMatch.h"
 
 #include "ai/HubFightersView.h"
+#include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
@@ -13,8 +14,10 @@
 #include "engine/history/FluxSyncTest.h"
 #include "fighter/ControlsScript.h"
 #include "host/Log.h"
+#include "input/KorvoController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace Korvo3D {
@@ -106,7 +109,87 @@ SimpleAIBehaviour PlainScript() {
     return script;
 }
 
+constexpr std::pair<HeadlessOpponents, std::string_view> kOpponentNames[] = {{HeadlessOpponents::Random, "random"},
+                                                                             {HeadlessOpponents::Scripted, "scripted"},
+                                                                             {HeadlessOpponents::Fuzzy, "fuzzy"}};
+
+std::string_view NameOf(HeadlessOpponents kind) {
+    for (const auto& [candidate, name] : kOpponentNames) {
+        if (candidate == kind) {
+            return name;
+        }
+    }
+    return "?";
+}
+
+bool ParseOpponentKind(std::string_view text, HeadlessOpponents& kind) {
+    for (const auto& [candidate, name] : kOpponentNames) {
+        if (text == name) {
+            kind = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 } // namespace
+
+std::string ParseOpponentKinds(std::string_view text, HeadlessOpponentKinds& kinds) {
+    const std::size_t comma = text.find(',');
+    const std::string_view first = text.substr(0, comma);
+    const std::string_view second = comma == std::string_view::npos ? first : text.substr(comma + 1);
+    HeadlessOpponents one{};
+    HeadlessOpponents two{};
+    const bool understood = ParseOpponentKind(first, one) && ParseOpponentKind(second, two);
+    if (!understood || second.find(',') != std::string_view::npos) {
+        return "'" + std::string(text) + "' is not an opponent (random, scripted or fuzzy; one for both players " +
+               "or two separated by a comma, player 1's first)";
+    }
+    kinds = HeadlessOpponentKinds(one, two);
+    return {};
+}
+
+std::string OpponentKindsText(const HeadlessOpponentKinds& kinds) {
+    if (kinds.player[0] == kinds.player[1]) {
+        return std::string(NameOf(kinds.player[0]));
+    }
+    return std::string(NameOf(kinds.player[0])) + "," + std::string(NameOf(kinds.player[1]));
+}
+
+std::string ParseDifficultyLevels(std::string_view text, HeadlessDifficulties& levels) {
+    const std::size_t comma = text.find(',');
+    const std::string_view parts[] = {text.substr(0, comma),
+                                      comma == std::string_view::npos ? text.substr(0, comma) : text.substr(comma + 1)};
+    HeadlessDifficulties parsed;
+    std::string names;
+    for (const auto& [candidate, name] : EnumNames(AIDifficultyLevel{})) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (SameLetters(parts[i], name)) {
+                parsed[i] = candidate;
+            }
+        }
+    }
+    if (!parsed[0] || !parsed[1]) {
+        return "'" + std::string(text) + "' is not a difficulty level (" + names +
+               "; one for both players or two separated by a comma, player 1's first)";
+    }
+    levels = parsed;
+    return {};
+}
+
+std::string DifficultyLevelsText(const HeadlessDifficulties& levels) {
+    const auto name = [](const std::optional<AIDifficultyLevel>& level) {
+        return level ? std::string(EnumLabel(*level)) : std::string("configured");
+    };
+    return levels[0] == levels[1] ? name(levels[0]) : name(levels[0]) + "," + name(levels[1]);
+}
 
 HeadlessMatch::CreateResult HeadlessMatch::Create(HeadlessMatchOptions options) {
     std::unique_ptr<HeadlessMatch> match(new HeadlessMatch());
@@ -174,6 +257,14 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Scene::SetCurrent(_scene.get());
     ResourceRegistry::SetCurrent(&_registry);
     _opponents = std::make_unique<StandardOpponentProvider>(_clock, options.seed, &HubFightersView::Of);
+    // The rule-based opponents are made only for a fuzzy engine; a player that is not fuzzy is
+    // handed its own opponent once the game has begun.
+    if (options.opponents.Any(HeadlessOpponents::Fuzzy)) {
+        _config->aiOptions->engine = AIEngine::FuzzyAI;
+    }
+    if (options.difficulty[0]) {
+        _config->aiOptions->selectedDifficultyLevel = *options.difficulty[0];
+    }
     ErrorCollector collector(errors);
     KorvoServices services(_preferences);
     services.audio = &_audio;
@@ -190,8 +281,14 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     if (_syncTestFrames > 0) {
         _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);
     }
-    if (options.opponents == HeadlessOpponents::Scripted && errors.empty()) {
-        UseScriptedOpponents(options.script);
+    for (int player = 1; player <= 2 && errors.empty(); ++player) {
+        if (options.opponents.Of(player) == HeadlessOpponents::Scripted) {
+            UseScriptedOpponent(player, options.script);
+        } else if (options.opponents.Of(player) == HeadlessOpponents::Random) {
+            Korvo::SetRandomAI(player);
+        } else if (const auto& level = options.difficulty[static_cast<std::size_t>(player - 1)]) {
+            UseDifficulty(player, *level);
+        }
     }
     const ControlsScript* first = Korvo::GetControlsScript(1);
     const ControlsScript* second = Korvo::GetControlsScript(2);
@@ -249,7 +346,18 @@ std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& optio
     return errors;
 }
 
-void HeadlessMatch::UseScriptedOpponents(const std::string& script) {
+void HeadlessMatch::UseDifficulty(int player, AIDifficultyLevel level) {
+    const auto& settings = _config->aiOptions->difficultySettings;
+    const auto found = std::find_if(settings.begin(), settings.end(),
+                                    [level](const auto& entry) { return entry && entry->difficultyLevel == level; });
+    KorvoController* controller = Korvo::GetController(player);
+    auto* opponent = controller != nullptr ? dynamic_cast<RuleBasedAI*>(controller->cpuController()) : nullptr;
+    if (opponent != nullptr) {
+        opponent->SetDifficulty(found != settings.end() ? *found : nullptr);
+    }
+}
+
+void HeadlessMatch::UseScriptedOpponent(int player, const std::string& script) {
     const std::vector<SimpleAIBehaviour*> scripts = _pack->All<SimpleAIBehaviour>();
     SimpleAIBehaviour* chosen =
         script.empty() ? (scripts.empty() ? nullptr : scripts.front()) : _pack->Find<SimpleAIBehaviour>(script);
@@ -261,8 +369,7 @@ void HeadlessMatch::UseScriptedOpponents(const std::string& script) {
         _script = PlainScript();
         chosen = &_script;
     }
-    Korvo::SetSimpleAI(1, chosen);
-    Korvo::SetSimpleAI(2, chosen);
+    Korvo::SetSimpleAI(player, chosen);
 }
 
 HeadlessMatch::~HeadlessMatch() {

@@ -2,6 +2,7 @@
 
 #include "ai/StandardOpponentProvider.h"
 #include "app/HeadlessMatchEnd.h"
+#include "definitions/AIEnums.h"
 #include "definitions/ContentPack.h"
 #include "definitions/SimpleAIBehaviour.h"
 #include "engine/history/FluxGameReplay.h"
@@ -12,12 +13,14 @@
 #include "host/headless/HeadlessAudio.h"
 #include "host/headless/MemoryPreferences.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvo3D {
@@ -27,8 +30,33 @@ struct CharacterInfo;
 struct GlobalInfo;
 struct StageOptions;
 
-// Who plays for the two computer players.
-enum class HeadlessOpponents : int { Random = 0, Scripted = 1 };
+// Who plays for a computer player.
+enum class HeadlessOpponents : int { Random = 0, Scripted = 1, Fuzzy = 2 };
+
+// Who plays for each of the two computer players; one kind given alone plays for both.
+struct HeadlessOpponentKinds {
+    HeadlessOpponentKinds(HeadlessOpponents both = HeadlessOpponents::Random) : player{both, both} {}
+    HeadlessOpponentKinds(HeadlessOpponents player1, HeadlessOpponents player2) : player{player1, player2} {}
+
+    std::array<HeadlessOpponents, 2> player;
+
+    // Player 1 or 2.
+    HeadlessOpponents Of(int number) const { return player[number == 2 ? 1 : 0]; }
+    bool Any(HeadlessOpponents kind) const { return player[0] == kind || player[1] == kind; }
+    friend bool operator==(const HeadlessOpponentKinds&, const HeadlessOpponentKinds&) = default;
+};
+
+// "random", "scripted" or "fuzzy" for both players, or two of them for each ("fuzzy,random").
+// Empty when the text is understood, else why not.
+std::string ParseOpponentKinds(std::string_view text, HeadlessOpponentKinds& kinds);
+// The text ParseOpponentKinds reads back.
+std::string OpponentKindsText(const HeadlessOpponentKinds& kinds);
+// The rule-based opponents' difficulty levels, player 1's and player 2's; none: the pack's.
+using HeadlessDifficulties = std::array<std::optional<AIDifficultyLevel>, 2>;
+// A difficulty level by its name ("VeryEasy" ... "Impossible", any case) for both players, or
+// two separated by a comma. Empty when understood, else why not.
+std::string ParseDifficultyLevels(std::string_view text, HeadlessDifficulties& levels);
+std::string DifficultyLevelsText(const HeadlessDifficulties& levels);
 
 struct HeadlessMatchOptions {
     // The largest frame cap: a match any longer could not be recorded.
@@ -45,7 +73,8 @@ struct HeadlessMatchOptions {
     // 0: as the pack configures.
     std::int32_t rounds = 0;
     FPLibrary::Fix64 roundTimer; // seconds
-    HeadlessOpponents opponents = HeadlessOpponents::Random;
+    HeadlessOpponentKinds opponents;
+    HeadlessDifficulties difficulty;
     // The scripted opponents' script: a script id in the pack; empty: the pack's first script,
     // or a plain jab-and-cross script when the pack has none.
     std::string script;
@@ -121,7 +150,8 @@ private:
     HeadlessMatch() = default;
     std::vector<std::string> Build(HeadlessMatchOptions& options);
     std::vector<std::string> Select(const HeadlessMatchOptions& options);
-    void UseScriptedOpponents(const std::string& script);
+    void UseScriptedOpponent(int player, const std::string& script);
+    void UseDifficulty(int player, AIDifficultyLevel level);
     bool FeedReplay(std::int64_t frame);
     void RecordFrame(std::int64_t frame);
     // With a sync test, every frame is simulated again from syncTestFrames frames back; a

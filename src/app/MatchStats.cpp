@@ -81,6 +81,7 @@ MatchTally PlayOne(const StatsPlan& plan, const PairingStats& pairing, std::int3
     options.rounds = plan.rounds;
     options.roundTimer = plan.roundTimer;
     options.opponents = plan.opponents;
+    options.difficulty = plan.difficulty;
     options.frameCap = plan.frameCap;
     MatchTally tally;
     auto made = HeadlessMatch::Create(std::move(options));
@@ -215,7 +216,10 @@ StatsResult PlayStats(const StatsPlan& plan) {
 }
 
 void PrintStatsTable(std::ostream& out, const StatsPlan& plan, const StatsResult& result) {
-    const char* opponents = plan.opponents == HeadlessOpponents::Random ? "random" : "scripted";
+    std::string opponents = OpponentKindsText(plan.opponents);
+    if (plan.opponents.Any(HeadlessOpponents::Fuzzy)) {
+        opponents += " (difficulty " + DifficultyLevelsText(plan.difficulty) + ")";
+    }
     const char* pairings = plan.pairings == StatsPairings::Ordered ? "ordered pairings" : "round-robin pairings";
     MatchTally all;
     for (const PairingStats& pairing : result.pairings) {
@@ -224,7 +228,7 @@ void PrintStatsTable(std::ostream& out, const StatsPlan& plan, const StatsResult
     char line[256];
     std::snprintf(line, sizeof(line), "%s: %d matches, %d seeds (from %d) of %zu %s, %s opponents, %d threads\n\n",
                   plan.contentDirectory.generic_string().c_str(), all.matches, plan.seeds, plan.firstSeed,
-                  result.pairings.size(), pairings, opponents, result.threads);
+                  result.pairings.size(), pairings, opponents.c_str(), result.threads);
     out << line;
     std::snprintf(line, sizeof(line), "%-28s %7s %7s %7s %5s %6s %7s %7s %5s %6s %6s %6s %6s\n", "player 1 v player 2",
                   "matches", "p1 wins", "p2 wins", "undec", "rounds", "by KO", "by time", "drawn", "hits/r", "blocks",

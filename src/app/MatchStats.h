@@ -51,7 +51,8 @@ enum class StatsPairings : int {
 
 struct StatsPlan {
     std::filesystem::path contentDirectory;
-    HeadlessOpponents opponents = HeadlessOpponents::Random;
+    HeadlessOpponentKinds opponents;
+    HeadlessDifficulties difficulty;
     StatsPairings pairings = StatsPairings::Ordered;
     // Each pairing plays the seeds firstSeed .. firstSeed + seeds - 1.
     int seeds = 50;

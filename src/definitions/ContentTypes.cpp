@@ -1,5 +1,6 @@
 #include "definitions/ContentTypes.h"
 
+#include "definitions/AIInfo.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
@@ -25,8 +26,9 @@ template <class T> AssetKind Kind(std::string_view folder) {
 
 std::span<const AssetKind> AssetKinds() {
     static const AssetKind kinds[] = {
-        Kind<GlobalInfo>(""),        Kind<CharacterInfo>("characters"), Kind<MoveInfo>("moves"),
-        Kind<StanceInfo>("stances"), Kind<StageOptions>("stages"),      Kind<SimpleAIBehaviour>("scripts"),
+        Kind<GlobalInfo>(""),          Kind<CharacterInfo>("characters"), Kind<MoveInfo>("moves"),
+        Kind<StanceInfo>("stances"),   Kind<StageOptions>("stages"),      Kind<SimpleAIBehaviour>("scripts"),
+        Kind<AIInfo>("personalities"),
     };
     return kinds;
 }

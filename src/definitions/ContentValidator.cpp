@@ -1,5 +1,7 @@
 #include "definitions/ContentValidator.h"
 
+#include "definitions/AIInfo.h"
+#include "definitions/AIRuleVocabulary.h"
 #include "definitions/BasicMoves.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentChecks.h"
@@ -357,6 +359,91 @@ void CheckCharacter(const CharacterInfo& character, const ContentPack& pack, Fil
     }
 }
 
+// The opponent personalities a character offers: each names one.
+void CheckInstructionSets(const CharacterInfo& character, FileChecks& checks) {
+    for (std::size_t i = 0; i < character.aiInstructionsSet.size(); ++i) {
+        const std::string path = "/aiInstructionsSet/" + std::to_string(i);
+        if (!character.aiInstructionsSet[i]) {
+            checks.Error(path, "empty entry");
+        } else if (character.aiInstructionsSet[i]->aiInfo == nullptr) {
+            checks.Error(path + "/aiInfo", "missing; the computer opponent plays this personality");
+        }
+    }
+}
+
+// A threshold record's floats in the order of its fields, each beyond the one before (rising, or
+// falling for a record listed from the top), so that every fuzzy set's corners are in order.
+template <class Record>
+void CheckOrdered(const std::shared_ptr<Record>& record, const std::string& path, bool falling, FileChecks& checks) {
+    if (!checks.Present(record, path, "the fuzzy sets are shaped by these thresholds")) {
+        return;
+    }
+    const FieldInfo* previous = nullptr;
+    float before = 0;
+    for (const FieldInfo& field : RecordTypeOf<Record>().fields) {
+        const float value = *static_cast<const float*>(field.access->Get(record.get()));
+        if (previous != nullptr && !(falling ? value < before : value > before)) {
+            checks.Error(path + "/" + std::string(field.key),
+                         ContentText::ShortestFloat(value) + (falling ? " is not below " : " is not above ") +
+                             std::string(previous->key) + " (" + ContentText::ShortestFloat(before) +
+                             "); the fuzzy sets' corners would be out of order");
+        }
+        previous = &field;
+        before = value;
+    }
+}
+
+void CheckThresholds(const AIDefinitions& d, FileChecks& checks) {
+    CheckOrdered(d.damage, "/aiDefinitions/damage", false, checks);
+    CheckOrdered(d.distance, "/aiDefinitions/distance", false, checks);
+    CheckOrdered(d.desirability, "/aiDefinitions/desirability", false, checks);
+    CheckOrdered(d.health, "/aiDefinitions/health", true, checks);
+    CheckOrdered(d.speed, "/aiDefinitions/speed", false, checks);
+}
+
+// Every rule the personality builds names variables and labels that exist, under a name of its
+// own: the opponent builds its inference system from these texts and refuses any other.
+void CheckPersonality(const AIInfo& info, FileChecks& checks) {
+    checks.Present(info.advancedOptions, "/advancedOptions", "the opponent's temperament and timing");
+    if (checks.Present(info.aiDefinitions, "/aiDefinitions", "the fuzzy sets are shaped by it")) {
+        CheckThresholds(*info.aiDefinitions, checks);
+    }
+    if (checks.Present(info.rulesGenerator, "/rulesGenerator", "the systematic rules are generated from it")) {
+        int generated = 0;
+        for (const std::string& text : info.rulesGenerator->GenerateRules()) {
+            if (text.empty()) {
+                continue;
+            }
+            const std::string name = "Generated Rule: " + std::to_string(++generated);
+            if (std::string fault = AIRuleVocabulary::CheckRule(text); !fault.empty()) {
+                checks.Error("/rulesGenerator", "rule \"" + name + "\": " + fault + " (" + text + ")");
+            }
+        }
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < info.aiRules.size(); ++i) {
+        const auto& rule = info.aiRules[i];
+        const std::string path = "/aiRules/" + std::to_string(i);
+        if (!rule || rule->ruleName.empty()) {
+            continue;
+        }
+        const std::string name = "User Rule: " + rule->ruleName;
+        if (!names.insert(rule->ruleName).second) {
+            checks.Error(path + "/ruleName",
+                         "rule \"" + name + "\": another rule has this name; rule names are unique");
+        }
+        try {
+            for (const std::string& text : rule->ToRules()) {
+                if (std::string fault = AIRuleVocabulary::CheckRule(text); !text.empty() && !fault.empty()) {
+                    checks.Error(path, "rule \"" + name + "\": " + fault + " (" + text + ")");
+                }
+            }
+        } catch (const std::exception& e) {
+            checks.Error(path, "rule \"" + name + "\": " + e.what());
+        }
+    }
+}
+
 // Where a stage's scene comes from, and walls that enclose a floor within the world.
 void CheckStage(const StageOptions& stage, StorageMode storage, FileChecks& checks) {
     const bool legacy = storage == StorageMode::Legacy;
@@ -409,6 +496,9 @@ ContentReport ContentValidator::Validate(ContentPack& pack) {
             CheckGlobal(*static_cast<const GlobalInfo*>(entry.object.get()), pack, checks);
         } else if (entry.kind->name == TypeName<CharacterInfo>()) {
             CheckCharacter(*static_cast<const CharacterInfo*>(entry.object.get()), pack, checks);
+            CheckInstructionSets(*static_cast<const CharacterInfo*>(entry.object.get()), checks);
+        } else if (entry.kind->name == TypeName<AIInfo>()) {
+            CheckPersonality(*static_cast<const AIInfo*>(entry.object.get()), checks);
         } else if (entry.kind->name == TypeName<StageOptions>()) {
             const GlobalInfo* config = pack.Global();
             CheckStage(*static_cast<const StageOptions*>(entry.object.get()),

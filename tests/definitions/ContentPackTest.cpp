@@ -193,7 +193,7 @@ TEST(ContentPack, EachFaultIsReportedWithFilePathAndWhat) {
          {{"weapon.json", R"({"$type": "Weapon", "$id": "sword"})"}},
          {},
          "content/weapon.json: /$type: unknown asset type \"Weapon\" (known: GlobalInfo, CharacterInfo, MoveInfo, "
-         "StanceInfo, StageOptions, SimpleAIBehaviour)"},
+         "StanceInfo, StageOptions, SimpleAIBehaviour, AIInfo)"},
         {"no kind",
          {{"x.json", R"({"$id": "x"})"}},
          {},

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::TempDirectory;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 KorvoCommandLineParse Parse(const std::vector<std::string_view>& arguments) {
     return ParseKorvoCommandLine(arguments, "/data");
@@ -78,7 +79,12 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
         {{"--seed", "3"}, "--seed needs --headless"},
         {{"--json"}, "--json needs --headless"},
         {{"--headless", "--data-dir", "d"}, "--data-dir does not apply with --headless"},
-        {{"--headless", "--opponents", "smart"}, "--opponents: 'smart' is neither random nor scripted"},
+        {{"--headless", "--opponents", "smart"}, "--opponents: 'smart' is not an opponent (random, scripted or fuzzy"},
+        {{"--headless", "--opponents", "fuzzy,"}, "--opponents: 'fuzzy,' is not an opponent"},
+        {{"--headless", "--opponents", "fuzzy,random,random"}, "--opponents: 'fuzzy,random,random' is not an"},
+        {{"--headless", "--difficulty", "Brutal"},
+         "--difficulty: 'Brutal' is not a difficulty level (VeryEasy, Easy, Normal, Hard, VeryHard, Impossible"},
+        {{"--headless", "--replay", "m.rpl", "--difficulty", "Hard"}, setUp},
         {{"--headless", "--seed"}, "--seed needs a value"},
         {{"--headless", "--frames", "3"}, "unknown argument '--frames'"},
     };
@@ -91,6 +97,30 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
     ASSERT_TRUE(replay.options) << replay.error;
     EXPECT_EQ(replay.options->replay, "m.rpl");
     EXPECT_EQ(replay.options->match.syncTestFrames, 8);
+}
+
+TEST(KorvoCommandLine, OpponentsAndDifficultiesAreGivenForBothPlayersOrEach) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        HeadlessOpponentKinds opponents;
+        HeadlessDifficulties difficulty;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless"}, HeadlessOpponents::Random, {}},
+        {{"--headless", "--opponents", "fuzzy"}, HeadlessOpponents::Fuzzy, {}},
+        {{"--headless", "--opponents", "fuzzy,random", "--difficulty", "impossible"},
+         {HeadlessOpponents::Fuzzy, HeadlessOpponents::Random},
+         {AIDifficultyLevel::Impossible, AIDifficultyLevel::Impossible}},
+        {{"--headless", "--opponents", "scripted,fuzzy", "--difficulty", "Hard,Normal"},
+         {HeadlessOpponents::Scripted, HeadlessOpponents::Fuzzy},
+         {AIDifficultyLevel::Hard, AIDifficultyLevel::Normal}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(parsed.options->match.opponents, c.opponents) << OpponentKindsText(c.opponents);
+        EXPECT_EQ(parsed.options->match.difficulty, c.difficulty) << DifficultyLevelsText(c.difficulty);
+    }
 }
 
 // One run of `korvo --headless ...` on the default pack.
@@ -158,7 +188,8 @@ TEST(KorvoCommand, TheExitStatusTellsADecisionFromTheFrameCap) {
 TEST(KorvoCommand, ARecordingInTheWorkingDirectoryPlaysBackToTheSameEnd) {
     const TempDirectory temp;
     const InDirectory inside(temp.Path());
-    for (const auto& arguments : {kDecided, kUndecided}) {
+    const std::vector<std::string_view> fuzzy = {"--opponents", "fuzzy", "--rounds", "1", "--round-time", "10"};
+    for (const auto& arguments : {kDecided, kUndecided, fuzzy}) {
         const Ran recorded = RunKorvo(With(arguments, {"--record", "match.rpl"}));
         ASSERT_NE(recorded.exit, KorvoExit::Failed) << recorded.err;
         const Ran replayed = RunKorvo({"--replay", "match.rpl"});
@@ -178,6 +209,23 @@ TEST(KorvoCommand, ARecordingInTheWorkingDirectoryPlaysBackToTheSameEnd) {
     const Ran mismatched = RunKorvo({"--replay", "match.rpl"});
     EXPECT_EQ(mismatched.exit, KorvoExit::Failed);
     EXPECT_THAT(mismatched.err, HasSubstr("it was recorded ending in"));
+}
+
+// The rule-based opponents decide on simulated steps with the match's seed: the same seed plays
+// the same match, whose rollbacks re-simulate it exactly; and it is fought, not timed out.
+TEST(KorvoCommand, AFuzzyMatchRepeatsFromItsSeedAndPassesTheSyncTest) {
+    const std::vector<std::string_view> fuzzy = {"--opponents", "fuzzy", "--seed", "11", "--rounds", "1"};
+    const Ran first = RunKorvo(fuzzy);
+    ASSERT_EQ(first.exit, KorvoExit::Decided) << first.err;
+    EXPECT_EQ(RunKorvo(fuzzy).ResultLine(), first.ResultLine());
+    EXPECT_THAT(first.out, HasSubstr("knock-out: player"));
+    EXPECT_THAT(first.out, Not(HasSubstr("time over")));
+
+    const Ran synced = RunKorvo(With(fuzzy, {"--sync-test", "8"}));
+    EXPECT_EQ(synced.exit, KorvoExit::Decided) << synced.err;
+    EXPECT_EQ(synced.err, "");
+    const auto from = [](const std::string& line) { return line.substr(line.find(", rounds")); };
+    EXPECT_EQ(from(synced.ResultLine()), from(first.ResultLine()));
 }
 
 TEST(KorvoCommand, FilesThatCannotServeAreRefusedBeforeTheMatch) {
