@@ -160,8 +160,8 @@ std::array<float, 20> MeasureFighter(const ControlsScript& f, const ControlsScri
                                                        : static_cast<float>(AIBlocking::High);
     v[11] = f.normalizedDistance.AsFloat();
     v[12] = f.currentState == PossibleStates::Down ? 0.0f : 1.0f;
-    v[13] = maxGauge > 0 ? me.currentGaugePoints.AsFloat() / maxGauge : 0.0f;
-    v[14] = me.lifePoints > 0 ? me.currentLifePoints.AsFloat() / static_cast<float>(me.lifePoints) : 0.0f;
+    v[13] = maxGauge > 0 ? f.currentGaugePoints.AsFloat() / maxGauge : 0.0f;
+    v[14] = me.lifePoints > 0 ? f.currentLifePoints.AsFloat() / static_cast<float>(me.lifePoints) : 0.0f;
     const bool still = Approximately(velocityX, 0);
     v[15] = still ? 1.0f : velocityX > 0 ? 0.0f : 2.0f;
     v[16] = still ? 0.0f : std::fabs(velocityX);
@@ -603,7 +603,7 @@ bool RuleBasedAI::ValidateReaction(AIReactionType type, const ControlsScript& se
     const bool down = self.currentState == PossibleStates::Down && !p.inputWhenDown;
     const bool blocking = self.currentSubState == SubStates::Blocking && !p.inputWhenBlocking;
     const bool locked =
-        config != nullptr && config->lockInputs && config->roundOptions && !config->roundOptions->allowMovementStart;
+        Korvo::simulated.lockInputs && config != nullptr && config->roundOptions && !config->roundOptions->allowMovementStart;
     const bool busy = self.GetCurrentMove() != nullptr || self.GetStoredMove() != nullptr;
     const bool airborne = IsAirborne(self.currentState);
     const bool opponentStunnedRule =
@@ -628,7 +628,7 @@ bool RuleBasedAI::ValidateReaction(AIReactionType type, const ControlsScript& se
     case AIReactionType::PlayMove: {
         const AIOptions* options = Options();
         const bool attackWhenDown = options != nullptr && options->attackWhenEnemyIsDown;
-        return !(config != nullptr && config->lockMovements) && free && !blocking &&
+        return !Korvo::simulated.lockMovements && free && !blocking &&
                !(opponent.currentState == PossibleStates::Down && !attackWhenDown) &&
                (opponent.currentSubState != SubStates::Blocking || p.attackWhenEnemyIsBlocking);
     }

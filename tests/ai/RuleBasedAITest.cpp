@@ -184,7 +184,7 @@ TEST(RuleBasedAI, ClosesTheDistanceAndPunchesWhenInRange) {
     EXPECT_GT(start, 0.45f);
     EXPECT_LT(closest, 0.3f);
     EXPECT_GE(punchesStarted, 3);
-    EXPECT_LT(standing->myInfo->currentLifePoints, FPLibrary::Fix64(standing->myInfo->lifePoints));
+    EXPECT_LT(standing->currentLifePoints, FPLibrary::Fix64(standing->myInfo->lifePoints));
 }
 
 // A personality whose rules do not build leaves the opponent playing at random, with the reason
