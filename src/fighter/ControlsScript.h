@@ -19,6 +19,7 @@
 namespace Korvo3D {
 
 class AnimatorControl;
+class ClipPlayer;
 class HitBoxesScript;
 class LegacyControl;
 class MovePlayback;
@@ -58,6 +59,7 @@ public:
     HitBoxesScript* myHitBoxesScript = nullptr;
     LegacyControl* legacyControl = nullptr;
     AnimatorControl* animatorControl = nullptr;
+    ClipPlayer* clipPlayer = nullptr; // whichever of the two the character's animation type made
     ControlsScript* opControlsScript = nullptr;
     PhysicsScript* opPhysicsScript = nullptr;
     HitBoxesScript* opHitBoxesScript = nullptr;

@@ -50,7 +50,7 @@ public:
     HitReception reception;
     PhysicsScript* physics = nullptr;
     HitBoxesScript* hitBoxes = nullptr;
-    MoveSetScript moveSet{*this, nullptr, nullptr};
+    MoveSetScript moveSet{*this, nullptr};
     MovePlayback playback{*this, moveSet};
     CombatFighter* opponent = nullptr;
     std::vector<MoveInfo*> attackMoves;

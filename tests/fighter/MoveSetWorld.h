@@ -76,7 +76,7 @@ protected:
     std::shared_ptr<MoveSetData> stance = std::make_shared<MoveSetData>();
     std::deque<std::unique_ptr<MoveInfo>> authored;
     TestFighter fighter;
-    MoveSetScript moveSet{fighter, nullptr, nullptr};
+    MoveSetScript moveSet{fighter, nullptr};
     MovePlayback playback{fighter, moveSet};
 };
 

@@ -191,8 +191,10 @@ KORVO_STATE_WALK(AnimatorPlayback, controller, state, time, nextState, nextTime,
 KORVO_STATE_WALK(AnimatorControlState, currentAnimationData, normalizedTime, secondsPlayed, timesPlayed, speed,
                  normalizedSpeed, currentMirror, currentNormalizedTime, currentState, currentSpeed, hostPlayback)
 
-KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, legacy, animator,
-                 combatStance, life, gauge)
+KORVO_STATE_WALK(ClipPlayerState, legacy, animator)
+
+KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, clips, combatStance, life,
+                 gauge)
 
 // ---- Frame ----
 
