@@ -120,10 +120,10 @@ public:
     // ---- PhysicsController ----
     FPLibrary::FPTransform& WorldTransform() override { return worldTransform; }
     const FPLibrary::FPTransform* OpWorldTransform() const override;
-    PossibleStates& CurrentState() override { return currentState; }
     PossibleStates CurrentState() const override { return currentState; }
-    SubStates& CurrentSubState() override { return currentSubState; }
+    void ChangeState(PossibleStates state) override { currentState = state; }
     SubStates CurrentSubState() const override { return currentSubState; }
+    void ChangeSubState(SubStates subState) override { currentSubState = subState; }
     int Mirror() const override { return mirror; }
     const MoveInfo* CurrentMove() const override;
     // The same definition for the hub's events, which take it as non-const.
@@ -132,16 +132,18 @@ public:
     const Hit* CurrentHit() const override { return currentHit; }
     const PullIn* ActivePullIn() const override { return activePullIn ? &*activePullIn : nullptr; }
     void EndPullIn() override { activePullIn.reset(); }
-    FPLibrary::Fix64& StunTime() override { return stunTime; }
+    void StunFor(FPLibrary::Fix64 seconds) override { stunTime = seconds; }
+    void ProlongStun(FPLibrary::Fix64 seconds) override { stunTime += seconds; }
     bool IsBlocking() const override { return isBlocking; }
     bool BlockStunned() const override { return blockStunned; }
-    bool& IsAirRecovering() override { return isAirRecovering; }
     bool IsAirRecovering() const override { return isAirRecovering; }
+    void EndAirRecovery() override { isAirRecovering = false; }
     AirRecoveryType AirRecovery() const override { return airRecoveryType; }
-    bool& PotentialBlock() override { return potentialBlock; }
-    std::string& CurrentHitAnimation() override { return currentHitAnimation; }
-    FPLibrary::Fix64& ShakeCameraDensity() override { return shakeCameraDensity; }
-    FPLibrary::Fix64& NormalizedJumpArc() override { return normalizedJumpArc; }
+    void ClearPotentialBlock() override { potentialBlock = false; }
+    const std::string& CurrentHitAnimation() const override { return currentHitAnimation; }
+    void SetCurrentHitAnimation(std::string_view name) override { currentHitAnimation = name; }
+    void ShakeCamera(FPLibrary::Fix64 density) override { shakeCameraDensity = density; }
+    void SetNormalizedJumpArc(FPLibrary::Fix64 arc) override { normalizedJumpArc = arc; }
     FPLibrary::Fix64 NormalizedJumpArc() const override { return normalizedJumpArc; }
 
     // ---- HitBoxesFighter ----
@@ -175,17 +177,17 @@ public:
     const CharacterInfo& Info() const override { return *myInfo; }
     const MoveSetFighter* Opponent() const override { return opControlsScript; }
     bool OpponentAlive() const override;
-    BasicMoveReference& CurrentBasicMove() override { return currentBasicMove; }
     BasicMoveReference CurrentBasicMove() const override { return currentBasicMove; }
+    void SetCurrentBasicMove(BasicMoveReference basicMove) override { currentBasicMove = basicMove; }
     bool IsTakingOff() const override;
     FPLibrary::Fix64 NormalizedDistance() const override { return normalizedDistance; }
     FPLibrary::Fix64 InputHeldDown(ButtonPress button) const override;
     const PlayingMove* StoredMove() const override { return GetStoredMove(); }
     bool PhysicsFrozen() const override;
     FPLibrary::Fix64 AnimationSpeed() const override;
-    bool& IntroPlayed() override { return introPlayed; }
+    void MarkIntroPlayed() override { introPlayed = true; }
     void CastNewRound() override;
-    bool& ApplyRootMotion() override { return applyRootMotion; }
+    void SetApplyRootMotion(bool apply) override { applyRootMotion = apply; }
     void ApplyForce(const AppliedForce& force) override;
     void PlaySounds(const SoundEffect& sound) override;
     void SpawnParticles(const MoveParticleEffect& effect) override;

@@ -247,7 +247,7 @@ void HitReception::PushAway(FPVector push, bool resetX, bool resetY, int directi
 }
 
 void HitReception::SetReaction(const BasicMoveInfo* move, int clip) {
-    _receiver->CurrentHitAnimation() = move == nullptr ? std::string() : _moveSet->GetAnimationString(*move, clip);
+    _receiver->SetCurrentHitAnimation(move == nullptr ? std::string() : _moveSet->GetAnimationString(*move, clip));
 }
 
 Fix64 HitReception::ReactionLength() const {

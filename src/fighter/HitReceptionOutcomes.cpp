@@ -110,7 +110,7 @@ void HitReception::GetHitParry(const Hit& hit, int remainingFrames, std::span<co
     CharacterInfo& me = _receiver->MyInfo();
     Korvo::FireAlert(Korvo::Language().parry, &me);
     _state->blockStunned = true;
-    _receiver->CurrentSubState() = SubStates::Blocking;
+    _receiver->ChangeSubState(SubStates::Blocking);
     _receiver->SetHit(true);
     if (!block.easyParry)
         _state->potentialParry = 0;
@@ -158,7 +158,7 @@ void HitReception::GetHitBlocking(const Hit& hit, int remainingFrames, std::span
     const BlockOptions& block = AuthoredRecord(Korvo::config->blockOptions);
     DamageMe(hit._damageOnBlock);
     _state->blockStunned = true;
-    _receiver->CurrentSubState() = SubStates::Blocking;
+    _receiver->ChangeSubState(SubStates::Blocking);
     _receiver->SetHit(true);
     _state->hitStunDeceleration = -9999;
     _state->stunTime = BlockStun(hit, remainingFrames);
@@ -202,7 +202,7 @@ void HitReception::ChooseStillReaction(const Hit& hit, const std::shared_ptr<Bas
     if (!HasClip(move)) {
         Log::Error(missing);
         _reaction = nullptr;
-        _receiver->CurrentHitAnimation().clear();
+        _receiver->SetCurrentHitAnimation({});
         return;
     }
     _reaction = move.get();
@@ -277,7 +277,7 @@ HitReception::Reaction HitReception::ChooseReaction(const Hit& hit, HitBox* stru
                                   "Hit Reactions"
                                 : kHitReactionsHint));
         _reaction = nullptr;
-        _receiver->CurrentHitAnimation().clear();
+        _receiver->SetCurrentHitAnimation({});
         return reaction;
     }
     _reaction = move.get();
@@ -343,9 +343,8 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
         if (hit.overrideJuggleWeight)
             _physics->ApplyNewWeight(hit._newJuggleWeight);
     }
-    PossibleStates& state = _receiver->CurrentState();
-    if (state == PossibleStates::Down)
-        state = push.y > 0 ? PossibleStates::NeutralJump : PossibleStates::Stand;
+    if (_receiver->CurrentState() == PossibleStates::Down)
+        _receiver->ChangeState(push.y > 0 ? PossibleStates::NeutralJump : PossibleStates::Stand);
     if (reaction.air && _state->airRecoveryType == AirRecoveryType::CantMove && hit.instantAirRecovery) {
         _state->stunTime = Fix64(1) / Fix64(1000);
     }
@@ -531,7 +530,7 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
 
     const PlayingMove* still = _receiver->CurrentPlayingMove();
     if (!(still != nullptr && still->hitAnimationOverride) && !(absorbed && !_state->isDead)) {
-        _receiver->CurrentSubState() = SubStates::Stunned;
+        _receiver->ChangeSubState(SubStates::Stunned);
         if (AuthoredRecord(Korvo::config->characterRotationOptions).fixRotationOnHit)
             _receiver->testCharacterRotation(100, false);
         ApplyHitStun(hit, remainingFrames, stunFactor);

@@ -228,7 +228,7 @@ void MovePlayback::KillCurrentMove() {
     if (attacker != nullptr && _fighter.CurrentSubState() == SubStates::Stunned) {
         attacker->ReceptionState().standUpOverride = ended.standUpOptions;
         if (ended.standUpOptions != StandUpOptions::None) {
-            _fighter.CurrentState() = PossibleStates::Down;
+            _fighter.ChangeState(PossibleStates::Down);
         }
     }
     state.currentMove.reset();
@@ -280,7 +280,7 @@ void MovePlayback::FirstFrame(PlayingMove& move) {
         attacker->Physics().isLanding = false;
     }
     if (IsJumping(_fighter.CurrentState())) {
-        ++_moveSet.TotalAirMoves();
+        _moveSet.CountAirMove();
     }
     const Fix64 blending = info.overrideBlendingIn ? info._blendingIn : _fighter.Info()._blendingTime;
     _moveSet.PlayAnimation(info.moveName, blending,
@@ -581,7 +581,7 @@ void MovePlayback::ReadMove() {
         // The stance's intro, whatever it is called; another move of that name is no intro.
         const PlayingMove* intro = _moveSet.GetIntro();
         if (intro != nullptr && move.move == intro->move) {
-            _fighter.IntroPlayed() = true;
+            _fighter.MarkIntroPlayed();
             _fighter.CastNewRound();
         }
         if (attacker != nullptr && move.armorHitsTaken > 0) {

@@ -106,8 +106,8 @@ void MoveSetScript::ChangeMoveStances(CombatStances newStance) {
     }
     if (first) {
         PlayBasicMove(*basicMoves->idle);
-        _fighter.CurrentState() = PossibleStates::Stand;
-        _fighter.CurrentSubState() = SubStates::Resting;
+        _fighter.ChangeState(PossibleStates::Stand);
+        _fighter.ChangeSubState(SubStates::Resting);
         return;
     }
     // Whatever plays goes on: a move keeps its clip and its hit-box map, and a basic move whose
@@ -637,11 +637,11 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
     }
     PlayAnimation(clipName, blendingTime);
     _fighter.ToggleHeadLook(!basicMove.disableHeadLook);
-    _fighter.ApplyRootMotion() = basicMove.applyRootMotion;
+    _fighter.SetApplyRootMotion(basicMove.applyRootMotion);
     // One of its sounds, drawn from the frame's host generator; never again when the frame
     // is simulated once more after a rollback.
     Korvo::PlaySound(std::span<const ResourceRef>(basicMove.soundEffects));
-    _fighter.CurrentBasicMove() = basicMove.reference;
+    _fighter.SetCurrentBasicMove(basicMove.reference);
     if (hitBoxesScript != nullptr) {
         hitBoxesScript->ShowBodyParts();
     }

@@ -101,7 +101,8 @@ public:
 
     // ---- Basic moves and animation ----
     const BasicMoves& GetBasicMoves() const override { return *basicMoves; }
-    int& TotalAirMoves() override { return state.totalAirMoves; }
+    void CountAirMove() override { ++state.totalAirMoves; }
+    void ResetAirMoves() override { state.totalAirMoves = 0; }
     void PlayBasicMove(const BasicMoveInfo& basicMove) override { PlayBasicMove(basicMove, basicMove.name); }
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) override;
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName,

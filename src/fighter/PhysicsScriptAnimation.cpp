@@ -71,13 +71,13 @@ constexpr const char* MissingFall =
 void PhysicsScript::Land() {
     verticalTotalForce = 0;
     airTime = 0;
-    moveSetScript->TotalAirMoves() = 0;
+    moveSetScript->ResetAirMoves();
     currentAirJumps = 0;
     isGroundBouncing = false;
     groundBounceTimes = 0;
     // Recovering in the air ends with the flight, landing clip or not: a fighter that may not
     // move while it recovers would otherwise never move again.
-    controlScript->IsAirRecovering() = false;
+    controlScript->EndAirRecovery();
     const MoveInfo* currentMove = controlScript->CurrentMove();
     if (currentMove != nullptr && currentMove->hitAnimationOverride) {
         return;
@@ -92,21 +92,21 @@ void PhysicsScript::Land() {
 void PhysicsScript::LandStunned() {
     const BasicMoves& basicMoves = moveSetScript->GetBasicMoves();
     if (moveSetScript->IsBasicMovePlaying(*basicMoves.airRecovery)) {
-        controlScript->StunTime() = 0;
-        controlScript->CurrentState() = PossibleStates::Stand;
+        controlScript->StunFor(0);
+        controlScript->ChangeState(PossibleStates::Stand);
         return;
     }
     for (const FallDown& fallDown : FallDowns) {
         const BasicMoveInfo& playing = *(basicMoves.*fallDown.playing);
         if (!playing.clip2.empty() && moveSetScript->IsBasicMovePlaying(playing)) {
-            controlScript->StunTime() = PhysicsRecords::KnockDownTime(fallDown.knockDown);
-            controlScript->CurrentState() = PossibleStates::Down;
+            controlScript->StunFor(PhysicsRecords::KnockDownTime(fallDown.knockDown));
+            controlScript->ChangeState(PossibleStates::Down);
             moveSetScript->PlayBasicMove(playing, moveSetScript->GetAnimationString(playing, 2));
             return;
         }
     }
-    controlScript->StunTime() = PhysicsRecords::KnockDownTime(&KnockDownOptions::air);
-    controlScript->CurrentState() = PossibleStates::Down;
+    controlScript->StunFor(PhysicsRecords::KnockDownTime(&KnockDownOptions::air));
+    controlScript->ChangeState(PossibleStates::Down);
     WarnIfMissing(*basicMoves.fallDown, MissingFallDown);
     moveSetScript->PlayBasicMove(*basicMoves.fallDown);
 }
@@ -115,7 +115,7 @@ void PhysicsScript::LandStanding() {
     const BasicMoveInfo& landing = *moveSetScript->GetBasicMoves().landing;
     const MoveInfo* currentMove = controlScript->CurrentMove();
     if (HasClip(landing) && (currentMove == nullptr || currentMove->cancelMoveWheLanding)) {
-        controlScript->IsAirRecovering() = false;
+        controlScript->EndAirRecovery();
         moveDirection = 0;
         isLanding = true;
         controlScript->KillCurrentMove();
@@ -126,9 +126,8 @@ void PhysicsScript::LandStanding() {
             moveSetScript->SetAnimationSpeed(landing.name, moveSetScript->GetAnimationLength(landing.name) / recovery);
         }
     }
-    PossibleStates& state = controlScript->CurrentState();
-    if (state != PossibleStates::Crouch) {
-        state = PossibleStates::Stand;
+    if (controlScript->CurrentState() != PossibleStates::Crouch) {
+        controlScript->ChangeState(PossibleStates::Stand);
     }
 }
 
@@ -159,11 +158,10 @@ void PhysicsScript::PlayWalkingAnimation(const MoveInfo* move) {
 // ---- In the air ----
 
 void PhysicsScript::ChooseAirAnimation(const MoveInfo* move) {
-    PossibleStates& state = controlScript->CurrentState();
     if (move != nullptr) {
         // The move plays its own animation.
-        if (state == PossibleStates::Stand) {
-            state = PossibleStates::NeutralJump;
+        if (controlScript->CurrentState() == PossibleStates::Stand) {
+            controlScript->ChangeState(PossibleStates::NeutralJump);
         }
         return;
     }
@@ -172,7 +170,7 @@ void PhysicsScript::ChooseAirAnimation(const MoveInfo* move) {
         if (isGroundBouncing) {
             return;
         }
-        state = JumpState();
+        controlScript->ChangeState(JumpState());
         bool knockBack = false;
         const BasicMoveInfo& chosen = RisingAnimation(knockBack);
         PlayAirAnimation(chosen, knockBack);

@@ -141,7 +141,7 @@ TEST(HitReceptionTest, BlockStancesByHitType) {
     };
     for (const StanceCase& c : cases) {
         HitReceptionWorld w;
-        w.receiver.CurrentState() = c.stance;
+        w.receiver.ChangeState(c.stance);
         EXPECT_EQ(w.reception.TestBlockStances(c.type), c.blocks)
             << static_cast<int>(c.type) << " " << static_cast<int>(c.stance);
     }
@@ -200,7 +200,7 @@ TEST(HitReceptionTest, SweepKnocksDownAndStandsUpAfterTheKnockDownTiming) {
     EXPECT_EQ(w.state.airRecoveryType, AirRecoveryType::DontRecover);
     EXPECT_EQ(w.receiver.CurrentHitAnimation(), "getHitSweep");
 
-    w.receiver.CurrentState() = PossibleStates::Down; // landed by the physics
+    w.receiver.ChangeState(PossibleStates::Down); // landed by the physics
     auto& moveSet = w.world.right().moveSet;
     int frame = 0;
     bool released = false;
@@ -328,9 +328,9 @@ TEST(HitReceptionTest, ValidationRefusesWhatTheHitCannotReach) {
     hit.groundHit = false;
     EXPECT_FALSE(w.reception.ValidateHit(hit));
     hit.groundHit = true;
-    w.receiver.CurrentState() = PossibleStates::Down;
+    w.receiver.ChangeState(PossibleStates::Down);
     EXPECT_FALSE(w.reception.ValidateHit(hit)) << "downHit is off";
-    w.receiver.CurrentState() = PossibleStates::Stand;
+    w.receiver.ChangeState(PossibleStates::Stand);
     w.state.comboHits = w.world.config.comboOptions->maxCombo;
     EXPECT_FALSE(w.reception.ValidateHit(hit));
 }

@@ -132,7 +132,7 @@ TEST_F(MoveSetScriptTest, AirAttacksStopAtTheCharactersLimit) {
     fighter.state = PossibleStates::NeutralJump;
     fighter.info.possibleAirMoves = 1;
     EXPECT_EQ(Press({B::Button1}, 30), "air jab");
-    moveSet.TotalAirMoves() = 1;
+    moveSet.CountAirMove();
     EXPECT_EQ(Press({B::Button1}, 30), "");
 }
 
