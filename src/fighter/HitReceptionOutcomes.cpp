@@ -226,7 +226,7 @@ namespace Korvo3D {
 
 HitReception::Reaction HitReception::ChooseReaction(const Hit& hit, HitBox* struckRegion) {
     const BasicMoves& moves = _moveSet->GetBasicMoves();
-    const bool crumple = hit.hitStrength == HitStrengh::Crumple;
+    const bool crumple = hit.hitStrength == HitStrength::Crumple;
     const auto knockBackOrAir = [&] {
         return HasClip(moves.getHitKnockBack) ? moves.getHitKnockBack : moves.getHitAir;
     };
@@ -395,7 +395,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
             _state->stunTime = options->_knockedOutTime + options->_standUpTime;
     }
     _state->hitAnimationSpeed = ReactionLength() / _state->stunTime;
-    if (hit.hitStrength == HitStrengh::Crumple && knockDown.crumple) {
+    if (hit.hitStrength == HitStrength::Crumple && knockDown.crumple) {
         _state->stunTime += knockDown.crumple->_knockedOutTime;
     }
     if (!_physics->overrideAirAnimation) {

@@ -193,7 +193,7 @@ TEST(HitReceptionTest, ParryStunAndWindow) {
 
 TEST(HitReceptionTest, SweepKnocksDownAndStandsUpAfterTheKnockDownTiming) {
     HitReceptionWorld w;
-    const Hit hit = PointsHit(100, 12, HitType::Sweep, HitStrengh::Heavy);
+    const Hit hit = PointsHit(100, 12, HitType::Sweep, HitStrength::Heavy);
     w.reception.GetHit(hit, 0, {}, false);
     const SubKnockdownOptions& sweep = *w.world.config.knockDownOptions->sweep;
     EXPECT_EQ(w.state.stunTime, sweep._knockedOutTime + sweep._standUpTime);
@@ -338,7 +338,7 @@ TEST(HitReceptionTest, ValidationRefusesWhatTheHitCannotReach) {
 TEST(HitReceptionTest, TooManyCrumplesPopTheFighterUp) {
     HitReceptionWorld w;
     w.world.right().moveSet.basicMoves.getHitCrumple->clip1.path = "clips/crumple";
-    const Hit hit = PointsHit(10, 10, HitType::Mid, HitStrengh::Crumple);
+    const Hit hit = PointsHit(10, 10, HitType::Mid, HitStrength::Crumple);
     w.reception.GetHit(hit, 0, {}, false);
     EXPECT_EQ(w.world.right().y(), Fix64(0));
     w.reception.GetHit(hit, 0, {}, false);

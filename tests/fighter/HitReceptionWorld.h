@@ -134,7 +134,8 @@ private:
 };
 
 // A Points hit of the given damage and stun frames.
-inline Hit PointsHit(int damage, int stunFrames, HitType type = HitType::Mid, HitStrengh strength = HitStrengh::Weak) {
+inline Hit PointsHit(int damage, int stunFrames, HitType type = HitType::Mid,
+                     HitStrength strength = HitStrength::Weak) {
     Hit hit;
     hit.damageType = DamageType::Points;
     hit._damageOnHit = damage;
