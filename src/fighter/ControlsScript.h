@@ -239,9 +239,13 @@ private:
                  const InputEventsMap& currentInputs);
     bool Plink(const InputReferences& binding, const InputEventsMap& previousInputs,
                const InputEventsMap& currentInputs);
-    bool Offer(std::span<const ButtonPress> buttons, FPLibrary::Fix64 charge, bool inputUp, bool forceExecution);
+    // Whether the buttons offered to recognition went down or came up this frame.
+    enum class ButtonEdge { Press, Release };
+    bool Offer(std::span<const ButtonPress> buttons, FPLibrary::Fix64 charge, ButtonEdge edge);
     void StartJump();
-    void OpenParryWindow(bool easyParry);
+    // An easy parry opens the window again while it is open; a strict one only when it is shut.
+    enum class ParryTiming { Strict, Easy };
+    void OpenParryWindow(ParryTiming timing);
     FPLibrary::Fix64& HeldTime(ButtonPress button);
 
     // The bindings pressed this frame, for the input display; kept to reuse its storage.

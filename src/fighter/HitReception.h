@@ -90,8 +90,10 @@ private:
     void SetReaction(const BasicMoveInfo* move, int clip);
     void OverrideReaction(const Hit& hit);
     void OverrideCameraSpeed(const Hit& hit);
+    // Whether a reaction clip that plays already starts over.
+    enum class Replay { IfStopped, Always };
     // blendingFrom: the taken hit whose blending override applies; null for none.
-    void PlayReaction(const Hit* blendingFrom, bool replay);
+    void PlayReaction(const Hit* blendingFrom, Replay replay);
     void ChooseStillReaction(const Hit& hit, const std::shared_ptr<BasicMoveInfo>& move, std::string_view missing);
     void PlayStillReaction();
     FPLibrary::Fix64 ReactionLength() const;

@@ -89,11 +89,11 @@ Fix64 ParryStun(const Hit& hit, int remainingFrames) {
 
 // A taken hit's reaction may cross-fade in over a time of its own; block and parry reactions
 // never do.
-void HitReception::PlayReaction(const Hit* blendingFrom, bool replay) {
+void HitReception::PlayReaction(const Hit* blendingFrom, Replay replay) {
     const std::string& name = _receiver->CurrentHitAnimation();
     if (name.empty() || _reaction == nullptr)
         return;
-    if (!replay && _moveSet->IsBasicMovePlaying(*_reaction))
+    if (replay == Replay::IfStopped && _moveSet->IsBasicMovePlaying(*_reaction))
         return;
     if (blendingFrom != nullptr && blendingFrom->overrideHitAnimationBlend) {
         _moveSet->PlayBasicMove(*_reaction, name, blendingFrom->_newHitBlendingIn);
@@ -212,7 +212,7 @@ void HitReception::ChooseStillReaction(const Hit& hit, const std::shared_ptr<Bas
 void HitReception::PlayStillReaction() {
     if (_reaction == nullptr)
         return;
-    PlayReaction(nullptr, true);
+    PlayReaction(nullptr, Replay::Always);
     if (_reaction->autoSpeed) {
         _moveSet->SetAnimationSpeed(_receiver->CurrentHitAnimation(), ReactionLength() / _state->stunTime);
     }
@@ -365,7 +365,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
         }
         _reaction = move.get();
         SetReaction(_reaction, 1);
-        PlayReaction(&hit, hit.resetHitAnimations);
+        PlayReaction(&hit, hit.resetHitAnimations ? Replay::Always : Replay::IfStopped);
         if (_reaction->autoSpeed) {
             Fix64 airTime = _physics->GetPossibleAirTime(push.y);
             if (!HasClip(moves.fallingFromAirHit))
@@ -403,7 +403,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
     }
     if (_reaction == nullptr)
         return;
-    PlayReaction(&hit, hit.resetHitAnimations);
+    PlayReaction(&hit, hit.resetHitAnimations ? Replay::Always : Replay::IfStopped);
     if (_reaction->autoSpeed && _state->hitAnimationSpeed > 0) {
         _moveSet->SetAnimationSpeed(_receiver->CurrentHitAnimation(), _state->hitAnimationSpeed);
     }

@@ -216,14 +216,14 @@ void MovePlayback::KillCurrentMove() {
         // the move that follows it is not invincible too.
         for (const auto& window : info.invincibleBodyParts) {
             if (window != nullptr && window->IsActiveAt(ended.currentFrame)) {
-                HideRegions(*window, false);
+                SetRegions(*window, Regions::Shown);
             }
         }
     }
     if (info.disableHeadLook) {
         _fighter.ToggleHeadLook(true);
     }
-    ApplyFacingFlags(info, true);
+    ApplyFacingFlags(info, FacingFlags::Undo);
     _fighter.testCharacterRotation(100, false);
     if (attacker != nullptr && _fighter.CurrentSubState() == SubStates::Stunned) {
         attacker->ReceptionState().standUpOverride = ended.standUpOptions;
@@ -253,7 +253,8 @@ void MovePlayback::ReleaseOpponentBlock() {
 }
 
 // The facing flags of a move on the fighter's side (left: mirror -1), or their undoing.
-void MovePlayback::ApplyFacingFlags(const MoveInfo& info, bool undo) {
+void MovePlayback::ApplyFacingFlags(const MoveInfo& info, FacingFlags step) {
+    const bool undo = step == FacingFlags::Undo;
     const bool left = _fighter.Mirror() == -1;
     if ((left && info.invertRotationLeft) || (!left && info.invertRotationRight)) {
         _fighter.InvertRotation();
@@ -289,7 +290,7 @@ void MovePlayback::FirstFrame(PlayingMove& move) {
         _moveSet.hitBoxesScript->SetAnimationMap(info.animMap.get());
         _moveSet.hitBoxesScript->UpdateMap(0);
     }
-    ApplyFacingFlags(info, false);
+    ApplyFacingFlags(info, FacingFlags::Apply);
     move.currentTick = Fix64(move.overrideStartupFrame);
     move.currentFrame = move.overrideStartupFrame;
     move.animationSpeedTemp = info._animationSpeed;
@@ -479,10 +480,10 @@ void MovePlayback::ApplyInvincibility(const PlayingMove& move) {
             continue;
         }
         if (window->IsActiveAt(move.currentFrame)) {
-            HideRegions(*window, true);
+            SetRegions(*window, Regions::Hidden);
             controls.ignoreCollisionMass = window->ignoreBodyColliders;
         } else if (move.currentFrame >= window->activeFramesEnds) {
-            HideRegions(*window, false);
+            SetRegions(*window, Regions::Shown);
             if (window->ignoreBodyColliders) {
                 controls.ignoreCollisionMass = false;
             }
@@ -490,7 +491,8 @@ void MovePlayback::ApplyInvincibility(const PlayingMove& move) {
     }
 }
 
-void MovePlayback::HideRegions(const InvincibleBodyParts& window, bool hide) {
+void MovePlayback::SetRegions(const InvincibleBodyParts& window, Regions regions) {
+    const bool hide = regions == Regions::Hidden;
     HitBoxesScript& hitBoxes = _fighter.Attacker()->HitBoxes();
     if (window.completelyInvincible) {
         hitBoxes.HideHitBoxes(hide);

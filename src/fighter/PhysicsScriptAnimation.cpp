@@ -171,11 +171,11 @@ void PhysicsScript::ChooseAirAnimation(const MoveInfo* move) {
             return;
         }
         controlScript->ChangeState(JumpState());
-        bool knockBack = false;
-        const BasicMoveInfo& chosen = RisingAnimation(knockBack);
-        PlayAirAnimation(chosen, knockBack);
+        FlightSpan span = FlightSpan::Once;
+        const BasicMoveInfo& chosen = RisingAnimation(span);
+        PlayAirAnimation(chosen, span);
     } else if (rise <= Fix64(0)) {
-        PlayAirAnimation(FallingAnimation(), false);
+        PlayAirAnimation(FallingAnimation(), FlightSpan::Once);
     }
 }
 
@@ -185,7 +185,7 @@ bool PhysicsScript::KnockBackApplies() const {
            Fix64::Abs(horizontalForce) > minForce;
 }
 
-const BasicMoveInfo& PhysicsScript::RisingAnimation(bool& knockBack) const {
+const BasicMoveInfo& PhysicsScript::RisingAnimation(FlightSpan& span) const {
     const BasicMoves& basicMoves = moveSetScript->GetBasicMoves();
     if (controlScript->CurrentSubState() == SubStates::Stunned) {
         const BasicMoveInfo* chosen = basicMoves.getHitAir.get();
@@ -193,12 +193,12 @@ const BasicMoveInfo& PhysicsScript::RisingAnimation(bool& knockBack) const {
             chosen = basicMoves.airWallBounce.get();
         } else if (KnockBackApplies()) {
             chosen = basicMoves.getHitKnockBack.get();
-            knockBack = true;
+            span = FlightSpan::Twice;
         } else {
             WarnIfMissing(*chosen, MissingGetHitAir);
         }
         if (overrideStunAnimation != nullptr) {
-            knockBack = false;
+            span = FlightSpan::Once;
             return *overrideStunAnimation;
         }
         return *chosen;
@@ -245,14 +245,14 @@ const BasicMoveInfo& PhysicsScript::FlightAnimation(const BasicMoveInfo& forward
     return straight;
 }
 
-void PhysicsScript::PlayAirAnimation(const BasicMoveInfo& chosen, bool doubleAirTime) {
+void PhysicsScript::PlayAirAnimation(const BasicMoveInfo& chosen, FlightSpan span) {
     if (overrideAirAnimation) {
         return;
     }
     if (!moveSetScript->IsBasicMovePlaying(chosen)) {
         // A rising knock-back clip spans twice the flight. Doubled once, when it starts: doubled
         // on every frame of the rise, airTime would overflow within a second.
-        if (doubleAirTime) {
+        if (span == FlightSpan::Twice) {
             airTime *= Fix64(2);
         }
         moveSetScript->PlayBasicMove(chosen);

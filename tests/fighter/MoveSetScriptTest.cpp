@@ -77,7 +77,7 @@ TEST_P(MoveSetChargeTest, NeedsAReleaseHeldForTheChargeTiming) {
     MoveInfo& flash = AddMove("flash kick", {B::Button1}, {B::Back, B::Forward});
     flash.defaultInputs->chargeMove = true; // 0.7 s
     Load();
-    EXPECT_EQ(Press({B::Back}, 30, true, Fix64::FromDouble(GetParam().heldSeconds)), "");
+    EXPECT_EQ(Release({B::Back}, 30, Fix64::FromDouble(GetParam().heldSeconds)), "");
     Press({B::Forward}, 2);
     EXPECT_EQ(Press({B::Button1}, 2), GetParam().matches ? "flash kick" : "jab");
 }
