@@ -49,7 +49,7 @@ struct MoveList {
     std::deque<Korvo3D::MoveInfo> authored;
     std::shared_ptr<Korvo3D::MoveSetData> stance = std::make_shared<Korvo3D::MoveSetData>();
     BenchFighter fighter;
-    Korvo3D::MoveSetScript moveSet{fighter, &control, nullptr};
+    Korvo3D::MoveSetScript moveSet{fighter, &control};
     Korvo3D::MovePlayback playback{fighter, moveSet};
 
     Korvo3D::MoveInfo& Add(const char* name, std::vector<B> execution, std::vector<B> sequence = {}) {

@@ -97,6 +97,9 @@ template <class Enum> std::string EnumName(Enum value) {
     return std::to_string(static_cast<int>(value));
 }
 
+// Whether a document must have a field: a missing required field is a problem of the document.
+enum class Presence { Required, Optional };
+
 // Walks a parsed document, checking each value before it is read and collecting every problem
 // as "<file>: <json pointer>: <what>".
 class Reader {
@@ -136,10 +139,10 @@ public:
     }
 
     // object[key], or null when absent; a missing required key is reported.
-    const Json* Field(const Json& object, const std::string& at, const char* key, bool required) {
+    const Json* Field(const Json& object, const std::string& at, const char* key, Presence presence) {
         const auto found = object.find(key);
         if (found == object.end()) {
-            if (required) {
+            if (presence == Presence::Required) {
                 Fail(at, "missing " + Quoted(key));
             }
             return nullptr;
@@ -371,7 +374,7 @@ std::optional<int> ParentBone(Reader& r, const Json& value, const std::string& a
 void ReadBone(Reader& r, const Json& value, const std::string& at, const Json& allBones, Skeleton& skeleton) {
     Bone bone;
     if (r.Object(value, at, {"name", "parent", "position", "rotation", "length", "radius"})) {
-        if (const Json* f = r.Field(value, at, "name", true)) {
+        if (const Json* f = r.Field(value, at, "name", Presence::Required)) {
             if (auto name = r.Name(*f, Child(at, "name"))) {
                 const int previous = skeleton.FindBone(*name);
                 if (previous >= 0) {
@@ -381,19 +384,19 @@ void ReadBone(Reader& r, const Json& value, const std::string& at, const Json& a
                 bone.name = std::move(*name);
             }
         }
-        if (const Json* f = r.Field(value, at, "parent", false)) {
+        if (const Json* f = r.Field(value, at, "parent", Presence::Optional)) {
             bone.parent = ParentBone(r, *f, Child(at, "parent"), skeleton, allBones).value_or(-1);
         }
-        if (const Json* f = r.Field(value, at, "position", false)) {
+        if (const Json* f = r.Field(value, at, "position", Presence::Optional)) {
             bone.position = r.Position(*f, Child(at, "position")).value_or(FPVector());
         }
-        if (const Json* f = r.Field(value, at, "rotation", false)) {
+        if (const Json* f = r.Field(value, at, "rotation", Presence::Optional)) {
             bone.rotation = r.Rotation(*f, Child(at, "rotation")).value_or(kIdentity);
         }
-        if (const Json* f = r.Field(value, at, "length", false)) {
+        if (const Json* f = r.Field(value, at, "length", Presence::Optional)) {
             bone.length = r.Decimal(*f, Child(at, "length"), 0, kMaxCoordinate).value_or(Fix64());
         }
-        if (const Json* f = r.Field(value, at, "radius", false)) {
+        if (const Json* f = r.Field(value, at, "radius", Presence::Optional)) {
             bone.radius = r.Decimal(*f, Child(at, "radius"), 0, kMaxCoordinate).value_or(Fix64());
         }
     }
@@ -441,10 +444,10 @@ void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<Bo
         return;
     }
     BoneRegion region;
-    if (const Json* f = r.Field(value, at, "bone", true)) {
+    if (const Json* f = r.Field(value, at, "bone", Presence::Required)) {
         region.bone = NamedBone(r, *f, Child(at, "bone"), skeleton).value_or(0);
     }
-    if (const Json* f = r.Field(value, at, "bodyPart", true)) {
+    if (const Json* f = r.Field(value, at, "bodyPart", Presence::Required)) {
         const std::string partAt = Child(at, "bodyPart");
         if (const auto part = r.EnumValue<BodyPart>(*f, partAt, "a body part")) {
             region.bodyPart = *part;
@@ -458,28 +461,29 @@ void ReadRegion(Reader& r, const Json& value, const std::string& at, std::map<Bo
             }
         }
     }
-    if (const Json* f = r.Field(value, at, "shape", false)) {
+    if (const Json* f = r.Field(value, at, "shape", Presence::Optional)) {
         region.shape = r.EnumValue<RegionShape>(*f, Child(at, "shape"), "a shape (" + EnumList<RegionShape>() + ")")
                            .value_or(RegionShape::circle);
     }
-    if (const Json* f = r.Field(value, at, "radius", true)) {
+    if (const Json* f = r.Field(value, at, "radius", Presence::Required)) {
         region.radius = r.Decimal(*f, Child(at, "radius"), 0, kMaxCoordinate).value_or(Fix64());
     }
-    if (const Json* f = r.Field(value, at, "offset", false)) {
+    if (const Json* f = r.Field(value, at, "offset", Presence::Optional)) {
         region.offset = r.Decimal(*f, Child(at, "offset"), -kMaxCoordinate, kMaxCoordinate).value_or(Fix64());
     }
-    const Json* length = r.Field(value, at, "length", region.shape == RegionShape::capsule);
+    const Json* length =
+        r.Field(value, at, "length", region.shape == RegionShape::capsule ? Presence::Required : Presence::Optional);
     if (length != nullptr && region.shape != RegionShape::capsule) {
         r.Fail(Child(at, "length"), "only a capsule has a length");
     } else if (length != nullptr) {
         region.length = r.Decimal(*length, Child(at, "length"), 0, kMaxCoordinate).value_or(Fix64());
     }
-    if (const Json* f = r.Field(value, at, "collisionType", false)) {
+    if (const Json* f = r.Field(value, at, "collisionType", Presence::Optional)) {
         region.collisionType = r.EnumValue<CollisionType>(*f, Child(at, "collisionType"),
                                                           "a collision type (" + EnumList<CollisionType>() + ")")
                                    .value_or(CollisionType::bodyCollider);
     }
-    if (const Json* f = r.Field(value, at, "type", false)) {
+    if (const Json* f = r.Field(value, at, "type", Presence::Optional)) {
         region.type = r.EnumValue<HitBoxType>(*f, Child(at, "type"), "a height (" + EnumList<HitBoxType>() + ")")
                           .value_or(HitBoxType::high);
     }
@@ -490,10 +494,10 @@ void ReadSkeletonDocument(const Json& doc, Reader& r, Skeleton& skeleton) {
     if (!r.Object(doc, "", {"name", "bones", "bodyParts", "regions"})) {
         return;
     }
-    if (const Json* f = r.Field(doc, "", "name", true)) {
+    if (const Json* f = r.Field(doc, "", "name", Presence::Required)) {
         skeleton.name = r.Name(*f, "/name").value_or("");
     }
-    const Json* bones = r.Field(doc, "", "bones", true);
+    const Json* bones = r.Field(doc, "", "bones", Presence::Required);
     if (bones == nullptr || !r.Array(*bones, "/bones")) {
         return; // regions and body parts name bones: nothing more to check without them
     }
@@ -503,10 +507,10 @@ void ReadSkeletonDocument(const Json& doc, Reader& r, Skeleton& skeleton) {
     for (size_t i = 0; i < bones->size(); ++i) {
         ReadBone(r, (*bones)[i], Child("/bones", i), *bones, skeleton);
     }
-    if (const Json* f = r.Field(doc, "", "bodyParts", false)) {
+    if (const Json* f = r.Field(doc, "", "bodyParts", Presence::Optional)) {
         ReadBodyParts(r, *f, "/bodyParts", skeleton);
     }
-    if (const Json* f = r.Field(doc, "", "regions", false); f != nullptr && r.Array(*f, "/regions")) {
+    if (const Json* f = r.Field(doc, "", "regions", Presence::Optional); f != nullptr && r.Array(*f, "/regions")) {
         std::map<BodyPart, std::string> claimed;
         for (size_t i = 0; i < f->size(); ++i) {
             ReadRegion(r, (*f)[i], Child("/regions", i), claimed, skeleton);
@@ -551,7 +555,7 @@ void ReadKeys(Reader& r, const Json& keys, std::optional<double> length, Animati
             continue;
         }
         std::optional<Fix64> time;
-        if (const Json* f = r.Field(key, at, "time", true)) {
+        if (const Json* f = r.Field(key, at, "time", Presence::Required)) {
             const auto seconds = r.Number(*f, Child(at, "time"), 0, length.value_or(kMaxClipLength));
             if (seconds && previous && Fix64::FromDouble(*seconds) <= previous->second) {
                 // Compared as Fix64: two different decimals can share a raw, and a zero-length
@@ -562,8 +566,8 @@ void ReadKeys(Reader& r, const Json& keys, std::optional<double> length, Animati
                 previous = {{*seconds, *time}};
             }
         }
-        const Json* root = r.Field(key, at, "root", false);
-        const Json* rotations = r.Field(key, at, "rotations", false);
+        const Json* root = r.Field(key, at, "root", Presence::Optional);
+        const Json* rotations = r.Field(key, at, "rotations", Presence::Optional);
         if (root == nullptr && rotations == nullptr) {
             r.Fail(at, "expected \"root\" or \"rotations\" in a key");
         }
@@ -583,22 +587,22 @@ void ReadClipDocument(const Json& doc, Reader& r, AnimationClip& clip) {
     if (!r.Object(doc, "", {"name", "length", "wrapMode", "frameRate", "keys"})) {
         return;
     }
-    if (const Json* f = r.Field(doc, "", "name", true)) {
+    if (const Json* f = r.Field(doc, "", "name", Presence::Required)) {
         clip.name = r.Name(*f, "/name").value_or("");
     }
     std::optional<double> length;
-    if (const Json* f = r.Field(doc, "", "length", true)) {
+    if (const Json* f = r.Field(doc, "", "length", Presence::Required)) {
         length = r.Number(*f, "/length", kMinClipLength, kMaxClipLength);
         clip.length = Fix64::FromDouble(length.value_or(1));
     }
-    if (const Json* f = r.Field(doc, "", "wrapMode", false)) {
+    if (const Json* f = r.Field(doc, "", "wrapMode", Presence::Optional)) {
         clip.wrapMode = r.EnumValue<WrapMode>(*f, "/wrapMode", "a wrap mode (" + EnumList<WrapMode>() + ")")
                             .value_or(WrapMode::Default);
     }
-    if (const Json* f = r.Field(doc, "", "frameRate", false)) {
+    if (const Json* f = r.Field(doc, "", "frameRate", Presence::Optional)) {
         clip.frameRate = static_cast<int>(r.Integer(*f, "/frameRate", 1, kMaxFrameRate).value_or(60));
     }
-    if (const Json* f = r.Field(doc, "", "keys", true); f != nullptr && r.Array(*f, "/keys")) {
+    if (const Json* f = r.Field(doc, "", "keys", Presence::Required); f != nullptr && r.Array(*f, "/keys")) {
         ReadKeys(r, *f, length, clip);
     }
 }
@@ -610,10 +614,10 @@ void ReadBakedRegion(Reader& r, const Json& value, const std::string& at, Animat
         return;
     }
     auto region = std::make_shared<HitBoxMap>();
-    if (const Json* f = r.Field(value, at, "bodyPart", true)) {
+    if (const Json* f = r.Field(value, at, "bodyPart", Presence::Required)) {
         region->bodyPart = r.EnumValue<BodyPart>(*f, Child(at, "bodyPart"), "a body part").value_or(BodyPart::none);
     }
-    if (const Json* f = r.Field(value, at, "mappedPosition", true)) {
+    if (const Json* f = r.Field(value, at, "mappedPosition", Presence::Required)) {
         region->mappedPosition = r.RawVector(*f, Child(at, "mappedPosition")).value_or(FPVector());
     }
     frame.hitBoxMaps.push_back(std::move(region));
@@ -624,7 +628,7 @@ void ReadBakedFrame(Reader& r, const Json& value, const std::string& at, size_t 
         return;
     }
     auto frame = std::make_shared<AnimationMap>();
-    if (const Json* f = r.Field(value, at, "frame", true)) {
+    if (const Json* f = r.Field(value, at, "frame", Presence::Required)) {
         // The simulation finds a frame's map by number and falls back on the last one, so the
         // maps must be every frame from 0, in order.
         if (const auto number = r.Integer(*f, Child(at, "frame"), 0, std::numeric_limits<int>::max())) {
@@ -635,12 +639,12 @@ void ReadBakedFrame(Reader& r, const Json& value, const std::string& at, size_t 
         }
     }
     const std::string mapsAt = Child(at, "hitBoxMaps");
-    if (const Json* f = r.Field(value, at, "hitBoxMaps", true); f != nullptr && r.Array(*f, mapsAt)) {
+    if (const Json* f = r.Field(value, at, "hitBoxMaps", Presence::Required); f != nullptr && r.Array(*f, mapsAt)) {
         for (size_t i = 0; i < f->size(); ++i) {
             ReadBakedRegion(r, (*f)[i], Child(mapsAt, i), *frame);
         }
     }
-    if (const Json* f = r.Field(value, at, "deltaDisplacement", true)) {
+    if (const Json* f = r.Field(value, at, "deltaDisplacement", Presence::Required)) {
         frame->deltaDisplacement = r.RawVector(*f, Child(at, "deltaDisplacement")).value_or(FPVector());
     }
     bake.map.animationMaps.push_back(std::move(frame));
@@ -652,33 +656,34 @@ void ReadBakeDocument(const Json& doc, Reader& r, BakedClip& bake) {
                    "animationMaps"})) {
         return;
     }
-    if (const Json* f = r.Field(doc, "", "format", true); f != nullptr && *f != kBakeFormat) {
+    if (const Json* f = r.Field(doc, "", "format", Presence::Required); f != nullptr && *f != kBakeFormat) {
         r.Expected("/format", Quoted(kBakeFormat), *f);
     }
-    if (const Json* f = r.Field(doc, "", "version", true); f != nullptr && *f != kBakeVersion) {
+    if (const Json* f = r.Field(doc, "", "version", Presence::Required); f != nullptr && *f != kBakeVersion) {
         r.Expected("/version", "version " + std::to_string(kBakeVersion), *f);
     }
     const auto text = [&](const char* key, std::string& out) {
-        if (const Json* f = r.Field(doc, "", key, true)) {
+        if (const Json* f = r.Field(doc, "", key, Presence::Required)) {
             out = r.String(*f, Child("", key)).value_or("");
         }
     };
     text("skeleton", bake.skeleton);
     text("clip", bake.map.clip.path);
     text("inputHash", bake.inputHash);
-    if (const Json* f = r.Field(doc, "", "frameRate", true)) {
+    if (const Json* f = r.Field(doc, "", "frameRate", Presence::Required)) {
         bake.frameRate = static_cast<int>(r.Integer(*f, "/frameRate", 1, kMaxFrameRate).value_or(60));
     }
-    if (const Json* f = r.Field(doc, "", "length", true)) {
+    if (const Json* f = r.Field(doc, "", "length", Presence::Required)) {
         bake.map.length = r.Raw(*f, "/length").value_or(Fix64());
     }
-    if (const Json* f = r.Field(doc, "", "bakeSpeed", true)) {
+    if (const Json* f = r.Field(doc, "", "bakeSpeed", Presence::Required)) {
         bake.map.bakeSpeed = r.Bool(*f, "/bakeSpeed").value_or(false);
     }
-    if (const Json* f = r.Field(doc, "", "speed", true)) {
+    if (const Json* f = r.Field(doc, "", "speed", Presence::Required)) {
         bake.speed = r.Raw(*f, "/speed").value_or(Fix64::One);
     }
-    if (const Json* f = r.Field(doc, "", "animationMaps", true); f != nullptr && r.Array(*f, "/animationMaps")) {
+    if (const Json* f = r.Field(doc, "", "animationMaps", Presence::Required);
+        f != nullptr && r.Array(*f, "/animationMaps")) {
         for (size_t i = 0; i < f->size(); ++i) {
             ReadBakedFrame(r, (*f)[i], Child("/animationMaps", i), i, bake);
         }

@@ -58,8 +58,8 @@ bool HasFloor(const StageOptions& stage) {
 }
 
 // The hit strengths that some hit or projectile of the pack uses.
-std::set<HitStrengh> UsedHitStrengths(const ContentPack& pack) {
-    std::set<HitStrengh> used;
+std::set<HitStrength> UsedHitStrengths(const ContentPack& pack) {
+    std::set<HitStrength> used;
     for (const ContentPack::Entry& entry : pack.Entries()) {
         WalkRecords(entry.kind->type(), entry.object.get(), [&](const RecordType& type, const void* record, auto&) {
             if (&type == &RecordTypeOf<Hit>()) {
@@ -72,26 +72,26 @@ std::set<HitStrengh> UsedHitStrengths(const ContentPack& pack) {
     return used;
 }
 
-void CheckHitOptions(const HitOptions& hitOptions, const std::set<HitStrengh>& used, FileChecks& checks) {
+void CheckHitOptions(const HitOptions& hitOptions, const std::set<HitStrength>& used, FileChecks& checks) {
     struct Slot {
-        HitStrengh strength;
+        HitStrength strength;
         const char* key;
         const std::shared_ptr<HitTypeOptions>& effects;
     };
     const Slot slots[] = {
-        {HitStrengh::Weak, "weakHit", hitOptions.weakHit},
-        {HitStrengh::Medium, "mediumHit", hitOptions.mediumHit},
-        {HitStrengh::Heavy, "heavyHit", hitOptions.heavyHit},
-        {HitStrengh::Crumple, "crumpleHit", hitOptions.crumpleHit},
-        {HitStrengh::Custom1, "customHit1", hitOptions.customHit1},
-        {HitStrengh::Custom2, "customHit2", hitOptions.customHit2},
-        {HitStrengh::Custom3, "customHit3", hitOptions.customHit3},
+        {HitStrength::Weak, "weakHit", hitOptions.weakHit},
+        {HitStrength::Medium, "mediumHit", hitOptions.mediumHit},
+        {HitStrength::Heavy, "heavyHit", hitOptions.heavyHit},
+        {HitStrength::Crumple, "crumpleHit", hitOptions.crumpleHit},
+        {HitStrength::Custom1, "customHit1", hitOptions.customHit1},
+        {HitStrength::Custom2, "customHit2", hitOptions.customHit2},
+        {HitStrength::Custom3, "customHit3", hitOptions.customHit3},
     };
     for (const Slot& slot : slots) {
         if (used.contains(slot.strength) && !slot.effects) {
             checks.Error(std::string("/hitOptions/") + slot.key,
                          "missing, but hits of strength " +
-                             EnumName(ValueTypeOf<HitStrengh>(), static_cast<int>(slot.strength)) +
+                             EnumName(ValueTypeOf<HitStrength>(), static_cast<int>(slot.strength)) +
                              " take their effects from it");
         }
     }

@@ -23,7 +23,7 @@ struct FrameLink {
     MoveInfo* counterMoveFilter = nullptr; // SpecificMove
     bool disableHitImpact = true;
     bool anyHitStrength = true;
-    HitStrengh hitStrength = HitStrengh::Weak;
+    HitStrength hitStrength = HitStrength::Weak;
     bool anyStrokeHitBox = true;
     HitBoxType hitBoxType = HitBoxType::high;
     bool anyHitType = true;

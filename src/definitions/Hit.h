@@ -86,7 +86,7 @@ struct Hit {
     bool instantAirRecovery = false;
     bool overrideHitAnimation = false;
     BasicMoveReference newHitAnimation = BasicMoveReference::HitKnockBack;
-    HitStrengh hitStrength = HitStrengh::Weak;
+    HitStrength hitStrength = HitStrength::Weak;
     HitStunType hitStunType = HitStunType::Frames;
     float hitStunOnHit = 0;
     FPLibrary::Fix64 _hitStunOnHit;

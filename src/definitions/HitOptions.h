@@ -59,7 +59,7 @@ KORVO_FIELDS(HitTypeOptions) {
     KORVO_FIELD(editorToggle);
 }
 
-// Hit effects per hit strength (HitStrengh); all null until authored.
+// Hit effects per hit strength (HitStrength); all null until authored.
 struct HitOptions {
     bool resetAnimationOnHit = true;
     std::shared_ptr<HitTypeOptions> weakHit;

@@ -51,11 +51,11 @@ KORVO_ENUM_NAMES(HitType, {HitType::Mid, "Mid"}, {HitType::Low, "Low"}, {HitType
                  {HitType::Launcher, "Launcher"}, {HitType::HighKnockdown, "HighKnockdown"},
                  {HitType::MidKnockdown, "MidKnockdown"}, {HitType::KnockBack, "KnockBack"}, {HitType::Sweep, "Sweep"})
 
-// Strength of a hit; selects its effects. The name's spelling is the content's.
-enum class HitStrengh : int { Weak = 0, Medium = 1, Heavy = 2, Crumple = 3, Custom1 = 4, Custom2 = 5, Custom3 = 6 };
-KORVO_ENUM_NAMES(HitStrengh, {HitStrengh::Weak, "Weak"}, {HitStrengh::Medium, "Medium"}, {HitStrengh::Heavy, "Heavy"},
-                 {HitStrengh::Crumple, "Crumple"}, {HitStrengh::Custom1, "Custom1"}, {HitStrengh::Custom2, "Custom2"},
-                 {HitStrengh::Custom3, "Custom3"})
+// Strength of a hit; selects its effects.
+enum class HitStrength : int { Weak = 0, Medium = 1, Heavy = 2, Crumple = 3, Custom1 = 4, Custom2 = 5, Custom3 = 6 };
+KORVO_ENUM_NAMES(HitStrength, {HitStrength::Weak, "Weak"}, {HitStrength::Medium, "Medium"},
+                 {HitStrength::Heavy, "Heavy"}, {HitStrength::Crumple, "Crumple"}, {HitStrength::Custom1, "Custom1"},
+                 {HitStrength::Custom2, "Custom2"}, {HitStrength::Custom3, "Custom3"})
 
 // How a hit's stun is given.
 enum class HitStunType : int { FrameAdvantage = 0, Frames = 1, Seconds = 2 };

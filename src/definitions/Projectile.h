@@ -66,7 +66,7 @@ struct Projectile {
     bool applyDifferentBlockForce = false;
     FPLibrary::FPVector _pushForceAir;
     FPLibrary::FPVector _pushForceBlock;
-    HitStrengh hitStrength = HitStrengh::Weak;
+    HitStrength hitStrength = HitStrength::Weak;
     HitType hitType = HitType::Mid;
     MoveInfo* moveLinkOnStrike = nullptr;
     MoveInfo* moveLinkOnBlock = nullptr;

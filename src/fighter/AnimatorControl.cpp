@@ -3,6 +3,7 @@
 #include "definitions/NetworkOptions.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimationRecordList.h"
+#include "fighter/ClipPlayerState.h"
 #include "fighter/NetworkPlayRules.h"
 #include "host/Log.h"
 #include "host/ResourceRegistry.h"
@@ -678,6 +679,20 @@ void AnimatorControl::LoadState(const AnimatorControlState& state) {
         }
     }
     SetSpeed(currentSpeed);
+}
+
+void AnimatorControl::SaveState(ClipPlayerState& into) const {
+    into.animator = SaveState();
+}
+
+void AnimatorControl::LoadState(const ClipPlayerState& from) {
+    LoadState(from.animator);
+}
+
+// ---- As the fighter's clip player ----
+
+void AnimatorControl::PlayClip(std::string_view name, Fix64 blendingTime, Fix64 normalizedTime) {
+    Play(name, blendingTime, normalizedTime, currentMirror);
 }
 
 } // namespace Korvo3D

@@ -2,6 +2,7 @@
 
 #include "animation/Animator.h"
 #include "fighter/AnimatorAnimationData.h"
+#include "fighter/ClipPlayer.h"
 #include "fixedmath/Vector3.h"
 #include "host/Component.h"
 #include "util/Delegate.h"
@@ -42,7 +43,7 @@ struct AnimatorControlState {
 // Clips play through five state slots of the controller "MC_Controller": "State1" forward,
 // "State2" reverse (negative speeds; the host only ever gets the absolute speed), "State3" and
 // "State4" their mirrored twins, and "Default" for the outgoing clip of a cross-fade.
-class AnimatorControl : public Component {
+class AnimatorControl : public Component, public ClipPlayer {
 public:
     static constexpr std::string_view kState1 = "State1";
     static constexpr std::string_view kState2 = "State2";
@@ -84,9 +85,9 @@ public:
     // control then plays nothing on the host).
     void Awake();
     // Before the first step: makes the default clip current (the first clip when none is set).
-    void Start();
+    void Start() override;
     // One simulation step.
-    void DoFixedUpdate();
+    void DoFixedUpdate() override;
 
     // ---- Playing ----
     void Play(AnimatorAnimationData* record);
@@ -113,15 +114,15 @@ public:
     void Refresh();
 
     // ---- Speeds ----
-    void SetSpeed(FPLibrary::Fix64 speed);
+    void SetSpeed(FPLibrary::Fix64 speed) override;
     void SetSpeed(AnimatorAnimationData* record, FPLibrary::Fix64 speed);
-    void SetSpeed(std::string_view name, FPLibrary::Fix64 speed);
+    void SetSpeed(std::string_view name, FPLibrary::Fix64 speed) override;
     void SetSpeed(const AnimationClip* clip, FPLibrary::Fix64 speed);
     void SetNormalizedSpeed(AnimatorAnimationData* record, FPLibrary::Fix64 normalizedSpeed);
-    void SetNormalizedSpeed(std::string_view name, FPLibrary::Fix64 normalizedSpeed);
+    void SetNormalizedSpeed(std::string_view name, FPLibrary::Fix64 normalizedSpeed) override;
     void SetNormalizedSpeed(const AnimationClip* clip, FPLibrary::Fix64 normalizedSpeed);
-    void RestoreSpeed();
-    FPLibrary::Fix64 GetSpeed() const { return currentSpeed; }
+    void RestoreSpeed() override;
+    FPLibrary::Fix64 GetSpeed() const override { return currentSpeed; }
     // A record's fields; these need a record (an unknown name or clip is a programming error).
     FPLibrary::Fix64 GetSpeed(const AnimatorAnimationData* record) const;
     FPLibrary::Fix64 GetSpeed(std::string_view name) const;
@@ -135,10 +136,10 @@ public:
     void SetCurrentClipPosition(FPLibrary::Fix64 normalizedTime, bool pause = false);
     // secondsPlayed / length of the current record; 0 when nothing is current.
     FPLibrary::Fix64 GetCurrentClipPosition() const;
-    FPLibrary::Fix64 GetCurrentClipTime(bool realSeconds = false) const;
+    FPLibrary::Fix64 GetCurrentClipTime(bool realSeconds = false) const override;
     FPLibrary::Fix64 GetCurrentClipNormalizedTime() const;
     FPLibrary::Fix64 GetCurrentClipLength() const;
-    std::string_view GetCurrentClipName() const;
+    std::string_view GetCurrentClipName() const override;
     int GetCurrentClipPlayCount() const;
     AnimatorAnimationData* GetCurrentAnimationData() const { return currentAnimationData; }
     bool IsPlaying(const AnimatorAnimationData* record, FPLibrary::Fix64 weight) const;
@@ -166,7 +167,8 @@ public:
     // stances share), in the record that has the name, so that the current record and the
     // snapshots that hold it stay valid; a record that plays keeps its position and speed. A new
     // name is added as AddClip does.
-    void ReplaceClip(const AnimationClip& clip, std::string_view name, FPLibrary::Fix64 speed, WrapMode wrapMode);
+    void ReplaceClip(const AnimationClip& clip, std::string_view name, FPLibrary::Fix64 speed,
+                     WrapMode wrapMode) override;
     void RemoveClip(std::string_view name);
     void RemoveClip(const AnimationClip* clip);
     void Clear();
@@ -189,9 +191,22 @@ public:
     bool applyRootMotion() const { return animator != nullptr && animator->applyRootMotion; }
     void SetApplyRootMotion(bool value);
 
+    // ---- As the fighter's clip player ----
+    // Plays on the side the control is mirrored to now.
+    void PlayClip(std::string_view name, FPLibrary::Fix64 blendingTime, FPLibrary::Fix64 normalizedTime) override;
+    bool IsClipPlaying(std::string_view name) const override { return HasClip(name) && IsPlaying(name); }
+    bool HasClip(std::string_view name) const override { return GetAnimationData(name) != nullptr; }
+    FPLibrary::Fix64 ClipLength(std::string_view name) const override {
+        const auto* record = GetAnimationData(name);
+        return record != nullptr ? record->length : FPLibrary::Fix64::Zero;
+    }
+    Vector3 RootMotionDelta() const override { return GetDeltaPosition(); }
+
     // ---- Rollback ----
     AnimatorControlState SaveState() const;
     void LoadState(const AnimatorControlState& state);
+    void SaveState(ClipPlayerState& into) const override;
+    void LoadState(const ClipPlayerState& from) override;
 
 private:
     void PlayAnimation(AnimatorAnimationData* target, FPLibrary::Fix64 blendingTime, FPLibrary::Fix64 normalizedTime,

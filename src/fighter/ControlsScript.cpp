@@ -121,24 +121,22 @@ bool ControlsScript::BuildModel() {
         legacyControl = &character->AddComponent<LegacyControl>();
         legacyControl->overrideAnimatorUpdate = true;
         legacyControl->Awake();
+        clipPlayer = legacyControl;
     } else {
         animatorControl = &character->AddComponent<AnimatorControl>();
         animatorControl->overrideAnimatorUpdate = true;
         animatorControl->Awake();
+        clipPlayer = animatorControl;
     }
     myHitBoxesScript = character->GetComponent<HitBoxesScript>();
     if (myHitBoxesScript == nullptr) {
         myHitBoxesScript = &character->AddComponent<HitBoxesScript>();
     }
-    _moveSet = std::make_unique<MoveSetScript>(*this, legacyControl, animatorControl);
+    _moveSet = std::make_unique<MoveSetScript>(*this, clipPlayer);
     myMoveSetScript = _moveSet.get();
     myMoveSetScript->hitBoxesScript = myHitBoxesScript;
     myMoveSetScript->ChangeMoveStances(CombatStances::Stance1);
-    if (legacyControl != nullptr) {
-        legacyControl->Start();
-    } else {
-        animatorControl->Start();
-    }
+    clipPlayer->Start();
     if (myPhysicsScript == nullptr) {
         myPhysicsScript = sceneObject().GetComponent<PhysicsScript>();
     }
@@ -182,10 +180,8 @@ void ControlsScript::StepAnimationControls() {
     if (!_started) {
         return;
     }
-    if (legacyControl != nullptr) {
-        legacyControl->DoFixedUpdate();
-    } else if (animatorControl != nullptr) {
-        animatorControl->DoFixedUpdate();
+    if (clipPlayer != nullptr) {
+        clipPlayer->DoFixedUpdate();
     }
 }
 
@@ -546,10 +542,7 @@ std::string_view ControlsScript::CurrentClipName() const {
 }
 
 Vector3 ControlsScript::AnimationDeltaPosition() const {
-    if (legacyControl != nullptr) {
-        return Vector3{};
-    }
-    return animatorControl != nullptr ? animatorControl->GetDeltaPosition() : Vector3{};
+    return clipPlayer != nullptr ? clipPlayer->RootMotionDelta() : Vector3{};
 }
 
 std::span<MoveInfo* const> ControlsScript::AttackMoves() const {
@@ -609,10 +602,8 @@ void ControlsScript::PausePlayAnimation(bool pause, Fix64 speed) {
         return;
     }
     myMoveSetScript->state.animationPaused = false;
-    if (legacyControl != nullptr) {
-        legacyControl->RestoreSpeed();
-    } else if (animatorControl != nullptr) {
-        animatorControl->RestoreSpeed();
+    if (clipPlayer != nullptr) {
+        clipPlayer->RestoreSpeed();
     }
 }
 
@@ -718,10 +709,8 @@ void ControlsScript::SaveState(FighterState& into) const {
     into.physics = myPhysicsScript->SaveState();
     into.moveSet = myMoveSetScript->state;
     myHitBoxesScript->SaveState(into.hitBoxes);
-    if (legacyControl != nullptr) {
-        into.legacy = legacyControl->SaveState();
-    } else if (animatorControl != nullptr) {
-        into.animator = animatorControl->SaveState();
+    if (clipPlayer != nullptr) {
+        clipPlayer->SaveState(into.clips);
     }
     into.character = static_cast<const CharacterRunTime&>(*this);
 }
@@ -739,10 +728,8 @@ void ControlsScript::LoadState(const FighterState& from) {
     myPhysicsScript->LoadState(from.physics);
     myMoveSetScript->state = from.moveSet;
     myHitBoxesScript->LoadState(from.hitBoxes);
-    if (legacyControl != nullptr) {
-        legacyControl->LoadState(from.legacy);
-    } else if (animatorControl != nullptr) {
-        animatorControl->LoadState(from.animator);
+    if (clipPlayer != nullptr) {
+        clipPlayer->LoadState(from.clips);
     }
     static_cast<CharacterRunTime&>(*this) = from.character;
     myHitBoxesScript->UpdateMap(myMoveSetScript->GetCurrentClipFrame(myHitBoxesScript->bakeSpeed));

@@ -20,6 +20,7 @@
 namespace Korvo3D {
 
 class AnimatorControl;
+class ClipPlayer;
 class HitBoxesScript;
 class LegacyControl;
 class MovePlayback;
@@ -61,6 +62,7 @@ public:
     HitBoxesScript* myHitBoxesScript = nullptr;
     LegacyControl* legacyControl = nullptr;
     AnimatorControl* animatorControl = nullptr;
+    ClipPlayer* clipPlayer = nullptr; // whichever of the two the character's animation type made
     ControlsScript* opControlsScript = nullptr;
     PhysicsScript* opPhysicsScript = nullptr;
     HitBoxesScript* opHitBoxesScript = nullptr;
@@ -121,10 +123,10 @@ public:
     // ---- PhysicsController ----
     FPLibrary::FPTransform& WorldTransform() override { return worldTransform; }
     const FPLibrary::FPTransform* OpWorldTransform() const override;
-    PossibleStates& CurrentState() override { return currentState; }
     PossibleStates CurrentState() const override { return currentState; }
-    SubStates& CurrentSubState() override { return currentSubState; }
+    void ChangeState(PossibleStates state) override { currentState = state; }
     SubStates CurrentSubState() const override { return currentSubState; }
+    void ChangeSubState(SubStates subState) override { currentSubState = subState; }
     int Mirror() const override { return mirror; }
     const MoveInfo* CurrentMove() const override;
     bool IsHitAnimationOverridden() const override;
@@ -134,16 +136,18 @@ public:
     const Hit* CurrentHit() const override { return currentHit; }
     const PullIn* ActivePullIn() const override { return activePullIn ? &*activePullIn : nullptr; }
     void EndPullIn() override { activePullIn.reset(); }
-    FPLibrary::Fix64& StunTime() override { return stunTime; }
+    void StunFor(FPLibrary::Fix64 seconds) override { stunTime = seconds; }
+    void ProlongStun(FPLibrary::Fix64 seconds) override { stunTime += seconds; }
     bool IsBlocking() const override { return isBlocking; }
     bool BlockStunned() const override { return blockStunned; }
-    bool& IsAirRecovering() override { return isAirRecovering; }
     bool IsAirRecovering() const override { return isAirRecovering; }
+    void EndAirRecovery() override { isAirRecovering = false; }
     AirRecoveryType AirRecovery() const override { return airRecoveryType; }
-    bool& PotentialBlock() override { return potentialBlock; }
-    std::string& CurrentHitAnimation() override { return currentHitAnimation; }
-    FPLibrary::Fix64& ShakeCameraDensity() override { return shakeCameraDensity; }
-    FPLibrary::Fix64& NormalizedJumpArc() override { return normalizedJumpArc; }
+    void ClearPotentialBlock() override { potentialBlock = false; }
+    const std::string& CurrentHitAnimation() const override { return currentHitAnimation; }
+    void SetCurrentHitAnimation(std::string_view name) override { currentHitAnimation = name; }
+    void ShakeCamera(FPLibrary::Fix64 density) override { shakeCameraDensity = density; }
+    void SetNormalizedJumpArc(FPLibrary::Fix64 arc) override { normalizedJumpArc = arc; }
     FPLibrary::Fix64 NormalizedJumpArc() const override { return normalizedJumpArc; }
 
     // ---- HitBoxesFighter ----
@@ -180,17 +184,17 @@ public:
     const CharacterRunTime& RunTime() const override { return *this; }
     const MoveSetFighter* Opponent() const override { return opControlsScript; }
     bool OpponentAlive() const override;
-    BasicMoveReference& CurrentBasicMove() override { return currentBasicMove; }
     BasicMoveReference CurrentBasicMove() const override { return currentBasicMove; }
+    void SetCurrentBasicMove(BasicMoveReference basicMove) override { currentBasicMove = basicMove; }
     bool IsTakingOff() const override;
     FPLibrary::Fix64 NormalizedDistance() const override { return normalizedDistance; }
     FPLibrary::Fix64 InputHeldDown(ButtonPress button) const override;
     const PlayingMove* StoredMove() const override { return GetStoredMove(); }
     bool PhysicsFrozen() const override;
     FPLibrary::Fix64 AnimationSpeed() const override;
-    bool& IntroPlayed() override { return introPlayed; }
+    void MarkIntroPlayed() override { introPlayed = true; }
     void CastNewRound() override;
-    bool& ApplyRootMotion() override { return applyRootMotion; }
+    void SetApplyRootMotion(bool apply) override { applyRootMotion = apply; }
     void ApplyForce(const AppliedForce& force) override;
     void PlaySounds(const SoundEffect& sound) override;
     void SpawnParticles(const MoveParticleEffect& effect) override;
@@ -242,9 +246,13 @@ private:
                  const InputEventsMap& currentInputs);
     bool Plink(const InputReferences& binding, const InputEventsMap& previousInputs,
                const InputEventsMap& currentInputs);
-    bool Offer(std::span<const ButtonPress> buttons, FPLibrary::Fix64 charge, bool inputUp, bool forceExecution);
+    // Whether the buttons offered to recognition went down or came up this frame.
+    enum class ButtonEdge { Press, Release };
+    bool Offer(std::span<const ButtonPress> buttons, FPLibrary::Fix64 charge, ButtonEdge edge);
     void StartJump();
-    void OpenParryWindow(bool easyParry);
+    // An easy parry opens the window again while it is open; a strict one only when it is shut.
+    enum class ParryTiming { Strict, Easy };
+    void OpenParryWindow(ParryTiming timing);
     FPLibrary::Fix64& HeldTime(ButtonPress button);
 
     // The bindings pressed this frame, for the input display; kept to reuse its storage.

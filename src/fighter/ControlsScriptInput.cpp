@@ -89,8 +89,8 @@ void ControlsScript::translateInputs(const InputEventsMap& previousInputs, const
     }
 }
 
-bool ControlsScript::Offer(std::span<const ButtonPress> buttons, Fix64 charge, bool inputUp, bool forceExecution) {
-    auto move = myMoveSetScript->GetMove(buttons, charge, GetCurrentMove(), inputUp, forceExecution);
+bool ControlsScript::Offer(std::span<const ButtonPress> buttons, Fix64 charge, ButtonEdge edge) {
+    auto move = myMoveSetScript->GetMove(buttons, charge, GetCurrentMove(), edge == ButtonEdge::Release);
     if (!move) {
         return false;
     }
@@ -139,7 +139,7 @@ bool ControlsScript::TranslateAxis(const InputReferences& binding, ButtonPress& 
         const Fix64 heldTime = held;
         held = Fix64::Zero;
         const ButtonPress released = lastDirection;
-        return Offer({&released, 1}, heldTime, true, false);
+        return Offer({&released, 1}, heldTime, ButtonEdge::Release);
     }
     const ButtonPress direction = *read;
     lastDirection = direction;
@@ -148,7 +148,7 @@ bool ControlsScript::TranslateAxis(const InputReferences& binding, ButtonPress& 
         Fix64& held = HeldTime(direction);
         const bool first = held == Fix64::Zero;
         held += dt;
-        if (first && Offer({&direction, 1}, Fix64::Zero, false, false)) {
+        if (first && Offer({&direction, 1}, Fix64::Zero, ButtonEdge::Press)) {
             return true;
         }
         if (grounded && !PhysicsFrozen() && free && !physics.isTakingOff && basics.crouchEnabled) {
@@ -168,7 +168,7 @@ bool ControlsScript::TranslateAxis(const InputReferences& binding, ButtonPress& 
         if (first && !grounded && data.canJump && data.multiJumps > 1) {
             physics.Jump();
         }
-        if (first && Offer({&direction, 1}, Fix64::Zero, false, false)) {
+        if (first && Offer({&direction, 1}, Fix64::Zero, ButtonEdge::Press)) {
             return true;
         }
         if (!PhysicsFrozen() && !physics.IsJumping() && GetStoredMove() == nullptr && free &&
@@ -182,7 +182,7 @@ bool ControlsScript::TranslateAxis(const InputReferences& binding, ButtonPress& 
         Fix64& held = HeldTime(direction);
         const bool first = held == Fix64::Zero;
         held += dt;
-        if (first && Offer({&direction, 1}, Fix64::Zero, false, false)) {
+        if (first && Offer({&direction, 1}, Fix64::Zero, ButtonEdge::Press)) {
             return true;
         }
         if (currentState == PossibleStates::Stand && !isBlocking && !physics.isTakingOff && !physics.isLanding &&
@@ -196,15 +196,15 @@ bool ControlsScript::TranslateAxis(const InputReferences& binding, ButtonPress& 
         const ParryType parry = Block().parryType;
         if (first && ((parry == ParryType::TapBack && direction == ButtonPress::Back) ||
                       (parry == ParryType::TapForward && direction == ButtonPress::Forward))) {
-            OpenParryWindow(Block().easyParry);
+            OpenParryWindow(Block().easyParry ? ParryTiming::Easy : ParryTiming::Strict);
         }
     }
     return Combine(direction, binding, previousInputs, currentInputs);
 }
 
-void ControlsScript::OpenParryWindow(bool easyParry) {
-    if ((potentialParry == Fix64::Zero || easyParry) && _playback->CurrentMove() == nullptr && !isBlocking &&
-        !myPhysicsScript->isTakingOff && currentSubState != SubStates::Stunned && !blockStunned &&
+void ControlsScript::OpenParryWindow(ParryTiming timing) {
+    if ((potentialParry == Fix64::Zero || timing == ParryTiming::Easy) && _playback->CurrentMove() == nullptr &&
+        !isBlocking && !myPhysicsScript->isTakingOff && currentSubState != SubStates::Stunned && !blockStunned &&
         myMoveSetScript->GetBasicMoves().parryEnabled) {
         potentialParry = Block()._parryTiming;
     }
@@ -238,14 +238,14 @@ bool ControlsScript::Combine(ButtonPress direction, const InputReferences& self,
         }
         if (other->inputType == InputType::Button) {
             const std::array<ButtonPress, 2> pair{direction, other->engineRelatedButton};
-            if (Offer(pair, Fix64::Zero, false, false)) {
+            if (Offer(pair, Fix64::Zero, ButtonEdge::Press)) {
                 return true;
             }
             continue;
         }
         const auto otherDirection = DirectionOf(other->inputType, now.axisRaw, mirror);
         const auto diagonal = otherDirection ? Diagonal(direction, *otherDirection) : std::nullopt;
-        if (diagonal && Offer({&*diagonal, 1}, Fix64::Zero, false, false)) {
+        if (diagonal && Offer({&*diagonal, 1}, Fix64::Zero, ButtonEdge::Press)) {
             return true;
         }
     }
@@ -261,7 +261,7 @@ bool ControlsScript::TranslateButton(const InputReferences& binding, const Input
     if (was && !now.button) {
         const Fix64 heldTime = held;
         held = Fix64::Zero;
-        if (Offer({&button, 1}, heldTime, true, false)) {
+        if (Offer({&button, 1}, heldTime, ButtonEdge::Release)) {
             return true;
         }
         if (MoveSetScript::CompareBlockButtons(button) && !takingOff) {
@@ -279,13 +279,13 @@ bool ControlsScript::TranslateButton(const InputReferences& binding, const Input
         hitReception.CheckBlocking(true);
     }
     if (MoveSetScript::CompareParryButtons(button) && !was) {
-        OpenParryWindow(false);
+        OpenParryWindow(ParryTiming::Strict);
     }
     held += Korvo::_fixedDeltaTime;
     if (Plink(binding, previousInputs, currentInputs)) {
         return true;
     }
-    return !was && Offer({&button, 1}, Fix64::Zero, false, false);
+    return !was && Offer({&button, 1}, Fix64::Zero, ButtonEdge::Press);
 }
 
 bool ControlsScript::Plink(const InputReferences& binding, const InputEventsMap& previousInputs,

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "definitions/CombatEnums.h"
-#include "fighter/AnimatorControl.h"
 #include "fighter/CharacterRunTime.h"
+#include "fighter/ClipPlayerState.h"
 #include "fighter/ControlsState.h"
 #include "fighter/HitBoxesState.h"
 #include "fighter/HitReceptionState.h"
-#include "fighter/LegacyControl.h"
 #include "fighter/MovePlayback.h"
 #include "fighter/MoveSetScript.h"
 #include "fighter/PhysicsState.h"
@@ -25,9 +24,7 @@ struct FighterState {
     PhysicsState physics;
     MoveSetState moveSet;
     HitBoxesState hitBoxes;
-    // Only the one of the character's animation type is meaningful.
-    LegacyControlState legacy;
-    AnimatorControlState animator;
+    ClipPlayerState clips;
     CharacterRunTime character;
 };
 

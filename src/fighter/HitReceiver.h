@@ -5,6 +5,7 @@
 #include "fixedmath/Fix64.h"
 
 #include <string>
+#include <string_view>
 
 namespace Korvo3D {
 
@@ -35,12 +36,15 @@ public:
     virtual int Mirror() const = 0;
     virtual int OpMirror() const = 0;
 
-    virtual PossibleStates& CurrentState() = 0;
-    virtual SubStates& CurrentSubState() = 0;
+    virtual PossibleStates CurrentState() const = 0;
+    virtual void ChangeState(PossibleStates state) = 0;
+    virtual SubStates CurrentSubState() const = 0;
+    virtual void ChangeSubState(SubStates subState) = 0;
     // Turns the fighter to face the opponent (the fighter controller's facing test).
     virtual void testCharacterRotation(FPLibrary::Fix64 rotationSpeed, bool forceMirror) = 0;
-    // The controller's currentHitAnimation, read by the physics.
-    virtual std::string& CurrentHitAnimation() = 0;
+    // The controller's currentHitAnimation, read by the physics; empty for none.
+    virtual const std::string& CurrentHitAnimation() const = 0;
+    virtual void SetCurrentHitAnimation(std::string_view name) = 0;
 
     // The execution being played (null for none): its frame, phase, armour count and links are
     // values of this execution, never of the authored move. The fighter controller overrides it;

@@ -149,35 +149,35 @@ void HitReception::CheckBlocking(bool flag) {
 
 // ---- Strength tables and shared steps ----
 
-const HitTypeOptions* HitReception::EffectsFor(HitStrengh strength) {
+const HitTypeOptions* HitReception::EffectsFor(HitStrength strength) {
     const HitOptions& options = AuthoredRecord(Korvo::config->hitOptions);
     switch (strength) {
-    case HitStrengh::Weak:
+    case HitStrength::Weak:
         return options.weakHit.get();
-    case HitStrengh::Medium:
+    case HitStrength::Medium:
         return options.mediumHit.get();
-    case HitStrengh::Heavy:
+    case HitStrength::Heavy:
         return options.heavyHit.get();
-    case HitStrengh::Crumple:
+    case HitStrength::Crumple:
         return options.crumpleHit.get();
-    case HitStrengh::Custom1:
+    case HitStrength::Custom1:
         return options.customHit1.get();
-    case HitStrengh::Custom2:
+    case HitStrength::Custom2:
         return options.customHit2.get();
-    case HitStrengh::Custom3:
+    case HitStrength::Custom3:
         return options.customHit3.get();
     }
     return nullptr;
 }
 
-Fix64 HitReception::GetHitAnimationSpeed(HitStrengh strength) {
+Fix64 HitReception::GetHitAnimationSpeed(HitStrength strength) {
     const bool custom =
-        strength == HitStrengh::Custom1 || strength == HitStrengh::Custom2 || strength == HitStrengh::Custom3;
+        strength == HitStrength::Custom1 || strength == HitStrength::Custom2 || strength == HitStrength::Custom3;
     const HitTypeOptions* effects = EffectsFor(strength);
     return custom || effects == nullptr ? Fix64(0) : effects->_animationSpeed;
 }
 
-Fix64 HitReception::GetHitFreezingTime(HitStrengh strength) {
+Fix64 HitReception::GetHitFreezingTime(HitStrength strength) {
     const HitTypeOptions* effects = EffectsFor(strength);
     return effects == nullptr ? Fix64(0) : effects->_freezingTime;
 }
@@ -248,7 +248,7 @@ void HitReception::PushAway(FPVector push, bool resetX, bool resetY, int directi
 }
 
 void HitReception::SetReaction(const BasicMoveInfo* move, int clip) {
-    _receiver->CurrentHitAnimation() = move == nullptr ? std::string() : _moveSet->GetAnimationString(*move, clip);
+    _receiver->SetCurrentHitAnimation(move == nullptr ? std::string() : _moveSet->GetAnimationString(*move, clip));
 }
 
 Fix64 HitReception::ReactionLength() const {

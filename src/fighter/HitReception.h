@@ -56,10 +56,10 @@ public:
     // returns true when the stun is over (the controller then releases it).
     bool ApplyStun();
 
-    static FPLibrary::Fix64 GetHitAnimationSpeed(HitStrengh strength);
-    static FPLibrary::Fix64 GetHitFreezingTime(HitStrengh strength);
+    static FPLibrary::Fix64 GetHitAnimationSpeed(HitStrength strength);
+    static FPLibrary::Fix64 GetHitFreezingTime(HitStrength strength);
     // The effect record of a strength; null when it is not authored.
-    static const HitTypeOptions* EffectsFor(HitStrengh strength);
+    static const HitTypeOptions* EffectsFor(HitStrength strength);
     // The reaction clip number (1 to 6) of a basic move for the hit's strength.
     static int GetHitAnimation(const BasicMoveInfo& hitMove, const Hit& hit);
     static FPLibrary::FPVector GetParticleSpawnPoint(HitEffectSpawnPoint spawnPoint,
@@ -90,8 +90,10 @@ private:
     void SetReaction(const BasicMoveInfo* move, int clip);
     void OverrideReaction(const Hit& hit);
     void OverrideCameraSpeed(const Hit& hit);
+    // Whether a reaction clip that plays already starts over.
+    enum class Replay { IfStopped, Always };
     // blendingFrom: the taken hit whose blending override applies; null for none.
-    void PlayReaction(const Hit* blendingFrom, bool replay);
+    void PlayReaction(const Hit* blendingFrom, Replay replay);
     void ChooseStillReaction(const Hit& hit, const std::shared_ptr<BasicMoveInfo>& move, std::string_view missing);
     void PlayStillReaction();
     FPLibrary::Fix64 ReactionLength() const;

@@ -90,11 +90,11 @@ Fix64 ParryStun(const Hit& hit, int remainingFrames) {
 
 // A taken hit's reaction may cross-fade in over a time of its own; block and parry reactions
 // never do.
-void HitReception::PlayReaction(const Hit* blendingFrom, bool replay) {
+void HitReception::PlayReaction(const Hit* blendingFrom, Replay replay) {
     const std::string& name = _receiver->CurrentHitAnimation();
     if (name.empty() || _reaction == nullptr)
         return;
-    if (!replay && _moveSet->IsBasicMovePlaying(*_reaction))
+    if (replay == Replay::IfStopped && _moveSet->IsBasicMovePlaying(*_reaction))
         return;
     if (blendingFrom != nullptr && blendingFrom->overrideHitAnimationBlend) {
         _moveSet->PlayBasicMove(*_reaction, name, blendingFrom->_newHitBlendingIn);
@@ -111,7 +111,7 @@ void HitReception::GetHitParry(const Hit& hit, int remainingFrames, std::span<co
     CharacterInfo& me = _receiver->MyInfo();
     Korvo::FireAlert(Korvo::Language().parry, &me);
     _state->blockStunned = true;
-    _receiver->CurrentSubState() = SubStates::Blocking;
+    _receiver->ChangeSubState(SubStates::Blocking);
     _receiver->SetHit(true);
     if (!block.easyParry)
         _state->potentialParry = 0;
@@ -159,7 +159,7 @@ void HitReception::GetHitBlocking(const Hit& hit, int remainingFrames, std::span
     const BlockOptions& block = AuthoredRecord(Korvo::config->blockOptions);
     DamageMe(hit._damageOnBlock);
     _state->blockStunned = true;
-    _receiver->CurrentSubState() = SubStates::Blocking;
+    _receiver->ChangeSubState(SubStates::Blocking);
     _receiver->SetHit(true);
     _state->hitStunDeceleration = -9999;
     _state->stunTime = BlockStun(hit, remainingFrames);
@@ -203,7 +203,7 @@ void HitReception::ChooseStillReaction(const Hit& hit, const std::shared_ptr<Bas
     if (!HasClip(move)) {
         Log::Error(missing);
         _reaction = nullptr;
-        _receiver->CurrentHitAnimation().clear();
+        _receiver->SetCurrentHitAnimation({});
         return;
     }
     _reaction = move.get();
@@ -213,7 +213,7 @@ void HitReception::ChooseStillReaction(const Hit& hit, const std::shared_ptr<Bas
 void HitReception::PlayStillReaction() {
     if (_reaction == nullptr)
         return;
-    PlayReaction(nullptr, true);
+    PlayReaction(nullptr, Replay::Always);
     if (_reaction->autoSpeed) {
         _moveSet->SetAnimationSpeed(_receiver->CurrentHitAnimation(), ReactionLength() / _state->stunTime);
     }
@@ -227,7 +227,7 @@ namespace Korvo3D {
 
 HitReception::Reaction HitReception::ChooseReaction(const Hit& hit, HitBox* struckRegion) {
     const BasicMoves& moves = _moveSet->GetBasicMoves();
-    const bool crumple = hit.hitStrength == HitStrengh::Crumple;
+    const bool crumple = hit.hitStrength == HitStrength::Crumple;
     const auto knockBackOrAir = [&] {
         return HasClip(moves.getHitKnockBack) ? moves.getHitKnockBack : moves.getHitAir;
     };
@@ -278,7 +278,7 @@ HitReception::Reaction HitReception::ChooseReaction(const Hit& hit, HitBox* stru
                                   "Hit Reactions"
                                 : kHitReactionsHint));
         _reaction = nullptr;
-        _receiver->CurrentHitAnimation().clear();
+        _receiver->SetCurrentHitAnimation({});
         return reaction;
     }
     _reaction = move.get();
@@ -344,9 +344,8 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
         if (hit.overrideJuggleWeight)
             _physics->ApplyNewWeight(hit._newJuggleWeight);
     }
-    PossibleStates& state = _receiver->CurrentState();
-    if (state == PossibleStates::Down)
-        state = push.y > 0 ? PossibleStates::NeutralJump : PossibleStates::Stand;
+    if (_receiver->CurrentState() == PossibleStates::Down)
+        _receiver->ChangeState(push.y > 0 ? PossibleStates::NeutralJump : PossibleStates::Stand);
     if (reaction.air && _state->airRecoveryType == AirRecoveryType::CantMove && hit.instantAirRecovery) {
         _state->stunTime = Fix64(1) / Fix64(1000);
     }
@@ -367,7 +366,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
         }
         _reaction = move.get();
         SetReaction(_reaction, 1);
-        PlayReaction(&hit, hit.resetHitAnimations);
+        PlayReaction(&hit, hit.resetHitAnimations ? Replay::Always : Replay::IfStopped);
         if (_reaction->autoSpeed) {
             Fix64 airTime = _physics->GetPossibleAirTime(push.y);
             if (!HasClip(moves.fallingFromAirHit))
@@ -397,7 +396,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
             _state->stunTime = options->_knockedOutTime + options->_standUpTime;
     }
     _state->hitAnimationSpeed = ReactionLength() / _state->stunTime;
-    if (hit.hitStrength == HitStrengh::Crumple && knockDown.crumple) {
+    if (hit.hitStrength == HitStrength::Crumple && knockDown.crumple) {
         _state->stunTime += knockDown.crumple->_knockedOutTime;
     }
     if (!_physics->overrideAirAnimation) {
@@ -405,7 +404,7 @@ void HitReception::ApplyHitPush(const Hit& hit, const Reaction& chosen, bool ign
     }
     if (_reaction == nullptr)
         return;
-    PlayReaction(&hit, hit.resetHitAnimations);
+    PlayReaction(&hit, hit.resetHitAnimations ? Replay::Always : Replay::IfStopped);
     if (_reaction->autoSpeed && _state->hitAnimationSpeed > 0) {
         _moveSet->SetAnimationSpeed(_receiver->CurrentHitAnimation(), _state->hitAnimationSpeed);
     }
@@ -532,7 +531,7 @@ void HitReception::GetHit(const Hit& hit, int remainingFrames, std::span<const F
 
     const PlayingMove* still = _receiver->CurrentPlayingMove();
     if (!(still != nullptr && still->hitAnimationOverride) && !(absorbed && !_state->isDead)) {
-        _receiver->CurrentSubState() = SubStates::Stunned;
+        _receiver->ChangeSubState(SubStates::Stunned);
         if (AuthoredRecord(Korvo::config->characterRotationOptions).fixRotationOnHit)
             _receiver->testCharacterRotation(100, false);
         ApplyHitStun(hit, remainingFrames, stunFactor);

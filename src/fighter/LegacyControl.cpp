@@ -3,6 +3,7 @@
 #include "definitions/NetworkOptions.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimationRecordList.h"
+#include "fighter/ClipPlayerState.h"
 #include "fighter/NetworkPlayRules.h"
 #include "host/Log.h"
 #include "host/SceneObject.h"
@@ -384,6 +385,14 @@ void LegacyControl::LoadState(const LegacyControlState& state) {
         // played once and ended stays ended), and so is what the host shows.
         animator->Restore(state.hostPlayback);
     }
+}
+
+void LegacyControl::SaveState(ClipPlayerState& into) const {
+    into.legacy = SaveState();
+}
+
+void LegacyControl::LoadState(const ClipPlayerState& from) {
+    LoadState(from.legacy);
 }
 
 } // namespace Korvo3D

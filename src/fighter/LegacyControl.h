@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation/ClipListAnimation.h"
+#include "fighter/ClipPlayer.h"
 #include "fighter/LegacyAnimationData.h"
 #include "fixedmath/Vector3.h"
 #include "host/Component.h"
@@ -36,7 +37,7 @@ struct LegacyControlState {
 // the simulation step (its fades, and the end of a clip that does not repeat) and samples the
 // pose, so the displayed pose follows the simulation and never the reverse. It raises no
 // events and counts no plays.
-class LegacyControl : public Component {
+class LegacyControl : public Component, public ClipPlayer {
 public:
     std::vector<std::unique_ptr<LegacyAnimationData>> animations;
     bool debugMode = false;
@@ -55,9 +56,9 @@ public:
     // logged when there is none, and the control then drives no host animation).
     void Awake();
     // Before the first step: the first clip becomes current.
-    void Start();
+    void Start() override;
     // One simulation step.
-    void DoFixedUpdate();
+    void DoFixedUpdate() override;
 
     void Play(LegacyAnimationData* record, FPLibrary::Fix64 blendingTime, FPLibrary::Fix64 normalizedTime);
     void Play(std::string_view name, FPLibrary::Fix64 blendingTime, FPLibrary::Fix64 normalizedTime);
@@ -67,15 +68,15 @@ public:
     void Stop(std::string_view name);
     void Pause() { globalSpeed = FPLibrary::Fix64::Zero; }
 
-    void SetSpeed(FPLibrary::Fix64 speed);
+    void SetSpeed(FPLibrary::Fix64 speed) override;
     void SetSpeed(LegacyAnimationData* record, FPLibrary::Fix64 speed);
-    void SetSpeed(std::string_view name, FPLibrary::Fix64 speed);
+    void SetSpeed(std::string_view name, FPLibrary::Fix64 speed) override;
     void SetSpeed(const AnimationClip* clip, FPLibrary::Fix64 speed);
     void SetNormalizedSpeed(LegacyAnimationData* record, FPLibrary::Fix64 normalizedSpeed);
-    void SetNormalizedSpeed(std::string_view name, FPLibrary::Fix64 normalizedSpeed);
+    void SetNormalizedSpeed(std::string_view name, FPLibrary::Fix64 normalizedSpeed) override;
     void SetNormalizedSpeed(const AnimationClip* clip, FPLibrary::Fix64 normalizedSpeed);
-    void RestoreSpeed();
-    FPLibrary::Fix64 GetSpeed() const { return globalSpeed; }
+    void RestoreSpeed() override;
+    FPLibrary::Fix64 GetSpeed() const override { return globalSpeed; }
     // A record's fields; these need a record (an unknown name or clip is a programming error).
     FPLibrary::Fix64 GetSpeed(const LegacyAnimationData* record) const { return record->speed; }
     FPLibrary::Fix64 GetSpeed(std::string_view name) const { return GetSpeed(GetAnimationData(name)); }
@@ -87,10 +88,10 @@ public:
     void SetCurrentClipPosition(FPLibrary::Fix64 normalizedTime, bool pause = false);
     // The host clip's normalized time (0 when nothing is current).
     FPLibrary::Fix64 GetCurrentClipPosition() const;
-    FPLibrary::Fix64 GetCurrentClipTime(bool realSeconds = false) const;
+    FPLibrary::Fix64 GetCurrentClipTime(bool realSeconds = false) const override;
     // The host clip's time in frames of the match's fps, rounded.
     int GetCurrentClipFrame() const;
-    std::string_view GetCurrentClipName() const;
+    std::string_view GetCurrentClipName() const override;
     bool IsPlaying(std::string_view name) const;
     bool IsPlaying(const LegacyAnimationData* record) const {
         return record != nullptr && record == currentAnimationData;
@@ -104,7 +105,8 @@ public:
     // stances share), in the record that has the name, so that the current record and the
     // snapshots that hold it stay valid; a record that plays keeps its position and speed. A new
     // name is added as AddClip does.
-    void ReplaceClip(const AnimationClip& clip, std::string_view name, FPLibrary::Fix64 speed, WrapMode wrapMode);
+    void ReplaceClip(const AnimationClip& clip, std::string_view name, FPLibrary::Fix64 speed,
+                     WrapMode wrapMode) override;
     void RemoveClip(std::string_view name);
     void RemoveClip(const AnimationClip* clip);
     void RemoveAllClips();
@@ -117,8 +119,23 @@ public:
     Vector3 GetDeltaPosition();
     Vector3 GetDeltaDisplacement();
 
+    // ---- As the fighter's clip player ----
+    void PlayClip(std::string_view name, FPLibrary::Fix64 blendingTime, FPLibrary::Fix64 normalizedTime) override {
+        Play(name, blendingTime, normalizedTime);
+    }
+    bool IsClipPlaying(std::string_view name) const override { return HasClip(name) && IsPlaying(name); }
+    bool HasClip(std::string_view name) const override { return GetAnimationData(name) != nullptr; }
+    FPLibrary::Fix64 ClipLength(std::string_view name) const override {
+        const auto* record = GetAnimationData(name);
+        return record != nullptr ? record->length : FPLibrary::Fix64::Zero;
+    }
+    // The clip-list host reports no root movement of its own.
+    Vector3 RootMotionDelta() const override { return {}; }
+
     LegacyControlState SaveState() const;
     void LoadState(const LegacyControlState& state);
+    void SaveState(ClipPlayerState& into) const override;
+    void LoadState(const ClipPlayerState& from) override;
 
 private:
     void SetHostSpeeds(FPLibrary::Fix64 speed);

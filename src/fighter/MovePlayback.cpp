@@ -215,19 +215,19 @@ void MovePlayback::KillCurrentMove() {
         // the move that follows it is not invincible too.
         for (const auto& window : info.invincibleBodyParts) {
             if (window != nullptr && window->IsActiveAt(ended.currentFrame)) {
-                HideRegions(*window, false);
+                SetRegions(*window, Regions::Shown);
             }
         }
     }
     if (info.disableHeadLook) {
         _fighter.ToggleHeadLook(true);
     }
-    ApplyFacingFlags(info, true);
+    ApplyFacingFlags(info, FacingFlags::Undo);
     _fighter.testCharacterRotation(100, false);
     if (attacker != nullptr && _fighter.CurrentSubState() == SubStates::Stunned) {
         attacker->ReceptionState().standUpOverride = ended.standUpOptions;
         if (ended.standUpOptions != StandUpOptions::None) {
-            _fighter.CurrentState() = PossibleStates::Down;
+            _fighter.ChangeState(PossibleStates::Down);
         }
     }
     state.currentMove.reset();
@@ -252,7 +252,8 @@ void MovePlayback::ReleaseOpponentBlock() {
 }
 
 // The facing flags of a move on the fighter's side (left: mirror -1), or their undoing.
-void MovePlayback::ApplyFacingFlags(const MoveInfo& info, bool undo) {
+void MovePlayback::ApplyFacingFlags(const MoveInfo& info, FacingFlags step) {
+    const bool undo = step == FacingFlags::Undo;
     const bool left = _fighter.Mirror() == -1;
     if ((left && info.invertRotationLeft) || (!left && info.invertRotationRight)) {
         _fighter.InvertRotation();
@@ -279,7 +280,7 @@ void MovePlayback::FirstFrame(PlayingMove& move) {
         attacker->Physics().isLanding = false;
     }
     if (IsJumping(_fighter.CurrentState())) {
-        ++_moveSet.TotalAirMoves();
+        _moveSet.CountAirMove();
     }
     const Fix64 blending = info.overrideBlendingIn ? info._blendingIn : _fighter.Info()._blendingTime;
     _moveSet.PlayAnimation(info.moveName, blending,
@@ -288,7 +289,7 @@ void MovePlayback::FirstFrame(PlayingMove& move) {
         _moveSet.hitBoxesScript->SetAnimationMap(info.animMap.get());
         _moveSet.hitBoxesScript->UpdateMap(0);
     }
-    ApplyFacingFlags(info, false);
+    ApplyFacingFlags(info, FacingFlags::Apply);
     move.currentTick = Fix64(move.overrideStartupFrame);
     move.currentFrame = move.overrideStartupFrame;
     move.animationSpeedTemp = info._animationSpeed;
@@ -478,10 +479,10 @@ void MovePlayback::ApplyInvincibility(const PlayingMove& move) {
             continue;
         }
         if (window->IsActiveAt(move.currentFrame)) {
-            HideRegions(*window, true);
+            SetRegions(*window, Regions::Hidden);
             controls.ignoreCollisionMass = window->ignoreBodyColliders;
         } else if (move.currentFrame >= window->activeFramesEnds) {
-            HideRegions(*window, false);
+            SetRegions(*window, Regions::Shown);
             if (window->ignoreBodyColliders) {
                 controls.ignoreCollisionMass = false;
             }
@@ -489,7 +490,8 @@ void MovePlayback::ApplyInvincibility(const PlayingMove& move) {
     }
 }
 
-void MovePlayback::HideRegions(const InvincibleBodyParts& window, bool hide) {
+void MovePlayback::SetRegions(const InvincibleBodyParts& window, Regions regions) {
+    const bool hide = regions == Regions::Hidden;
     HitBoxesScript& hitBoxes = _fighter.Attacker()->HitBoxes();
     if (window.completelyInvincible) {
         hitBoxes.HideHitBoxes(hide);
@@ -574,7 +576,7 @@ void MovePlayback::ReadMove() {
         // The stance's intro, whatever it is called; another move of that name is no intro.
         const PlayingMove* intro = _moveSet.GetIntro();
         if (intro != nullptr && move.move == intro->move) {
-            _fighter.IntroPlayed() = true;
+            _fighter.MarkIntroPlayed();
             _fighter.CastNewRound();
         }
         if (attacker != nullptr && move.armorHitsTaken > 0) {

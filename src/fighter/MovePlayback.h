@@ -59,13 +59,18 @@ public:
     MovePlaybackState state;
 
 private:
+    // A move's facing flags take effect on its first frame and are undone when it ends.
+    enum class FacingFlags { Apply, Undo };
+    // An invincibility window's regions while it is active, and after.
+    enum class Regions { Hidden, Shown };
+
     bool MayStartStoredMove();
     void FirstFrame(PlayingMove& move);
     void CastTimedEvents(PlayingMove& move);
     static void UpdatePhase(PlayingMove& move);
     void ApplySpeedKeyFrames(const PlayingMove& move);
     static void UpdateFrameLinks(PlayingMove& move);
-    void ApplyFacingFlags(const MoveInfo& info, bool undo);
+    void ApplyFacingFlags(const MoveInfo& info, FacingFlags step);
     void StartGaugeEffects(const MoveInfo& info);
     void ShowBodyParts(PlayingMove* move);
     void OverrideOpponent(const OpponentOverride& override);
@@ -73,7 +78,7 @@ private:
     void StartCameraMovement(const CameraMovement& movement);
     void ReleaseCamera();
     void ApplyInvincibility(const PlayingMove& move);
-    void HideRegions(const InvincibleBodyParts& window, bool hide);
+    void SetRegions(const InvincibleBodyParts& window, Regions regions);
     void OpenBlockArea(const PlayingMove& move);
     void ReleaseOpponentBlock();
 

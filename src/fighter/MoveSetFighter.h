@@ -32,12 +32,12 @@ public:
     virtual const MoveSetFighter* Opponent() const = 0;
     virtual bool OpponentAlive() const = 0;
 
-    virtual PossibleStates& CurrentState() = 0;
     virtual PossibleStates CurrentState() const = 0;
-    virtual SubStates& CurrentSubState() = 0;
+    virtual void ChangeState(PossibleStates state) = 0;
     virtual SubStates CurrentSubState() const = 0;
-    virtual BasicMoveReference& CurrentBasicMove() = 0;
+    virtual void ChangeSubState(SubStates subState) = 0;
     virtual BasicMoveReference CurrentBasicMove() const = 0;
+    virtual void SetCurrentBasicMove(BasicMoveReference basicMove) = 0;
     // -1 on the left side facing right, 1 on the right side facing left.
     virtual int Mirror() const = 0;
     virtual bool IsAirRecovering() const = 0;
@@ -56,10 +56,11 @@ public:
     virtual bool PhysicsFrozen() const = 0;
     // The current animation speed, which scales a move's clock during a hit pause.
     virtual FPLibrary::Fix64 AnimationSpeed() const = 0;
-    virtual bool& IntroPlayed() = 0;
+    // The fighter's intro has been played out this match.
+    virtual void MarkIntroPlayed() = 0;
     virtual void CastNewRound() = 0;
     // Whether the animation's root movement moves the fighter; each basic move sets it.
-    virtual bool& ApplyRootMotion() = 0;
+    virtual void SetApplyRootMotion(bool apply) = 0;
 
     // The effects of a playing move's timed events; move playback decides when each fires.
     virtual void ApplyForce(const AppliedForce& force) = 0;

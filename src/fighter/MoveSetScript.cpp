@@ -10,10 +10,9 @@
 #include "definitions/MoveInfo.h"
 #include "definitions/MoveSetData.h"
 #include "engine/core/Korvo.h"
-#include "fighter/AnimatorControl.h"
 #include "fighter/CharacterRunTime.h"
+#include "fighter/ClipPlayer.h"
 #include "fighter/HitBoxesScript.h"
-#include "fighter/LegacyControl.h"
 #include "fighter/MoveSetFighter.h"
 #include "host/Log.h"
 #include "host/ResourceRegistry.h"
@@ -93,8 +92,8 @@ std::string MoveListEntry(const CharacterInfo& info, const std::vector<MoveInfo*
 
 } // namespace
 
-MoveSetScript::MoveSetScript(MoveSetFighter& fighter, LegacyControl* legacyControl, AnimatorControl* animatorControl)
-    : _fighter(fighter), _legacyControl(legacyControl), _animatorControl(animatorControl) {}
+MoveSetScript::MoveSetScript(MoveSetFighter& fighter, ClipPlayer* clipPlayer)
+    : _fighter(fighter), _clipPlayer(clipPlayer) {}
 
 // ---- Stance ----
 
@@ -108,8 +107,8 @@ void MoveSetScript::ChangeMoveStances(CombatStances newStance) {
     }
     if (first) {
         PlayBasicMove(*basicMoves->idle);
-        _fighter.CurrentState() = PossibleStates::Stand;
-        _fighter.CurrentSubState() = SubStates::Resting;
+        _fighter.ChangeState(PossibleStates::Stand);
+        _fighter.ChangeSubState(SubStates::Resting);
         return;
     }
     // Whatever plays goes on: a move keeps its clip and its hit-box map, and a basic move whose
@@ -167,14 +166,21 @@ void MoveSetScript::FollowPlayingBasicMove() {
     }
     const std::string_view playing = GetCurrentClipName();
     for (const BasicMoveInfo* basic : basicMoveList) {
-        for (int n = 1; n <= 6; ++n) {
-            const auto index = static_cast<std::size_t>(n - 1);
-            if (GetAnimationString(*basic, n) == playing && index < basic->animMap.size()) {
-                hitBoxesScript->SetAnimationMap(basic->animMap[index].get());
-                return;
-            }
+        if (const auto index = MapIndexOf(*basic, playing)) {
+            hitBoxesScript->SetAnimationMap(basic->animMap[*index].get());
+            return;
         }
     }
+}
+
+std::optional<std::size_t> MoveSetScript::MapIndexOf(const BasicMoveInfo& basicMove, std::string_view clipName) const {
+    for (int n = 1; n <= 6; ++n) {
+        const auto index = static_cast<std::size_t>(n - 1);
+        if (index < basicMove.animMap.size() && GetAnimationString(basicMove, n) == clipName) {
+            return index;
+        }
+    }
+    return std::nullopt;
 }
 
 void MoveSetScript::WarnAboutMoves() const {
@@ -222,10 +228,6 @@ void MoveSetScript::SortByPriority() {
     std::reverse(moves.begin(), moves.end());
 }
 
-bool MoveSetScript::UsesAnimator() const {
-    return _fighter.Info().animationType == AnimationType::Animator;
-}
-
 bool MoveSetScript::IsStanceClip(std::string_view name) const {
     return std::find(_stanceClips.begin(), _stanceClips.end(), name) != _stanceClips.end();
 }
@@ -259,13 +261,10 @@ void MoveSetScript::AttachAnimation(const std::string& path, const std::string& 
         }
         return;
     }
-    if (UsesAnimator() && _animatorControl) {
-        _animatorControl->ReplaceClip(*clip.value, name, speed, wrapMode);
-    } else if (!UsesAnimator() && _legacyControl) {
-        _legacyControl->ReplaceClip(*clip.value, name, speed, wrapMode);
-    } else {
+    if (_clipPlayer == nullptr) {
         return;
     }
+    _clipPlayer->ReplaceClip(*clip.value, name, speed, wrapMode);
     _registeredClips.insert_or_assign(name, wanted);
 }
 
@@ -638,11 +637,11 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
     }
     PlayAnimation(clipName, blendingTime);
     _fighter.ToggleHeadLook(!basicMove.disableHeadLook);
-    _fighter.ApplyRootMotion() = basicMove.applyRootMotion;
+    _fighter.SetApplyRootMotion(basicMove.applyRootMotion);
     // One of its sounds, drawn from the frame's host generator; never again when the frame
     // is simulated once more after a rollback.
     Korvo::PlaySound(std::span<const ResourceRef>(basicMove.soundEffects));
-    _fighter.CurrentBasicMove() = basicMove.reference;
+    _fighter.SetCurrentBasicMove(basicMove.reference);
     if (hitBoxesScript != nullptr) {
         hitBoxesScript->ShowBodyParts();
     }
@@ -654,12 +653,9 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
         return;
     }
     hitBoxesScript->HideHitBoxes(hideHitBoxes);
-    for (int n = 1; n <= 6; ++n) {
-        if (GetAnimationString(basicMove, n) == clipName && n - 1 < static_cast<int>(basicMove.animMap.size())) {
-            hitBoxesScript->SetAnimationMap(basicMove.animMap[static_cast<std::size_t>(n - 1)].get());
-            hitBoxesScript->UpdateMap(0);
-            break;
-        }
+    if (const auto index = MapIndexOf(basicMove, clipName)) {
+        hitBoxesScript->SetAnimationMap(basicMove.animMap[*index].get());
+        hitBoxesScript->UpdateMap(0);
     }
 }
 
@@ -682,81 +678,51 @@ std::string MoveSetScript::GetAnimationString(const BasicMoveInfo& basicMove, in
 }
 
 Fix64 MoveSetScript::GetAnimationLength(const std::string& name) const {
-    if (UsesAnimator()) {
-        const auto* data = _animatorControl ? _animatorControl->GetAnimationData(name) : nullptr;
-        return data ? data->length : Fix64::Zero;
-    }
-    const auto* data = _legacyControl ? _legacyControl->GetAnimationData(name) : nullptr;
-    return data ? data->length : Fix64::Zero;
+    return _clipPlayer != nullptr ? _clipPlayer->ClipLength(name) : Fix64::Zero;
 }
 
 bool MoveSetScript::AnimationExists(std::string_view name) const {
-    if (UsesAnimator()) {
-        return _animatorControl && _animatorControl->GetAnimationData(name) != nullptr;
-    }
-    return _legacyControl && _legacyControl->GetAnimationData(name) != nullptr;
+    return _clipPlayer != nullptr && _clipPlayer->HasClip(name);
 }
 
 void MoveSetScript::SetAnimationSpeed(const std::string& name, Fix64 speed) {
-    if (UsesAnimator() && _animatorControl) {
-        _animatorControl->SetSpeed(std::string_view(name), speed);
-    } else if (!UsesAnimator() && _legacyControl) {
-        _legacyControl->SetSpeed(std::string_view(name), speed);
+    if (_clipPlayer != nullptr) {
+        _clipPlayer->SetSpeed(name, speed);
     }
 }
 
 void MoveSetScript::SetAnimationNormalizedSpeed(const std::string& name, Fix64 speed) {
-    if (UsesAnimator() && _animatorControl) {
-        _animatorControl->SetNormalizedSpeed(std::string_view(name), speed);
-    } else if (!UsesAnimator() && _legacyControl) {
-        _legacyControl->SetNormalizedSpeed(std::string_view(name), speed);
+    if (_clipPlayer != nullptr) {
+        _clipPlayer->SetNormalizedSpeed(name, speed);
     }
 }
 
 void MoveSetScript::SetAnimationSpeed(Fix64 speed) {
-    if (UsesAnimator() && _animatorControl) {
-        _animatorControl->SetSpeed(speed);
-    } else if (!UsesAnimator() && _legacyControl) {
-        _legacyControl->SetSpeed(speed);
+    if (_clipPlayer != nullptr) {
+        _clipPlayer->SetSpeed(speed);
     }
 }
 
 Fix64 MoveSetScript::GetAnimationSpeed() const {
-    if (UsesAnimator()) {
-        return _animatorControl ? _animatorControl->GetSpeed() : Fix64::One;
-    }
-    return _legacyControl ? _legacyControl->GetSpeed() : Fix64::One;
+    return _clipPlayer != nullptr ? _clipPlayer->GetSpeed() : Fix64::One;
 }
 
 void MoveSetScript::PlayAnimation(std::string_view name, Fix64 blendingTime, Fix64 normalizedTime) {
-    if (UsesAnimator() && _animatorControl) {
-        _animatorControl->Play(name, blendingTime, normalizedTime, _animatorControl->currentMirror);
-    } else if (!UsesAnimator() && _legacyControl) {
-        _legacyControl->Play(name, blendingTime, normalizedTime);
+    if (_clipPlayer != nullptr) {
+        _clipPlayer->PlayClip(name, blendingTime, normalizedTime);
     }
 }
 
 bool MoveSetScript::IsAnimationPlaying(std::string_view name) const {
-    if (UsesAnimator()) {
-        return _animatorControl && _animatorControl->GetAnimationData(name) && _animatorControl->IsPlaying(name);
-    }
-    return _legacyControl && _legacyControl->GetAnimationData(name) && _legacyControl->IsPlaying(name);
+    return _clipPlayer != nullptr && _clipPlayer->IsClipPlaying(name);
 }
 
 std::string_view MoveSetScript::GetCurrentClipName() const {
-    if (UsesAnimator()) {
-        return _animatorControl ? _animatorControl->GetCurrentClipName() : std::string_view{};
-    }
-    return _legacyControl ? _legacyControl->GetCurrentClipName() : std::string_view{};
+    return _clipPlayer != nullptr ? _clipPlayer->GetCurrentClipName() : std::string_view{};
 }
 
 int MoveSetScript::GetCurrentClipFrame(bool realSeconds) const {
-    Fix64 seconds;
-    if (UsesAnimator()) {
-        seconds = _animatorControl ? _animatorControl->GetCurrentClipTime(realSeconds) : Fix64::Zero;
-    } else {
-        seconds = _legacyControl ? _legacyControl->GetCurrentClipTime(realSeconds) : Fix64::Zero;
-    }
+    const Fix64 seconds = _clipPlayer != nullptr ? _clipPlayer->GetCurrentClipTime(realSeconds) : Fix64::Zero;
     // Rounded: the step length is 1/fps rounded down, so whole frames read a hair short.
     return Fix64::Round(seconds * Fix64(Korvo::fps)).AsInt();
 }

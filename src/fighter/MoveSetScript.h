@@ -18,9 +18,8 @@
 
 namespace Korvo3D {
 
-class AnimatorControl;
+class ClipPlayer;
 class HitBoxesScript;
-class LegacyControl;
 class MoveSetFighter;
 struct FrameLink;
 struct MoveInfo;
@@ -56,7 +55,8 @@ struct MoveSetState {
 // order, and the recognition of attack moves from the buttons the controller offers each frame.
 class MoveSetScript : public PhysicsMoveSet {
 public:
-    MoveSetScript(MoveSetFighter& fighter, LegacyControl* legacyControl, AnimatorControl* animatorControl);
+    // The clips play through the fighter's clip player; without one (null) nothing plays.
+    MoveSetScript(MoveSetFighter& fighter, ClipPlayer* clipPlayer);
 
     // ---- Stance ----
     // Loads the stance's moves. The first stance loaded rests the fighter in its idle; a later
@@ -101,7 +101,8 @@ public:
 
     // ---- Basic moves and animation ----
     const BasicMoves& GetBasicMoves() const override { return *basicMoves; }
-    int& TotalAirMoves() override { return state.totalAirMoves; }
+    void CountAirMove() override { ++state.totalAirMoves; }
+    void ResetAirMoves() override { state.totalAirMoves = 0; }
     void PlayBasicMove(const BasicMoveInfo& basicMove) override { PlayBasicMove(basicMove, basicMove.name); }
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) override;
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName,
@@ -156,14 +157,15 @@ private:
                          Warnings warnings);
     bool IsStanceClip(std::string_view name) const;
     void FollowPlayingBasicMove();
+    // Which of a basic move's hit-box maps goes with one of its clips: the first of its clips
+    // registered under that name that has a map; nothing when none has.
+    std::optional<std::size_t> MapIndexOf(const BasicMoveInfo& basicMove, std::string_view clipName) const;
     void Record(ButtonPress button, FPLibrary::Fix64 charge);
     void WarnAboutMoves() const;
     void SortByPriority();
-    bool UsesAnimator() const;
 
     MoveSetFighter& _fighter;
-    LegacyControl* _legacyControl;
-    AnimatorControl* _animatorControl;
+    ClipPlayer* _clipPlayer;
     std::vector<std::string> _stanceClips;                            // names the stance being loaded registered
     std::unordered_map<std::string, RegisteredClip> _registeredClips; // by name, whichever stance registered it
 };

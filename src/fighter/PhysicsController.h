@@ -5,6 +5,7 @@
 #include "fixedmath/Fix64.h"
 
 #include <string>
+#include <string_view>
 
 namespace Korvo3D {
 
@@ -24,8 +25,10 @@ public:
     // The opponent's; null while there is none.
     virtual const FPLibrary::FPTransform* OpWorldTransform() const = 0;
 
-    virtual PossibleStates& CurrentState() = 0;
-    virtual SubStates& CurrentSubState() = 0;
+    virtual PossibleStates CurrentState() const = 0;
+    virtual void ChangeState(PossibleStates state) = 0;
+    virtual SubStates CurrentSubState() const = 0;
+    virtual void ChangeSubState(SubStates subState) = 0;
     // -1 on the left side facing right, 1 on the right side facing left.
     virtual int Mirror() const = 0;
     // The move being played; null for none.
@@ -40,14 +43,22 @@ public:
     // The pull-in in progress; null for none.
     virtual const PullIn* ActivePullIn() const = 0;
     virtual void EndPullIn() = 0;
-    virtual FPLibrary::Fix64& StunTime() = 0;
+    // The fighter stays stunned for `seconds` from now, or `seconds` longer than it would.
+    virtual void StunFor(FPLibrary::Fix64 seconds) = 0;
+    virtual void ProlongStun(FPLibrary::Fix64 seconds) = 0;
     virtual bool IsBlocking() const = 0;
     virtual bool BlockStunned() const = 0;
-    virtual bool& IsAirRecovering() = 0;
-    virtual bool& PotentialBlock() = 0;
-    virtual std::string& CurrentHitAnimation() = 0;
-    virtual FPLibrary::Fix64& ShakeCameraDensity() = 0;
-    virtual FPLibrary::Fix64& NormalizedJumpArc() = 0;
+    virtual bool IsAirRecovering() const = 0;
+    // The fighter is back on its feet (or down): whatever juggle it recovered from is over.
+    virtual void EndAirRecovery() = 0;
+    // A block the fighter was about to raise is not raised.
+    virtual void ClearPotentialBlock() = 0;
+    // The clip of the hit reaction the fighter plays; empty for none.
+    virtual const std::string& CurrentHitAnimation() const = 0;
+    virtual void SetCurrentHitAnimation(std::string_view name) = 0;
+    virtual void ShakeCamera(FPLibrary::Fix64 density) = 0;
+    // How far through its jump the fighter is, 0 to 1.
+    virtual void SetNormalizedJumpArc(FPLibrary::Fix64 arc) = 0;
     virtual void KillCurrentMove() = 0;
 };
 

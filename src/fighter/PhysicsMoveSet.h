@@ -17,8 +17,9 @@ public:
     virtual ~PhysicsMoveSet() = default;
 
     virtual const BasicMoves& GetBasicMoves() const = 0;
-    // Attack moves started in the current jump.
-    virtual int& TotalAirMoves() = 0;
+    // Attack moves started in the current jump: one more, and none once the fighter lands.
+    virtual void CountAirMove() = 0;
+    virtual void ResetAirMoves() = 0;
     virtual void PlayBasicMove(const BasicMoveInfo& basicMove) = 0;
     virtual void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) = 0;
     // The same with a cross-fade of its own instead of the move's or the character's.

@@ -76,10 +76,10 @@ void PhysicsScript::Move(int mirror, Fix64 direction) {
     }
     moveDirection = direction;
     if (mirror == 1) {
-        controlScript->CurrentSubState() = SubStates::MovingForward;
+        controlScript->ChangeSubState(SubStates::MovingForward);
         horizontalForce = physics()._moveForwardSpeed * direction;
     } else {
-        controlScript->CurrentSubState() = SubStates::MovingBack;
+        controlScript->ChangeSubState(SubStates::MovingBack);
         horizontalForce = physics()._moveBackSpeed * direction;
     }
 }
@@ -97,7 +97,7 @@ void PhysicsScript::Jump(Fix64 jumpForce) {
     }
     isLanding = isTakingOff = false;
     controlScript->ClearStoredMove();
-    controlScript->PotentialBlock() = false;
+    controlScript->ClearPotentialBlock();
     const SubStates subState = controlScript->CurrentSubState();
     if (controlScript->CurrentState() == PossibleStates::Down || subState == SubStates::Blocking ||
         subState == SubStates::Stunned) {
@@ -145,7 +145,7 @@ void PhysicsScript::ForceGrounded() {
     if (y != Fix64(0)) {
         worldTransform().Translate(0, -y, 0, Space::World);
     }
-    controlScript->CurrentState() = PossibleStates::Stand;
+    controlScript->ChangeState(PossibleStates::Stand);
 }
 
 bool PhysicsScript::IsGrounded() const {
@@ -162,8 +162,8 @@ void PhysicsScript::ApplyForces(const MoveInfo* move) {
         return;
     }
     const Fix64 dt = Korvo::fixedDeltaTime();
-    controlScript->NormalizedJumpArc() =
-        Fix64(1) - (verticalForce + verticalTotalForce) / (Fix64(2) * verticalTotalForce);
+    controlScript->SetNormalizedJumpArc(Fix64(1) -
+                                        (verticalForce + verticalTotalForce) / (Fix64(2) * verticalTotalForce));
 
     Fix64 friction = moveDirection != Fix64(0) || physics().highMovingFriction ? PhysicsRecords::Stage()._groundFriction
                                                                                : physics()._friction;

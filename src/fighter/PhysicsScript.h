@@ -93,13 +93,15 @@ private:
     void LandStanding();
     void PlayWalkingAnimation(const MoveInfo* move);
     void ChooseAirAnimation(const MoveInfo* move);
-    const BasicMoveInfo& RisingAnimation(bool& knockBack) const;
+    // How much of the flight an air clip spans: a rising knock-back clip spans it twice.
+    enum class FlightSpan { Once, Twice };
+    const BasicMoveInfo& RisingAnimation(FlightSpan& span) const;
     const BasicMoveInfo& FallingAnimation() const;
     // The rise or fall of a fighter that is not stunned.
     const BasicMoveInfo& FlightAnimation(const BasicMoveInfo& forward, const BasicMoveInfo& back,
                                          const BasicMoveInfo& straight, const char* missing) const;
     bool KnockBackApplies() const;
-    void PlayAirAnimation(const BasicMoveInfo& chosen, bool doubleAirTime);
+    void PlayAirAnimation(const BasicMoveInfo& chosen, FlightSpan span);
 
     const PhysicsData* _physics = nullptr;
 };

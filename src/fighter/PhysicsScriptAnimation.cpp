@@ -71,13 +71,13 @@ constexpr const char* MissingFall =
 void PhysicsScript::Land() {
     verticalTotalForce = 0;
     airTime = 0;
-    moveSetScript->TotalAirMoves() = 0;
+    moveSetScript->ResetAirMoves();
     currentAirJumps = 0;
     isGroundBouncing = false;
     groundBounceTimes = 0;
     // Recovering in the air ends with the flight, landing clip or not: a fighter that may not
     // move while it recovers would otherwise never move again.
-    controlScript->IsAirRecovering() = false;
+    controlScript->EndAirRecovery();
     if (controlScript->IsHitAnimationOverridden()) {
         return;
     }
@@ -91,21 +91,21 @@ void PhysicsScript::Land() {
 void PhysicsScript::LandStunned() {
     const BasicMoves& basicMoves = moveSetScript->GetBasicMoves();
     if (moveSetScript->IsBasicMovePlaying(*basicMoves.airRecovery)) {
-        controlScript->StunTime() = 0;
-        controlScript->CurrentState() = PossibleStates::Stand;
+        controlScript->StunFor(0);
+        controlScript->ChangeState(PossibleStates::Stand);
         return;
     }
     for (const FallDown& fallDown : FallDowns) {
         const BasicMoveInfo& playing = *(basicMoves.*fallDown.playing);
         if (!playing.clip2.empty() && moveSetScript->IsBasicMovePlaying(playing)) {
-            controlScript->StunTime() = PhysicsRecords::KnockDownTime(fallDown.knockDown);
-            controlScript->CurrentState() = PossibleStates::Down;
+            controlScript->StunFor(PhysicsRecords::KnockDownTime(fallDown.knockDown));
+            controlScript->ChangeState(PossibleStates::Down);
             moveSetScript->PlayBasicMove(playing, moveSetScript->GetAnimationString(playing, 2));
             return;
         }
     }
-    controlScript->StunTime() = PhysicsRecords::KnockDownTime(&KnockDownOptions::air);
-    controlScript->CurrentState() = PossibleStates::Down;
+    controlScript->StunFor(PhysicsRecords::KnockDownTime(&KnockDownOptions::air));
+    controlScript->ChangeState(PossibleStates::Down);
     WarnIfMissing(*basicMoves.fallDown, MissingFallDown);
     moveSetScript->PlayBasicMove(*basicMoves.fallDown);
 }
@@ -114,7 +114,7 @@ void PhysicsScript::LandStanding() {
     const BasicMoveInfo& landing = *moveSetScript->GetBasicMoves().landing;
     const MoveInfo* currentMove = controlScript->CurrentMove();
     if (HasClip(landing) && (currentMove == nullptr || currentMove->cancelMoveWheLanding)) {
-        controlScript->IsAirRecovering() = false;
+        controlScript->EndAirRecovery();
         moveDirection = 0;
         isLanding = true;
         controlScript->KillCurrentMove();
@@ -125,9 +125,8 @@ void PhysicsScript::LandStanding() {
             moveSetScript->SetAnimationSpeed(landing.name, moveSetScript->GetAnimationLength(landing.name) / recovery);
         }
     }
-    PossibleStates& state = controlScript->CurrentState();
-    if (state != PossibleStates::Crouch) {
-        state = PossibleStates::Stand;
+    if (controlScript->CurrentState() != PossibleStates::Crouch) {
+        controlScript->ChangeState(PossibleStates::Stand);
     }
 }
 
@@ -158,11 +157,10 @@ void PhysicsScript::PlayWalkingAnimation(const MoveInfo* move) {
 // ---- In the air ----
 
 void PhysicsScript::ChooseAirAnimation(const MoveInfo* move) {
-    PossibleStates& state = controlScript->CurrentState();
     if (move != nullptr) {
         // The move plays its own animation.
-        if (state == PossibleStates::Stand) {
-            state = PossibleStates::NeutralJump;
+        if (controlScript->CurrentState() == PossibleStates::Stand) {
+            controlScript->ChangeState(PossibleStates::NeutralJump);
         }
         return;
     }
@@ -171,12 +169,12 @@ void PhysicsScript::ChooseAirAnimation(const MoveInfo* move) {
         if (isGroundBouncing) {
             return;
         }
-        state = JumpState();
-        bool knockBack = false;
-        const BasicMoveInfo& chosen = RisingAnimation(knockBack);
-        PlayAirAnimation(chosen, knockBack);
+        controlScript->ChangeState(JumpState());
+        FlightSpan span = FlightSpan::Once;
+        const BasicMoveInfo& chosen = RisingAnimation(span);
+        PlayAirAnimation(chosen, span);
     } else if (rise <= Fix64(0)) {
-        PlayAirAnimation(FallingAnimation(), false);
+        PlayAirAnimation(FallingAnimation(), FlightSpan::Once);
     }
 }
 
@@ -186,7 +184,7 @@ bool PhysicsScript::KnockBackApplies() const {
            Fix64::Abs(horizontalForce) > minForce;
 }
 
-const BasicMoveInfo& PhysicsScript::RisingAnimation(bool& knockBack) const {
+const BasicMoveInfo& PhysicsScript::RisingAnimation(FlightSpan& span) const {
     const BasicMoves& basicMoves = moveSetScript->GetBasicMoves();
     if (controlScript->CurrentSubState() == SubStates::Stunned) {
         const BasicMoveInfo* chosen = basicMoves.getHitAir.get();
@@ -194,12 +192,12 @@ const BasicMoveInfo& PhysicsScript::RisingAnimation(bool& knockBack) const {
             chosen = basicMoves.airWallBounce.get();
         } else if (KnockBackApplies()) {
             chosen = basicMoves.getHitKnockBack.get();
-            knockBack = true;
+            span = FlightSpan::Twice;
         } else {
             WarnIfMissing(*chosen, MissingGetHitAir);
         }
         if (overrideStunAnimation != nullptr) {
-            knockBack = false;
+            span = FlightSpan::Once;
             return *overrideStunAnimation;
         }
         return *chosen;
@@ -246,14 +244,14 @@ const BasicMoveInfo& PhysicsScript::FlightAnimation(const BasicMoveInfo& forward
     return straight;
 }
 
-void PhysicsScript::PlayAirAnimation(const BasicMoveInfo& chosen, bool doubleAirTime) {
+void PhysicsScript::PlayAirAnimation(const BasicMoveInfo& chosen, FlightSpan span) {
     if (overrideAirAnimation) {
         return;
     }
     if (!moveSetScript->IsBasicMovePlaying(chosen)) {
         // A rising knock-back clip spans twice the flight. Doubled once, when it starts: doubled
         // on every frame of the rise, airTime would overflow within a second.
-        if (doubleAirTime) {
+        if (span == FlightSpan::Twice) {
             airTime *= Fix64(2);
         }
         moveSetScript->PlayBasicMove(chosen);

@@ -93,9 +93,9 @@ void PhysicsScript::TryWallBounce() {
         const BasicMoveInfo& standing =
             hit->knockOutOnWallBounce ? *basicMoves.standingWallBounceKnockdown : *basicMoves.standingWallBounce;
         moveSetScript->PlayBasicMove(standing);
-        controlScript->CurrentHitAnimation() = standing.name;
+        controlScript->SetCurrentHitAnimation(standing.name);
     } else if (HasClip(*basicMoves.airWallBounce)) {
-        controlScript->CurrentHitAnimation() = basicMoves.airWallBounce->name;
+        controlScript->SetCurrentHitAnimation(basicMoves.airWallBounce->name);
     }
     PlayBounceEffects(options);
     isWallBouncing = true;
@@ -126,10 +126,10 @@ bool PhysicsScript::TryGroundBounce() {
         return true;
     }
 
-    controlScript->StunTime() += airTime + PhysicsRecords::KnockDown(&KnockDownOptions::air)._knockedOutTime;
+    controlScript->ProlongStun(airTime + PhysicsRecords::KnockDown(&KnockDownOptions::air)._knockedOutTime);
     const BasicMoveInfo& groundBounce = *moveSetScript->GetBasicMoves().groundBounce;
     if (HasClip(groundBounce)) {
-        controlScript->CurrentHitAnimation() = groundBounce.name;
+        controlScript->SetCurrentHitAnimation(groundBounce.name);
         moveSetScript->PlayBasicMove(groundBounce);
     }
     PlayBounceEffects(options);
@@ -151,7 +151,7 @@ void PhysicsScript::PlayBounceEffects(const BounceOptions& options) {
         }
     }
     if (options.shakeCamOnBounce) {
-        controlScript->ShakeCameraDensity() = options._shakeDensity;
+        controlScript->ShakeCamera(options._shakeDensity);
     }
     Korvo::PlaySound(options.bounceSound);
 }

@@ -14,7 +14,7 @@ template <class E> class DefinitionEnums : public ::testing::Test {};
 
 using Enums = ::testing::Types<PossibleStates, SubStates, CombatStances, JumpArc, StandUpOptions, ClipNum, BodyPart,
                                HitBoxType, HitBoxShape, AnimationType, AnimationFlow, InputType, BasicMoveReference,
-                               DamageType, AttackType, GaugeUsage, ProjectileType, HitConfirmType, HitType, HitStrengh,
+                               DamageType, AttackType, GaugeUsage, ProjectileType, HitConfirmType, HitType, HitStrength,
                                HitStunType, LinkType, CounterMoveType, CinematicType, FrameSpeed, CurrentFrameData,
                                WrapMode, AIDesirability, AIReactionType, AIDamage, AIBlocking, AIBoolean,
                                AIHorizontalMovement, AIMovementSpeed, AIVerticalMovement, AIConditionType, HealthStatus,
@@ -40,7 +40,7 @@ TEST(DefinitionEnums, ValuesThatTheContentDependsOn) {
     EXPECT_EQ(static_cast<int>(BodyPart::custom9), 25);
     EXPECT_EQ(static_cast<int>(StandUpOptions::GroundBounceClip), 10);
     EXPECT_EQ(static_cast<int>(BasicMoveReference::StandUpFromGroundBounce), 49);
-    EXPECT_EQ(static_cast<int>(HitStrengh::Custom3), 6);
+    EXPECT_EQ(static_cast<int>(HitStrength::Custom3), 6);
     EXPECT_EQ(static_cast<int>(WrapMode::ClampForever), 8);
     EXPECT_EQ(EnumNames(BasicMoveReference{}).size(), 50u);
 }

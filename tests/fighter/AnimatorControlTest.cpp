@@ -308,7 +308,7 @@ TEST_F(AnimatorControlTest, NetworkRulesCanSwitchRootMotionOff) {
     Steps(16);
     EXPECT_FLOAT_EQ(control.GetDeltaPosition().x, 1.0f / 16.0f);
     EXPECT_FLOAT_EQ(control.GetDeltaDisplacement().x, 1.0f);
-    EmulateNetworkWith(false, true);
+    EmulateNetworkWith({.disableRootMotion = true});
     EXPECT_EQ(control.GetDeltaPosition(), Vector3{});
 }
 

@@ -52,7 +52,7 @@ public:
     HitReception reception;
     PhysicsScript* physics = nullptr;
     HitBoxesScript* hitBoxes = nullptr;
-    MoveSetScript moveSet{*this, nullptr, nullptr};
+    MoveSetScript moveSet{*this, nullptr};
     MovePlayback playback{*this, moveSet};
     CombatFighter* opponent = nullptr;
     std::vector<MoveInfo*> attackMoves;
@@ -126,11 +126,12 @@ public:
     HitReceptionState& OpHitState() override { return opponent->hitState; }
     int Mirror() const override { return controls.mirror; }
     int OpMirror() const override { return opponent->controls.mirror; }
-    PossibleStates& CurrentState() override { return controls.currentState; }
     PossibleStates CurrentState() const override { return controls.currentState; }
-    SubStates& CurrentSubState() override { return controls.currentSubState; }
+    void ChangeState(PossibleStates state) override { controls.currentState = state; }
     SubStates CurrentSubState() const override { return controls.currentSubState; }
-    std::string& CurrentHitAnimation() override { return controls.currentHitAnimation; }
+    void ChangeSubState(SubStates subState) override { controls.currentSubState = subState; }
+    const std::string& CurrentHitAnimation() const override { return controls.currentHitAnimation; }
+    void SetCurrentHitAnimation(std::string_view name) override { controls.currentHitAnimation = name; }
     PlayingMove* CurrentPlayingMove() override { return playback.CurrentMove(); }
     void KillCurrentMove() override { playback.KillCurrentMove(); }
     bool InhibitGainWhileDraining() const override { return controls.inhibitGainWhileDraining; }
@@ -164,15 +165,16 @@ public:
     const Hit* CurrentHit() const override { return hitState.currentHit; }
     const PullIn* ActivePullIn() const override { return controls.activePullIn ? &*controls.activePullIn : nullptr; }
     void EndPullIn() override { controls.activePullIn.reset(); }
-    Fix64& StunTime() override { return hitState.stunTime; }
+    void StunFor(Fix64 seconds) override { hitState.stunTime = seconds; }
+    void ProlongStun(Fix64 seconds) override { hitState.stunTime += seconds; }
     bool IsBlocking() const override { return hitState.isBlocking; }
     bool BlockStunned() const override { return hitState.blockStunned; }
-    bool& IsAirRecovering() override { return controls.isAirRecovering; }
     bool IsAirRecovering() const override { return controls.isAirRecovering; }
+    void EndAirRecovery() override { controls.isAirRecovering = false; }
     AirRecoveryType AirRecovery() const override { return hitState.airRecoveryType; }
-    bool& PotentialBlock() override { return hitState.potentialBlock; }
-    Fix64& ShakeCameraDensity() override { return hitState.shakeCameraDensity; }
-    Fix64& NormalizedJumpArc() override { return controls.normalizedJumpArc; }
+    void ClearPotentialBlock() override { hitState.potentialBlock = false; }
+    void ShakeCamera(Fix64 density) override { hitState.shakeCameraDensity = density; }
+    void SetNormalizedJumpArc(Fix64 arc) override { controls.normalizedJumpArc = arc; }
     Fix64 NormalizedJumpArc() const override { return controls.normalizedJumpArc; }
 
     // ---- HitBoxesFighter ----
@@ -189,17 +191,17 @@ public:
     const CharacterRunTime& RunTime() const override { return runTime; }
     const MoveSetFighter* Opponent() const override { return opponent; }
     bool OpponentAlive() const override { return true; }
-    BasicMoveReference& CurrentBasicMove() override { return controls.currentBasicMove; }
     BasicMoveReference CurrentBasicMove() const override { return controls.currentBasicMove; }
+    void SetCurrentBasicMove(BasicMoveReference basicMove) override { controls.currentBasicMove = basicMove; }
     bool IsTakingOff() const override { return physics->isTakingOff; }
     Fix64 NormalizedDistance() const override { return Fix64::Half; }
     Fix64 InputHeldDown(ButtonPress) const override { return Fix64::Zero; }
     const PlayingMove* StoredMove() const override { return playback.StoredMove(); }
     bool PhysicsFrozen() const override { return physics->freeze; }
     Fix64 AnimationSpeed() const override { return animationSpeed; }
-    bool& IntroPlayed() override { return controls.introPlayed; }
+    void MarkIntroPlayed() override { controls.introPlayed = true; }
     void CastNewRound() override {}
-    bool& ApplyRootMotion() override { return controls.applyRootMotion; }
+    void SetApplyRootMotion(bool apply) override { controls.applyRootMotion = apply; }
     void ApplyForce(const AppliedForce&) override {}
     void PlaySounds(const SoundEffect&) override {}
     void SpawnParticles(const MoveParticleEffect&) override {}

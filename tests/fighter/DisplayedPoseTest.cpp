@@ -69,7 +69,7 @@ TEST_F(DisplayedPose, CrossFadesStepByStepFromTheOldClipToTheNewOne) {
     EXPECT_EQ(Host(1).Pose(SkeletonOf(1)), SimulatedPose(1)) << "what is shown is the walk at its simulated time";
 
     // A rollback into the fade shows the fade as it was then.
-    const ClipListPlayback saved = midFade.player1.fighter.legacy.hostPlayback;
+    const ClipListPlayback saved = midFade.player1.fighter.clips.legacy.hostPlayback;
     FluxStateTracker::LoadGameState(midFade);
     const ClipListPlayback restored = Host(1).playback();
     ASSERT_EQ(restored.count, saved.count);

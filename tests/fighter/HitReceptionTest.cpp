@@ -141,7 +141,7 @@ TEST(HitReceptionTest, BlockStancesByHitType) {
     };
     for (const StanceCase& c : cases) {
         HitReceptionWorld w;
-        w.receiver.CurrentState() = c.stance;
+        w.receiver.ChangeState(c.stance);
         EXPECT_EQ(w.reception.TestBlockStances(c.type), c.blocks)
             << static_cast<int>(c.type) << " " << static_cast<int>(c.stance);
     }
@@ -193,14 +193,14 @@ TEST(HitReceptionTest, ParryStunAndWindow) {
 
 TEST(HitReceptionTest, SweepKnocksDownAndStandsUpAfterTheKnockDownTiming) {
     HitReceptionWorld w;
-    const Hit hit = PointsHit(100, 12, HitType::Sweep, HitStrengh::Heavy);
+    const Hit hit = PointsHit(100, 12, HitType::Sweep, HitStrength::Heavy);
     w.reception.GetHit(hit, 0, {}, false);
     const SubKnockdownOptions& sweep = *w.world.config.knockDownOptions->sweep;
     EXPECT_EQ(w.state.stunTime, sweep._knockedOutTime + sweep._standUpTime);
     EXPECT_EQ(w.state.airRecoveryType, AirRecoveryType::DontRecover);
     EXPECT_EQ(w.receiver.CurrentHitAnimation(), "getHitSweep");
 
-    w.receiver.CurrentState() = PossibleStates::Down; // landed by the physics
+    w.receiver.ChangeState(PossibleStates::Down); // landed by the physics
     auto& moveSet = w.world.right().moveSet;
     int frame = 0;
     bool released = false;
@@ -328,9 +328,9 @@ TEST(HitReceptionTest, ValidationRefusesWhatTheHitCannotReach) {
     hit.groundHit = false;
     EXPECT_FALSE(w.reception.ValidateHit(hit));
     hit.groundHit = true;
-    w.receiver.CurrentState() = PossibleStates::Down;
+    w.receiver.ChangeState(PossibleStates::Down);
     EXPECT_FALSE(w.reception.ValidateHit(hit)) << "downHit is off";
-    w.receiver.CurrentState() = PossibleStates::Stand;
+    w.receiver.ChangeState(PossibleStates::Stand);
     w.state.comboHits = w.world.config.comboOptions->maxCombo;
     EXPECT_FALSE(w.reception.ValidateHit(hit));
 }
@@ -338,7 +338,7 @@ TEST(HitReceptionTest, ValidationRefusesWhatTheHitCannotReach) {
 TEST(HitReceptionTest, TooManyCrumplesPopTheFighterUp) {
     HitReceptionWorld w;
     w.world.right().moveSet.basicMoves.getHitCrumple->clip1.path = "clips/crumple";
-    const Hit hit = PointsHit(10, 10, HitType::Mid, HitStrengh::Crumple);
+    const Hit hit = PointsHit(10, 10, HitType::Mid, HitStrength::Crumple);
     w.reception.GetHit(hit, 0, {}, false);
     EXPECT_EQ(w.world.right().y(), Fix64(0));
     w.reception.GetHit(hit, 0, {}, false);

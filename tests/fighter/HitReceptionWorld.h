@@ -44,10 +44,13 @@ public:
     HitReceptionState& OpHitState() override { return opState; }
     int Mirror() const override { return fighter->controller.mirror; }
     int OpMirror() const override { return -fighter->controller.mirror; }
-    PossibleStates& CurrentState() override { return fighter->controller.currentState; }
-    SubStates& CurrentSubState() override { return fighter->controller.currentSubState; }
+    PossibleStates CurrentState() const override { return fighter->controller.currentState; }
+    void ChangeState(PossibleStates state) override { fighter->controller.currentState = state; }
+    SubStates CurrentSubState() const override { return fighter->controller.currentSubState; }
+    void ChangeSubState(SubStates subState) override { fighter->controller.currentSubState = subState; }
     void testCharacterRotation(Fix64, bool) override { ++rotationTests; }
-    std::string& CurrentHitAnimation() override { return fighter->controller.currentHitAnimation; }
+    const std::string& CurrentHitAnimation() const override { return fighter->controller.currentHitAnimation; }
+    void SetCurrentHitAnimation(std::string_view name) override { fighter->controller.currentHitAnimation = name; }
     PlayingMove* CurrentPlayingMove() override { return currentMove; }
     void KillCurrentMove() override {
         currentMove = nullptr;
@@ -133,7 +136,8 @@ private:
 };
 
 // A Points hit of the given damage and stun frames.
-inline Hit PointsHit(int damage, int stunFrames, HitType type = HitType::Mid, HitStrengh strength = HitStrengh::Weak) {
+inline Hit PointsHit(int damage, int stunFrames, HitType type = HitType::Mid,
+                     HitStrength strength = HitStrength::Weak) {
     Hit hit;
     hit.damageType = DamageType::Points;
     hit._damageOnHit = damage;

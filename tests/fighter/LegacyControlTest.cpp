@@ -132,7 +132,7 @@ TEST_F(LegacyControlTest, ACrossFadeBlendsOnTheHostButLeavesTheSimulatedTimeAlon
     Steps(16);
     EXPECT_EQ(Record("jab").secondsPlayed, Fix64(3) / Fix64(4));
 
-    EmulateNetworkWith(true, false);
+    EmulateNetworkWith({.disableBlending = true});
     control.Play("walk", Fix64::EN1, Fix64::Zero);
     EXPECT_FALSE(animation.State("jab")->enabled); // no blending over the network
 }

@@ -1,7 +1,10 @@
 #include "MoveSetWorld.h"
 
 #include "animation/AnimationClip.h"
+#include "animation/Animator.h"
 #include "animation/ClipListAnimation.h"
+#include "fighter/AnimatorControl.h"
+#include "fighter/ClipPlayerState.h"
 #include "fighter/LegacyControl.h"
 #include "host/LogCapture.h"
 #include "host/ResourceRegistry.h"
@@ -74,7 +77,7 @@ TEST_P(MoveSetChargeTest, NeedsAReleaseHeldForTheChargeTiming) {
     MoveInfo& flash = AddMove("flash kick", {B::Button1}, {B::Back, B::Forward});
     flash.defaultInputs->chargeMove = true; // 0.7 s
     Load();
-    EXPECT_EQ(Press({B::Back}, 30, true, Fix64::FromDouble(GetParam().heldSeconds)), "");
+    EXPECT_EQ(Release({B::Back}, 30, Fix64::FromDouble(GetParam().heldSeconds)), "");
     Press({B::Forward}, 2);
     EXPECT_EQ(Press({B::Button1}, 2), GetParam().matches ? "flash kick" : "jab");
 }
@@ -129,7 +132,7 @@ TEST_F(MoveSetScriptTest, AirAttacksStopAtTheCharactersLimit) {
     fighter.state = PossibleStates::NeutralJump;
     fighter.info.possibleAirMoves = 1;
     EXPECT_EQ(Press({B::Button1}, 30), "air jab");
-    moveSet.TotalAirMoves() = 1;
+    moveSet.CountAirMove();
     EXPECT_EQ(Press({B::Button1}, 30), "");
 }
 
@@ -170,13 +173,11 @@ TEST_F(MoveSetScriptTest, TheSequenceRecordKeepsItsNewestInputsWhenFull) {
 namespace Korvo3D::testing {
 namespace {
 
-// The move set over a real clip-list playback control, with clips found by resource path.
-class MoveSetAnimationTest : public MoveSetWorld {
+// The move set over a real clip player of either kind (the character's animation type), with
+// clips found by resource path.
+class MoveSetAnimationTest : public MoveSetWorld, public ::testing::WithParamInterface<AnimationType> {
 protected:
-    MoveSetAnimationTest() {
-        control.overrideAnimatorUpdate = true;
-        control.Awake();
-    }
+    MoveSetAnimationTest() { fighter.info.animationType = GetParam(); }
     ~MoveSetAnimationTest() override {
         ResourceRegistry::SetCurrent(_previousResources);
         Scene::SetCurrent(_previousScene);
@@ -188,18 +189,41 @@ protected:
         resources.Register<AnimationClip>("clips/" + name, clip);
         return ResourceRef{"clips/" + name};
     }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            player.DoFixedUpdate();
+        }
+    }
 
     Scene scene;
     Scene* _previousScene = Scene::SetCurrent(&scene);
     ResourceRegistry resources;
     ResourceRegistry* _previousResources = ResourceRegistry::SetCurrent(&resources);
     SceneObject& model = scene.Create("Player1");
-    ClipListAnimation& animation = model.AddComponent<ClipListAnimation>();
-    LegacyControl& control = model.AddComponent<LegacyControl>();
-    MoveSetScript animated{fighter, &control, nullptr};
+    ClipPlayer& player = AddPlayer();
+    MoveSetScript animated{fighter, &player};
+
+private:
+    // The control the fighter controller would put on the model, on its host animation.
+    ClipPlayer& AddPlayer() {
+        if (GetParam() == AnimationType::Legacy) {
+            model.AddComponent<ClipListAnimation>();
+            auto& legacy = model.AddComponent<LegacyControl>();
+            legacy.overrideAnimatorUpdate = true;
+            legacy.Awake();
+            return legacy;
+        }
+        resources.Register<AnimatorController>(
+            "MC_Controller", std::make_shared<const AnimatorController>(AnimatorController::PlaybackController()));
+        model.AddComponent<Animator>();
+        auto& animator = model.AddComponent<AnimatorControl>();
+        animator.overrideAnimatorUpdate = true;
+        animator.Awake();
+        return animator;
+    }
 };
 
-TEST_F(MoveSetAnimationTest, RegistersTheStanceClipsAndPlaysBasicMovesThroughTheControl) {
+TEST_P(MoveSetAnimationTest, RegistersTheStanceClipsAndPlaysBasicMovesThroughTheControl) {
     AddMove("jab", {B::Button1}).animationClip = Clip("jab", 12);
     AddMove("jab", {B::Button2}).animationClip = Clip("jab2", 12);
     stance->basicMoves->idle->clip1 = Clip("idle", 60);
@@ -207,7 +231,7 @@ TEST_F(MoveSetAnimationTest, RegistersTheStanceClipsAndPlaysBasicMovesThroughThe
     stance->basicMoves->moveForward->clip1 = Clip("walk", 30);
     LogCapture log;
     animated.ChangeMoveStances(CombatStances::Stance1);
-    control.Start();
+    player.Start();
 
     EXPECT_TRUE(animated.AnimationExists("jab"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "An animation with the name 'jab' already exists."));
@@ -223,11 +247,55 @@ TEST_F(MoveSetAnimationTest, RegistersTheStanceClipsAndPlaysBasicMovesThroughThe
     EXPECT_EQ(fighter.basicMove, BasicMoveReference::MoveForward);
     EXPECT_TRUE(animated.IsBasicMovePlaying(walk));
     EXPECT_EQ(animated.GetAnimationLength(walk.name), Fix64(30) / Fix64(60));
-    for (int i = 0; i < 7; ++i) {
-        control.DoFixedUpdate();
-    }
+    Steps(7);
     EXPECT_EQ(animated.GetCurrentClipFrame(), 7);
 }
+
+// The same plays, speeds and rollbacks give the same clip and frame on either player, which
+// is all the move set and the hit-box maps read of it.
+TEST_P(MoveSetAnimationTest, EitherPlayerShowsTheSameFramesOfTheSameMoves) {
+    AddMove("jab", {B::Button1}).animationClip = Clip("jab", 12);
+    stance->basicMoves->idle->clip1 = Clip("idle", 60);
+    stance->basicMoves->moveForward->clip1 = Clip("walk", 30);
+    animated.ChangeMoveStances(CombatStances::Stance1);
+    player.Start();
+    using Reading = std::pair<std::string, int>; // the current clip and its frame
+    const auto now = [&] { return Reading{animated.GetCurrentClipName(), animated.GetCurrentClipFrame()}; };
+    std::vector<Reading> seen;
+
+    animated.PlayBasicMove(*stance->basicMoves->moveForward);
+    Steps(7);
+    seen.push_back(now());
+    animated.SetAnimationSpeed(Fix64::Half);
+    Steps(4);
+    seen.push_back(now());
+    animated.PlayAnimation("jab", Fix64::Zero);
+    EXPECT_EQ(animated.GetAnimationSpeed(), Fix64::One) << "a play takes the clip's own speed";
+    Steps(5);
+    seen.push_back(now());
+    ClipPlayerState saved;
+    player.SaveState(saved);
+    Steps(3);
+    seen.push_back(now());
+    player.LoadState(saved);
+    seen.push_back(now());
+    Steps(3);
+    seen.push_back(now());
+    animated.PlayAnimation("jab", Fix64::Zero, Fix64::Half);
+    seen.push_back(now());
+
+    const std::vector<Reading> expected = {{"moveForward", 7}, {"moveForward", 9}, {"jab", 5}, {"jab", 8},
+                                           {"jab", 5},         {"jab", 8},         {"jab", 6}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(animated.IsAnimationPlaying("jab"));
+    EXPECT_FALSE(animated.IsAnimationPlaying("moveForward"));
+    EXPECT_FALSE(animated.IsAnimationPlaying("uppercut")) << "a name no clip has";
+    EXPECT_EQ(animated.GetAnimationLength("uppercut"), Fix64::Zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPlayers, MoveSetAnimationTest,
+                         ::testing::Values(AnimationType::Legacy, AnimationType::Animator),
+                         [](const auto& info) { return info.param == AnimationType::Legacy ? "Legacy" : "Animator"; });
 
 } // namespace
 } // namespace Korvo3D::testing

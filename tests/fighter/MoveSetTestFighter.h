@@ -23,12 +23,12 @@ public:
     const CharacterRunTime& RunTime() const override { return runTime; }
     const MoveSetFighter* Opponent() const override { return opponent; }
     bool OpponentAlive() const override { return true; }
-    PossibleStates& CurrentState() override { return state; }
     PossibleStates CurrentState() const override { return state; }
-    SubStates& CurrentSubState() override { return subState; }
+    void ChangeState(PossibleStates value) override { state = value; }
     SubStates CurrentSubState() const override { return subState; }
-    BasicMoveReference& CurrentBasicMove() override { return basicMove; }
+    void ChangeSubState(SubStates value) override { subState = value; }
     BasicMoveReference CurrentBasicMove() const override { return basicMove; }
+    void SetCurrentBasicMove(BasicMoveReference value) override { basicMove = value; }
     int Mirror() const override { return -1; }
     bool IsAirRecovering() const override { return false; }
     AirRecoveryType AirRecovery() const override { return AirRecoveryType::AllowMoves; }
@@ -41,9 +41,9 @@ public:
     const PlayingMove* StoredMove() const override { return playback ? playback->StoredMove() : nullptr; }
     bool PhysicsFrozen() const override { return false; }
     Fix64 AnimationSpeed() const override { return animationSpeed; }
-    bool& IntroPlayed() override { return introPlayed; }
+    void MarkIntroPlayed() override { introPlayed = true; }
     void CastNewRound() override { ++newRounds; }
-    bool& ApplyRootMotion() override { return applyRootMotion; }
+    void SetApplyRootMotion(bool apply) override { applyRootMotion = apply; }
     void ApplyForce(const AppliedForce& force) override { Cast("force@" + std::to_string(force.castingFrame)); }
     void PlaySounds(const SoundEffect& sound) override { Cast("sound@" + std::to_string(sound.castingFrame)); }
     void SpawnParticles(const MoveParticleEffect&) override { Cast("particles"); }

@@ -52,12 +52,13 @@ protected:
     // Loads the stance once every move is authored.
     void Load() { moveSet.ChangeMoveStances(CombatStances::Stance1); }
 
-    // Offers one press (or simultaneous presses) to recognition `frames` frames after the last.
-    std::string Press(std::initializer_list<ButtonPress> buttons, int frames = 1, bool up = false, Fix64 charge = {}) {
-        Korvo::currentFrame += frames;
-        const std::vector<ButtonPress> offered(buttons);
-        const auto move = moveSet.GetMove(offered, charge, playback.CurrentMove(), up);
-        return move ? move->Info().moveName : "";
+    // Offers one press (or simultaneous presses) to recognition `frames` frames after the last,
+    // or the release of buttons held `charge` seconds; the move recognised, or "".
+    std::string Press(std::initializer_list<ButtonPress> buttons, int frames = 1) {
+        return Offer(buttons, frames, false, Fix64::Zero);
+    }
+    std::string Release(std::initializer_list<ButtonPress> buttons, int frames, Fix64 charge) {
+        return Offer(buttons, frames, true, charge);
     }
 
     // One controller frame: the input, the buffered start, the playing move's step.
@@ -76,8 +77,16 @@ protected:
     std::shared_ptr<MoveSetData> stance = std::make_shared<MoveSetData>();
     std::deque<std::unique_ptr<MoveInfo>> authored;
     TestFighter fighter;
-    MoveSetScript moveSet{fighter, nullptr, nullptr};
+    MoveSetScript moveSet{fighter, nullptr};
     MovePlayback playback{fighter, moveSet};
+
+private:
+    std::string Offer(std::initializer_list<ButtonPress> buttons, int frames, bool inputUp, Fix64 charge) {
+        Korvo::currentFrame += frames;
+        const std::vector<ButtonPress> offered(buttons);
+        const auto move = moveSet.GetMove(offered, charge, playback.CurrentMove(), inputUp);
+        return move ? move->Info().moveName : "";
+    }
 };
 
 } // namespace Korvo3D::testing

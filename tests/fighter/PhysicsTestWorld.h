@@ -50,8 +50,10 @@ public:
 
     FPTransform& WorldTransform() override { return worldTransform; }
     const FPTransform* OpWorldTransform() const override { return opWorldTransform; }
-    PossibleStates& CurrentState() override { return currentState; }
-    SubStates& CurrentSubState() override { return currentSubState; }
+    PossibleStates CurrentState() const override { return currentState; }
+    void ChangeState(PossibleStates state) override { currentState = state; }
+    SubStates CurrentSubState() const override { return currentSubState; }
+    void ChangeSubState(SubStates subState) override { currentSubState = subState; }
     int Mirror() const override { return mirror; }
     const MoveInfo* CurrentMove() const override { return currentMove; }
     bool IsHitAnimationOverridden() const override { return hitAnimationOverridden; }
@@ -59,14 +61,17 @@ public:
     const Hit* CurrentHit() const override { return currentHit; }
     const PullIn* ActivePullIn() const override { return activePullIn; }
     void EndPullIn() override { activePullIn = nullptr; }
-    Fix64& StunTime() override { return stunTime; }
+    void StunFor(Fix64 seconds) override { stunTime = seconds; }
+    void ProlongStun(Fix64 seconds) override { stunTime += seconds; }
     bool IsBlocking() const override { return isBlocking; }
     bool BlockStunned() const override { return blockStunned; }
-    bool& IsAirRecovering() override { return isAirRecovering; }
-    bool& PotentialBlock() override { return potentialBlock; }
-    std::string& CurrentHitAnimation() override { return currentHitAnimation; }
-    Fix64& ShakeCameraDensity() override { return shakeCameraDensity; }
-    Fix64& NormalizedJumpArc() override { return normalizedJumpArc; }
+    bool IsAirRecovering() const override { return isAirRecovering; }
+    void EndAirRecovery() override { isAirRecovering = false; }
+    void ClearPotentialBlock() override { potentialBlock = false; }
+    const std::string& CurrentHitAnimation() const override { return currentHitAnimation; }
+    void SetCurrentHitAnimation(std::string_view name) override { currentHitAnimation = name; }
+    void ShakeCamera(Fix64 density) override { shakeCameraDensity = density; }
+    void SetNormalizedJumpArc(Fix64 arc) override { normalizedJumpArc = arc; }
     void KillCurrentMove() override {
         currentMove = nullptr;
         ++movesKilled;
@@ -116,7 +121,8 @@ public:
     }
 
     const BasicMoves& GetBasicMoves() const override { return basicMoves; }
-    int& TotalAirMoves() override { return totalAirMoves; }
+    void CountAirMove() override { ++totalAirMoves; }
+    void ResetAirMoves() override { totalAirMoves = 0; }
     void PlayBasicMove(const BasicMoveInfo& basicMove) override { PlayBasicMove(basicMove, basicMove.name); }
     void PlayBasicMove(const BasicMoveInfo& basicMove, const std::string& clipName) override {
         playing = &basicMove;

@@ -105,10 +105,15 @@ protected:
         Scene::SetCurrent(_previousScene);
     }
 
-    void EmulateNetworkWith(bool disableBlending, bool disableRootMotion) {
+    // The network rules a test turns on; the others stay off.
+    struct NetworkRules {
+        bool disableBlending = false;
+        bool disableRootMotion = false;
+    };
+    void EmulateNetworkWith(NetworkRules rules) {
         config.debugOptions->emulateNetwork = true;
-        config.networkOptions->disableBlending = disableBlending;
-        config.networkOptions->disableRootMotion = disableRootMotion;
+        config.networkOptions->disableBlending = rules.disableBlending;
+        config.networkOptions->disableRootMotion = rules.disableRootMotion;
     }
 
     Scene scene;

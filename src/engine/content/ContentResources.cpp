@@ -35,6 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether a record must name a model template: a fighter's own must, a costume's need not.
+enum class Presence { Required, Optional };
+
 // Where a record asks for a resource: the asset file and the JSON pointer of the field.
 struct Asker {
     std::string file;
@@ -170,21 +173,22 @@ private:
         }
         const bool legacy = character.characterTemplateStorage == StorageMode::Legacy;
         Model(legacy ? character.characterTemplate.path : character.templateResourcePath,
-              {file, legacy ? "/characterTemplate" : "/templateResourcePath"}, skeleton, true);
+              {file, legacy ? "/characterTemplate" : "/templateResourcePath"}, skeleton, Presence::Required);
         for (std::size_t n = 0; n < character.alternativeCostumes.size(); ++n) {
             if (const auto& costume = character.alternativeCostumes[n]) {
                 const bool legacyCostume = costume->characterTemplateStorage == StorageMode::Legacy;
                 const std::string where = "/alternativeCostumes/" + std::to_string(n);
                 Model(legacyCostume ? costume->template_.path : costume->templateResourcePath,
-                      {file, where + (legacyCostume ? "/template" : "/templateResourcePath")}, skeleton, false);
+                      {file, where + (legacyCostume ? "/template" : "/templateResourcePath")}, skeleton,
+                      Presence::Optional);
             }
         }
     }
 
     void Model(const std::string& path, const Asker& asker, const std::shared_ptr<const Skeleton>& skeleton,
-               bool required) {
+               Presence presence) {
         if (path.empty()) {
-            if (required) {
+            if (presence == Presence::Required) {
                 _result.report.Error(asker.file, asker.path, "missing; the fighter's model template is named here");
             }
             return;

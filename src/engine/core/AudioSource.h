@@ -10,9 +10,11 @@ namespace Korvo3D {
 class AudioSource {
 public:
     enum class Role { Music = 0, Sounds = 1 };
+    // Whether the player's clip starts over when it ends.
+    enum class Repeat { Once, Loop };
 
-    AudioSource(Audio& output, Role role, bool loop, float volume)
-        : _output(output), _role(role), _loop(loop), _volume(volume) {}
+    AudioSource(Audio& output, Role role, Repeat repeat, float volume)
+        : _output(output), _role(role), _loop(repeat == Repeat::Loop), _volume(volume) {}
 
     const ResourceRef& clip() const { return _clip; }
     // A different clip stops the one playing, as changing a player's clip does.

@@ -414,7 +414,10 @@ private:
     static AbstractInputController* FuzzyAIOf(int player);
     static void HandOverAIInformation(int player, AIInfo* info);
     static void SetCpuController(int player, AbstractInputController* controller);
-    static void StartVersusSelection(GameMode mode, bool player1Cpu, bool player2Cpu, FPLibrary::Fix64 fadeTime);
+    // Who plays a side of a versus match: the player at the device, or the computer.
+    enum class PlayerControl { Human, Cpu };
+    static void StartVersusSelection(GameMode mode, PlayerControl player1, PlayerControl player2,
+                                     FPLibrary::Fix64 fadeTime);
     // Leaving a match leaves no action, listener or spawned object of it, no way back into it
     // by a rollback, and the hub's match flags as before any match. Runs while the match's
     // objects still exist, to tell what is theirs.

@@ -27,8 +27,10 @@ void Korvo::InitializeAudioSystem() {
         soundsAudioSource.reset();
         return;
     }
-    musicAudioSource = std::make_unique<AudioSource>(*audio, AudioSource::Role::Music, true, config->musicVolume);
-    soundsAudioSource = std::make_unique<AudioSource>(*audio, AudioSource::Role::Sounds, false, 1.0f);
+    musicAudioSource =
+        std::make_unique<AudioSource>(*audio, AudioSource::Role::Music, AudioSource::Repeat::Loop, config->musicVolume);
+    soundsAudioSource =
+        std::make_unique<AudioSource>(*audio, AudioSource::Role::Sounds, AudioSource::Repeat::Once, 1.0f);
 }
 
 bool Korvo::GetMusic() {

@@ -132,24 +132,24 @@ bool LogMissing(bool missing, std::string_view message) {
 
 // ---- Mode starters ----
 
-void Korvo::StartVersusSelection(GameMode mode, bool player1Cpu, bool player2Cpu, Fix64 fadeTime) {
+void Korvo::StartVersusSelection(GameMode mode, PlayerControl player1, PlayerControl player2, Fix64 fadeTime) {
     gameMode = mode;
-    SetCPU(1, player1Cpu);
-    SetCPU(2, player2Cpu);
+    SetCPU(1, player1 == PlayerControl::Cpu);
+    SetCPU(2, player2 == PlayerControl::Cpu);
     StartCharacterSelectionScreen(fadeTime);
 }
 
 void Korvo::StartPlayerVersusCpu(Fix64 fadeTime) {
-    StartVersusSelection(GameMode::VersusMode, false, true, fadeTime);
+    StartVersusSelection(GameMode::VersusMode, PlayerControl::Human, PlayerControl::Cpu, fadeTime);
 }
 void Korvo::StartPlayerVersusPlayer(Fix64 fadeTime) {
-    StartVersusSelection(GameMode::VersusMode, false, false, fadeTime);
+    StartVersusSelection(GameMode::VersusMode, PlayerControl::Human, PlayerControl::Human, fadeTime);
 }
 void Korvo::StartCpuVersusCpu(Fix64 fadeTime) {
-    StartVersusSelection(GameMode::VersusMode, true, true, fadeTime);
+    StartVersusSelection(GameMode::VersusMode, PlayerControl::Cpu, PlayerControl::Cpu, fadeTime);
 }
 void Korvo::StartTrainingMode(Fix64 fadeTime) {
-    StartVersusSelection(GameMode::TrainingRoom, false, false, fadeTime);
+    StartVersusSelection(GameMode::TrainingRoom, PlayerControl::Human, PlayerControl::Human, fadeTime);
 }
 
 void Korvo::StartStoryMode(Fix64 fadeTime) {
@@ -158,7 +158,7 @@ void Korvo::StartStoryMode(Fix64 fadeTime) {
     storyMode.canFightAgainstHimself = config->storyMode && config->storyMode->canCharactersFightAgainstThemselves;
     storyMode.currentGroup = -1;
     storyMode.currentBattle = -1;
-    StartVersusSelection(GameMode::StoryMode, false, true, fadeTime);
+    StartVersusSelection(GameMode::StoryMode, PlayerControl::Human, PlayerControl::Cpu, fadeTime);
 }
 
 void Korvo::StartPlayerVersusCpu() {

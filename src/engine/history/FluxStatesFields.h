@@ -193,7 +193,9 @@ KORVO_STATE_WALK(AnimatorControlState, currentAnimationData, normalizedTime, sec
 
 KORVO_STATE_WALK(CharacterRunTime, currentCombatStance, currentLifePoints, currentGaugePoints)
 
-KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, legacy, animator, character)
+KORVO_STATE_WALK(ClipPlayerState, legacy, animator)
+
+KORVO_STATE_WALK(FighterState, controls, reception, playback, physics, moveSet, hitBoxes, clips, character)
 
 // ---- Frame ----
 
