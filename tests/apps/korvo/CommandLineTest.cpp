@@ -80,7 +80,8 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
         {{"--headless", "--data-dir", "d"}, "--data-dir does not apply with --headless"},
         {{"--headless", "--opponents", "smart"}, "--opponents: 'smart' is neither random nor scripted"},
         {{"--headless", "--seed"}, "--seed needs a value"},
-        {{"--headless", "--frames", "3"}, "unknown argument '--frames'"},
+        {{"--headless", "--no-such-option", "3"}, "unknown argument '--no-such-option'"},
+        {{"--headless", "stray"}, "unknown argument 'stray'"},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.arguments);
