@@ -566,16 +566,17 @@ def input_reference(kind, name, button, positive, negative=None, joystick=None):
     return ref
 
 
-def player_inputs(prefix, keys, pad):
+def player_inputs(prefix, keys):
+    """A player's inputs on these keys, and on the player's own gamepad (its buttons and left stick)."""
     left, right, down, up, b1, b2, b3, b4, start = keys
     refs = [
-        input_reference("HorizontalAxis", prefix + " Horizontal", "Forward", right, left, pad and "left stick x"),
-        input_reference("VerticalAxis", prefix + " Vertical", "Up", up, down, pad and "left stick y"),
+        input_reference("HorizontalAxis", prefix + " Horizontal", "Forward", right, left, "left stick x"),
+        input_reference("VerticalAxis", prefix + " Vertical", "Up", up, down, "left stick y"),
     ]
     for number, key in enumerate((b1, b2, b3, b4), start=1):
         refs.append(input_reference("Button", "%s Button%d" % (prefix, number), "Button%d" % number, key,
-                                    joystick=pad and "joystick button %d" % (number - 1)))
-    refs.append(input_reference("Button", prefix + " Start", "Start", start, joystick=pad and "joystick button 7"))
+                                    joystick="joystick button %d" % (number - 1)))
+    refs.append(input_reference("Button", prefix + " Start", "Start", start, joystick="joystick button 7"))
     return refs
 
 
@@ -724,9 +725,9 @@ def global_asset():
         "comboOptions": combo, "blockOptions": block, "knockDownOptions": knockdowns,
         "hitOptions": {"weakHit": hit_effects(0.05, 0.4), "mediumHit": hit_effects(0.08, 0.6),
                        "heavyHit": hit_effects(0.12, 0.9)},
-        "player1_Inputs": player_inputs("P1", ("a", "d", "s", "w", "j", "k", "u", "i", "return"), True),
-        "player2_Inputs": player_inputs("P2", ("left", "right", "down", "up", "1", "2", "4", "5", "backspace"),
-                                        False),
+        "player1_Inputs": player_inputs("P1", ("a", "d", "s", "w", "j", "k", "u", "i", "return")),
+        "player2_Inputs": player_inputs(
+            "P2", ("left", "right", "down", "up", "keypad 1", "keypad 2", "keypad 4", "keypad 5", "backspace")),
         "inputOptions": {"confirmButton": "Button1", "cancelButton": "Button2"},
         "stages": [stage["id"] for stage in STAGES], "characters": characters,
         "aiOptions": ai,
