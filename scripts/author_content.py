@@ -236,6 +236,9 @@ def basic_clips():
 
 
 # The basic moves of the stance: entry -> (clip, wrap mode). Boxers neither jump nor parry.
+# The basic moves that end on the canvas: they land with a thud.
+FALLS = ("fallDown", "fallingFromAirHit")
+
 BASIC_MOVES = [
     ("idle", "idle", "Loop"), ("moveForward", "walk_forward", "Loop"), ("moveBack", "walk_back", "Loop"),
     ("crouching", "crouch", "Loop"),
@@ -504,6 +507,8 @@ def move_asset(boxer, move, data):
                 "bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
         twin(area, "radius", 2.0)
         asset["blockableArea"] = area
+    # The swing is heard as the fist leaves, half-way through the start-up.
+    asset["soundEffects"] = [{"castingFrame": data["S"] // 2, "sounds": ["sounds/whoosh"]}]
     twin(asset, "gaugeGainOnHit", data["gauge"])
     twin(asset, "gaugeGainOnBlock", data["gauge"] / 2)
     twin(asset, "opGaugeGainOnHit", 1)
@@ -531,6 +536,8 @@ def character_asset(boxer, attacks):
     basic = {}
     for entry, clip_name, wrap in BASIC_MOVES:
         basic[entry] = {"clip1": "animation/basic/" + clip_name + ".json", "wrapMode": wrap}
+        if entry in FALLS:
+            basic[entry]["soundEffects"] = ["sounds/thud"]
     basic["jumpEnabled"] = False
     basic["parryEnabled"] = False
     physics = {"canJump": False, "multiJumps": 0}
@@ -543,7 +550,7 @@ def character_asset(boxer, attacks):
         "height": boxer["height"], "age": boxer["age"],
         "lifePoints": boxer["life"], "maxGaugePoints": 100,
         "characterTemplate": "fighters/" + boxer["id"],
-        "physics": physics, "headLook": {}, "customControls": {},
+        "physics": physics, "headLook": {}, "customControls": {}, "deathSound": "sounds/bell",
         "avatar": "skeletons/boxer.json", "useAnimationMaps": True,
         "moves": [{
             "cinematicIntro": boxer["id"] + "/intro", "cinematicOutro": boxer["id"] + "/victory",
@@ -580,8 +587,8 @@ def player_inputs(prefix, keys):
     return refs
 
 
-def hit_effects(freeze, shake):
-    effects = {"hitParticle": "effects/hit_spark", "killTime": 0.5, "hitSound": "sounds/punch"}
+def hit_effects(freeze, shake, sound="sounds/punch"):
+    effects = {"hitParticle": "effects/hit_spark", "killTime": 0.5, "hitSound": sound}
     twin(effects, "freezingTime", freeze)
     twin(effects, "shakeDensity", shake)
     return effects
@@ -639,9 +646,9 @@ SCREENS = ["introScreen", "mainMenuScreen", "optionsScreen", "creditsScreen", "p
            "joinGameScreen", "networkGameScreen", "randomMatchScreen", "searchMatchScreen"]
 
 STAGES = [
-    {"id": "ring", "stageName": "Championship Ring", "template": "stages/ring", "music": "music/ring",
+    {"id": "ring", "stageName": "Championship Ring", "template": "stages/ring", "music": "music/crowd",
      "friction": 100, "left": -12, "right": 12},
-    {"id": "gym", "stageName": "Back Street Gym", "template": "stages/gym", "music": "music/gym",
+    {"id": "gym", "stageName": "Back Street Gym", "template": "stages/gym", "music": "music/crowd",
      "friction": 90, "left": -10, "right": 10},
 ]
 
@@ -676,7 +683,7 @@ def global_asset():
     combo["_minHitStun"] = 1
     twin(combo, "minPushForce", 2)
     twin(combo, "juggleWeight", 200)
-    block = {"blockType": "HoldBack", "blockHitEffects": hit_effects(0.04, 0.3)}
+    block = {"blockType": "HoldBack", "blockHitEffects": hit_effects(0.04, 0.3, "sounds/block")}
     # A knock-down lifts the boxer off their feet so that they fall and lie down; a crumple
     # folds them where they stand.
     knockdowns = {kind: knockdown(2.0, 8, 0 if kind == "crumple" else 10)

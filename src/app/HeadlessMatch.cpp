@@ -176,7 +176,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     _opponents = std::make_unique<StandardOpponentProvider>(_clock, options.seed, &HubFightersView::Of);
     ErrorCollector collector(errors);
     KorvoServices services(_preferences);
-    services.audio = &_audio;
+    services.audio = options.audio != nullptr ? options.audio : &_audio;
     services.opponents = _opponents.get();
     _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
     _hub->OnCreated();

@@ -22,6 +22,7 @@
 
 namespace Korvo3D {
 
+class Audio;
 class Korvo;
 struct CharacterInfo;
 struct GlobalInfo;
@@ -61,6 +62,9 @@ struct HeadlessMatchOptions {
     // Frames of rollback and re-simulation per step for the sync test, at most
     // FluxSyncTest::MaxFrames; 0: off.
     int syncTestFrames = 0;
+    // Where the match's music and sounds go (a real device's output, which must outlive the
+    // match); none: the match's own recorder, which plays nothing.
+    Audio* audio = nullptr;
 };
 
 // A whole game without a window: the scene and resources of a content pack, headless
