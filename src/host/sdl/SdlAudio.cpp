@@ -72,33 +72,28 @@ std::filesystem::path SdlAudio::FileOf(const std::string& clip) const {
     return {};
 }
 
-Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
-    if (const auto found = _chunks.find(clip); found != _chunks.end()) {
+template <class Cache, class Read>
+typename Cache::mapped_type::pointer SdlAudio::Cached(Cache& cache, const std::string& clip, Read read) {
+    if (const auto found = cache.find(clip); found != cache.end()) {
         return found->second.get();
     }
     const std::filesystem::path file = FileOf(clip);
-    Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.string().c_str());
+    const auto loaded = file.empty() ? nullptr : read(file.string().c_str());
     if (file.empty()) {
         Unreadable(clip, "has no .wav or .ogg file in " + _directory.string());
-    } else if (chunk == nullptr) {
+    } else if (loaded == nullptr) {
         Unreadable(clip, "cannot be read from " + file.string() + " (" + Mix_GetError() + ")");
     }
     // A clip that cannot be read is remembered as such: it is not looked for again.
-    return _chunks.emplace(clip, chunk).first->second.get();
+    return cache.emplace(clip, loaded).first->second.get();
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
+    return Cached(_chunks, clip, [](const char* file) { return Mix_LoadWAV(file); });
 }
 
 Mix_Music* SdlAudio::Music(const std::string& clip) {
-    if (const auto found = _music.find(clip); found != _music.end()) {
-        return found->second.get();
-    }
-    const std::filesystem::path file = FileOf(clip);
-    Mix_Music* music = file.empty() ? nullptr : Mix_LoadMUS(file.string().c_str());
-    if (file.empty()) {
-        Unreadable(clip, "has no .wav or .ogg file in " + _directory.string());
-    } else if (music == nullptr) {
-        Unreadable(clip, "cannot be read from " + file.string() + " (" + Mix_GetError() + ")");
-    }
-    return _music.emplace(clip, music).first->second.get();
+    return Cached(_music, clip, [](const char* file) { return Mix_LoadMUS(file); });
 }
 
 void SdlAudio::PlayMusic(const ResourceRef& clip, bool loop, float volume) {

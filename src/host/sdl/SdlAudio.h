@@ -52,6 +52,10 @@ private:
 
     // The file of a clip; empty, after a warning, when there is none.
     std::filesystem::path FileOf(const std::string& clip) const;
+    // A clip from its cache, read on first use; null (remembered, after a warning) when it
+    // cannot be read.
+    template <class Cache, class Read>
+    typename Cache::mapped_type::pointer Cached(Cache& cache, const std::string& clip, Read read);
     Mix_Chunk* Chunk(const std::string& clip);
     Mix_Music* Music(const std::string& clip);
     // Warns once per clip.
