@@ -40,7 +40,8 @@ SdlAudio::SdlAudio(std::filesystem::path contentDirectory) : _directory(std::mov
 }
 
 SdlAudio::~SdlAudio() {
-    if (!_open) {
+    // A window that shut SDL down first has closed the device with it; the clips are only freed.
+    if (!_open || SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         return;
     }
     Mix_HaltMusic();

@@ -71,14 +71,16 @@ SdlInput::SdlInput(std::array<InputMap, Players> bindings)
 }
 
 SdlInput::~SdlInput() {
+    // A window that shut SDL down first has closed the pads with it.
+    if (!_gamepads || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
     for (Pad& pad : _pads) {
         if (pad.controller != nullptr) {
             SDL_GameControllerClose(pad.controller);
         }
     }
-    if (_gamepads) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
