@@ -7,6 +7,8 @@
 #include "app/WindowInput.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/history/FluxGameHistory.h"
+#include "host/InputBindingPreferences.h"
+#include "host/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,30 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     EXPECT_EQ(LastInput(1), FrameInput{});
     EXPECT_EQ(input->PadOf(2), second.id());
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button2));
+}
+
+// The window's input as the game builds it: the pack's bindings, then the player's own.
+class WindowInputTest : public FightWorld {};
+
+TEST_F(WindowInputTest, ThePlayersOwnBindingsReplaceThePacksAndABadOneKeepsItsDefault) {
+    InputBindingPreferences::Store(world.preferences, {"P1 Button1", {"space"}, {}});
+    world.preferences.SetString("Input.P2 Button1", "keypad 99");
+    LogCapture log;
+    const auto input = CreateWindowInput(*world.config, world.preferences);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The preference \"Input.P2 Button1\" = \"keypad 99\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "P2 Button1 keeps its default binding: keypad 1, joystick button 0"));
+    SdlEvents events;
+    for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_KP_1}) {
+        events.Key(key, true);
+    }
+    events.Pump(*input);
+    EXPECT_TRUE(input->GetButton("P1 Button1"));
+    EXPECT_TRUE(input->GetButton("P2 Button1"));
+    events.Key(SDL_SCANCODE_SPACE, false);
+    events.Key(SDL_SCANCODE_J, true);
+    events.Pump(*input);
+    EXPECT_FALSE(input->GetButton("P1 Button1")) << "J no longer punches";
+    EXPECT_FLOAT_EQ(input->GetAxisRaw("P1 Horizontal"), 0.0f);
 }
 
 TEST(SdlInputTest, TheDpadStandsInForTheLeftStickAndUpIsPositive) {
