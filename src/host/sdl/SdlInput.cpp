@@ -54,6 +54,16 @@ std::string ButtonName(int number) {
     return "joystick button " + std::to_string(number);
 }
 
+// A d-pad axis (-1, 0, 1) as one of its two sides is pressed or let go: the side pressed last
+// wins, and letting go of the other side leaves it.
+void HoldSide(int& axis, int side, bool down) {
+    if (down) {
+        axis = side;
+    } else if (axis == side) {
+        axis = 0;
+    }
+}
+
 float AxisValue(Sint16 value) {
     return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
 }
@@ -182,16 +192,16 @@ void SdlInput::OnPadButton(const SDL_ControllerButtonEvent& button) {
     Pad& pad = _pads[player];
     switch (button.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        pad.dpadX = down ? -1 : std::max(pad.dpadX, 0);
+        HoldSide(pad.dpadX, -1, down);
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        pad.dpadX = down ? 1 : std::min(pad.dpadX, 0);
+        HoldSide(pad.dpadX, 1, down);
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        pad.dpadY = down ? -1 : std::max(pad.dpadY, 0);
+        HoldSide(pad.dpadY, -1, down);
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        pad.dpadY = down ? 1 : std::min(pad.dpadY, 0);
+        HoldSide(pad.dpadY, 1, down);
         break;
     default:
         if (const int number = ButtonNumber(button.button); number >= 0) {
