@@ -236,6 +236,9 @@ def basic_clips():
 
 
 # The basic moves of the stance: entry -> (clip, wrap mode). Boxers neither jump nor parry.
+# The basic moves that end on the canvas: they land with a thud.
+FALLS = ("fallDown", "fallingFromAirHit")
+
 BASIC_MOVES = [
     ("idle", "idle", "Loop"), ("moveForward", "walk_forward", "Loop"), ("moveBack", "walk_back", "Loop"),
     ("crouching", "crouch", "Loop"),
@@ -505,6 +508,8 @@ def move_asset(boxer, move, data):
                 "bodyPart": "leftHand" if data["hand"] == "L" else "rightHand"}
         twin(area, "radius", 2.0)
         asset["blockableArea"] = area
+    # The swing is heard as the fist leaves, half-way through the start-up.
+    asset["soundEffects"] = [{"castingFrame": data["S"] // 2, "sounds": ["sounds/whoosh"]}]
     twin(asset, "gaugeGainOnHit", data["gauge"])
     twin(asset, "gaugeGainOnBlock", data["gauge"] / 2)
     twin(asset, "opGaugeGainOnHit", 1)
@@ -532,6 +537,8 @@ def character_asset(boxer, attacks):
     basic = {}
     for entry, clip_name, wrap in BASIC_MOVES:
         basic[entry] = {"clip1": "animation/basic/" + clip_name + ".json", "wrapMode": wrap}
+        if entry in FALLS:
+            basic[entry]["soundEffects"] = ["sounds/thud"]
     basic["jumpEnabled"] = False
     basic["parryEnabled"] = False
     physics = {"canJump": False, "multiJumps": 0}
@@ -544,7 +551,7 @@ def character_asset(boxer, attacks):
         "height": boxer["height"], "age": boxer["age"],
         "lifePoints": boxer["life"], "maxGaugePoints": 100,
         "characterTemplate": "fighters/" + boxer["id"],
-        "physics": physics, "headLook": {}, "customControls": {},
+        "physics": physics, "headLook": {}, "customControls": {}, "deathSound": "sounds/bell",
         "avatar": "skeletons/boxer.json", "useAnimationMaps": True,
         "moves": [{
             "cinematicIntro": boxer["id"] + "/intro", "cinematicOutro": boxer["id"] + "/victory",
@@ -568,21 +575,22 @@ def input_reference(kind, name, button, positive, negative=None, joystick=None):
     return ref
 
 
-def player_inputs(prefix, keys, pad):
+def player_inputs(prefix, keys):
+    """A player's inputs on these keys, and on the player's own gamepad (its buttons and left stick)."""
     left, right, down, up, b1, b2, b3, b4, start = keys
     refs = [
-        input_reference("HorizontalAxis", prefix + " Horizontal", "Forward", right, left, pad and "left stick x"),
-        input_reference("VerticalAxis", prefix + " Vertical", "Up", up, down, pad and "left stick y"),
+        input_reference("HorizontalAxis", prefix + " Horizontal", "Forward", right, left, "left stick x"),
+        input_reference("VerticalAxis", prefix + " Vertical", "Up", up, down, "left stick y"),
     ]
     for number, key in enumerate((b1, b2, b3, b4), start=1):
         refs.append(input_reference("Button", "%s Button%d" % (prefix, number), "Button%d" % number, key,
-                                    joystick=pad and "joystick button %d" % (number - 1)))
-    refs.append(input_reference("Button", prefix + " Start", "Start", start, joystick=pad and "joystick button 7"))
+                                    joystick="joystick button %d" % (number - 1)))
+    refs.append(input_reference("Button", prefix + " Start", "Start", start, joystick="joystick button 7"))
     return refs
 
 
-def hit_effects(freeze, shake):
-    effects = {"hitParticle": "effects/hit_spark", "hitSound": "sounds/punch"}
+def hit_effects(freeze, shake, sound="sounds/punch"):
+    effects = {"hitParticle": "effects/hit_spark", "hitSound": sound}
     twin(effects, "killTime", 0.5)
     twin(effects, "freezingTime", freeze)
     twin(effects, "shakeDensity", shake)
@@ -641,9 +649,9 @@ SCREENS = ["introScreen", "mainMenuScreen", "optionsScreen", "creditsScreen", "p
            "joinGameScreen", "networkGameScreen", "randomMatchScreen", "searchMatchScreen"]
 
 STAGES = [
-    {"id": "ring", "stageName": "Championship Ring", "template": "stages/ring", "music": "music/ring",
+    {"id": "ring", "stageName": "Championship Ring", "template": "stages/ring", "music": "music/crowd",
      "friction": 100, "left": -12, "right": 12},
-    {"id": "gym", "stageName": "Back Street Gym", "template": "stages/gym", "music": "music/gym",
+    {"id": "gym", "stageName": "Back Street Gym", "template": "stages/gym", "music": "music/crowd",
      "friction": 90, "left": -10, "right": 10},
 ]
 
@@ -678,7 +686,7 @@ def global_asset():
     combo["_minHitStun"] = 1
     twin(combo, "minPushForce", 2)
     twin(combo, "juggleWeight", 200)
-    block = {"blockType": "HoldBack", "blockHitEffects": hit_effects(0.04, 0.3)}
+    block = {"blockType": "HoldBack", "blockHitEffects": hit_effects(0.04, 0.3, "sounds/block")}
     # A knock-down lifts the boxer off their feet so that they fall and lie down; a crumple
     # folds them where they stand.
     knockdowns = {kind: knockdown(2.0, 8, 0 if kind == "crumple" else 10)
@@ -727,9 +735,9 @@ def global_asset():
         "comboOptions": combo, "blockOptions": block, "knockDownOptions": knockdowns,
         "hitOptions": {"weakHit": hit_effects(0.05, 0.4), "mediumHit": hit_effects(0.08, 0.6),
                        "heavyHit": hit_effects(0.12, 0.9)},
-        "player1_Inputs": player_inputs("P1", ("a", "d", "s", "w", "j", "k", "u", "i", "return"), True),
-        "player2_Inputs": player_inputs("P2", ("left", "right", "down", "up", "1", "2", "4", "5", "backspace"),
-                                        False),
+        "player1_Inputs": player_inputs("P1", ("a", "d", "s", "w", "j", "k", "u", "i", "return")),
+        "player2_Inputs": player_inputs(
+            "P2", ("left", "right", "down", "up", "keypad 1", "keypad 2", "keypad 4", "keypad 5", "backspace")),
         "inputOptions": {"confirmButton": "Button1", "cancelButton": "Button2"},
         "stages": [stage["id"] for stage in STAGES], "characters": characters,
         "aiOptions": ai,

@@ -2,86 +2,67 @@
 // they went: how rounds end, how often punches land and are blocked, and each boxer's share
 // of wins. For tuning a pack; every match is the one `korvo --headless` would play.
 
+#include "ProgramOptions.h"
 #include "app/MatchStats.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 namespace {
 
 using Korvo3D::StatsPlan;
 
-constexpr const char* kUsage =
-    "usage: korvo-stats [--content DIR] [--opponents KIND[,KIND]] [--difficulty LEVEL[,LEVEL]]\n"
-    "                   [--seeds N] [--first-seed N]\n"
-    "                   [--pairings ordered|round-robin] [--threads N] [--stage ID] [--rounds N]\n"
-    "                   [--round-time SECONDS] [--max-frames N]\n";
-
-template <class T> bool ParseNumber(std::string_view text, T& value, T minimum, T maximum) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value >= minimum && value <= maximum;
+void DeclareOptions(CLI::App& app, StatsPlan& plan) {
+    namespace po = Korvo3D::ProgramOptions;
+    using po::Into;
+    po::Text(app, "--content", "DIR", "the content pack; default: the source tree's", Into(plan.contentDirectory));
+    po::Parsed(app, "--opponents", "KIND[,KIND]", Korvo3D::kOpponentKindsHelp,
+               [&plan](const std::string& value) { return Korvo3D::ParseOpponentKinds(value, plan.opponents); });
+    po::Parsed(app, "--difficulty", "LEVEL[,LEVEL]", Korvo3D::kDifficultyLevelsHelp,
+               [&plan](const std::string& value) { return Korvo3D::ParseDifficultyLevels(value, plan.difficulty); });
+    po::WholeNumber(app, "--seeds", "N", "matches per pairing", 1, 1000000, Into(plan.seeds));
+    po::WholeNumber(app, "--first-seed", "N", "the seed of each pairing's first match",
+                    std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                    Into(plan.firstSeed));
+    po::Choice(app, "--pairings", "each pair of boxers from both corners, or each pair once",
+               {"ordered", "round-robin"}, [&plan](const std::string& value) {
+                   plan.pairings =
+                       value == "ordered" ? Korvo3D::StatsPairings::Ordered : Korvo3D::StatsPairings::RoundRobin;
+               });
+    po::WholeNumber(app, "--threads", "N", "threads playing matches; default: one per hardware thread", 1, 1024,
+                    Into(plan.threads));
+    po::Text(app, "--stage", "ID", "the stage of every match; default: the pack's first", Into(plan.stage));
+    po::WholeNumber(app, "--rounds", "N", "rounds of each match; default: the pack's", 1, 99, Into(plan.rounds));
+    po::WholeNumber(
+        app, "--round-time", "SECONDS", "length of a round; default: the pack's", 1, 3600,
+        [&plan](std::int64_t seconds) { plan.roundTimer = FPLibrary::Fix64(static_cast<int>(seconds)); }, " seconds");
+    po::WholeNumber(app, "--max-frames", "N", "stops a match undecided after this many frames", 1,
+                    std::numeric_limits<std::int64_t>::max(), Into(plan.frameCap));
 }
 
-bool ParseOption(std::string_view name, std::string_view value, StatsPlan& plan) {
-    if (name == "--content") {
-        plan.contentDirectory = value;
-        return !value.empty();
-    }
-    if (name == "--opponents") {
-        return Korvo3D::ParseOpponentKinds(value, plan.opponents).empty();
-    }
-    if (name == "--difficulty") {
-        return Korvo3D::ParseDifficultyLevels(value, plan.difficulty).empty();
-    }
-    if (name == "--pairings" && (value == "ordered" || value == "round-robin")) {
-        plan.pairings = value == "ordered" ? Korvo3D::StatsPairings::Ordered : Korvo3D::StatsPairings::RoundRobin;
-        return true;
-    }
-    if (name == "--stage") {
-        plan.stage = value;
-        return !value.empty();
-    }
-    if (name == "--round-time") {
-        int seconds = 0;
-        const bool ok = ParseNumber(value, seconds, 1, 3600);
-        plan.roundTimer = FPLibrary::Fix64(seconds);
-        return ok;
-    }
-    constexpr int kMost = std::numeric_limits<int>::max();
-    if (name == "--seeds") {
-        return ParseNumber(value, plan.seeds, 1, 1000000);
-    }
-    if (name == "--first-seed") {
-        return ParseNumber(value, plan.firstSeed, std::numeric_limits<std::int32_t>::min(), kMost);
-    }
-    if (name == "--threads") {
-        return ParseNumber(value, plan.threads, 1, 1024);
-    }
-    if (name == "--rounds") {
-        return ParseNumber(value, plan.rounds, 1, 99);
-    }
-    if (name == "--max-frames") {
-        return ParseNumber(value, plan.frameCap, std::int64_t{1}, std::numeric_limits<std::int64_t>::max());
-    }
-    return false;
-}
-
-// Returns nothing, after printing why, when the arguments are not understood.
-std::optional<StatsPlan> ParseArguments(int argc, char** argv) {
+// Returns nothing, with the exit status to leave with, when there is no plan to play.
+std::optional<StatsPlan> ParseArguments(int argc, char** argv, int& exitStatus) {
     StatsPlan plan;
     plan.contentDirectory = KORVO_SOURCE_CONTENT;
-    for (int i = 1; i < argc; ++i) {
-        if (i + 1 < argc && ParseOption(argv[i], argv[i + 1], plan)) {
-            ++i;
-        } else {
-            std::fprintf(stderr, "korvo-stats: unknown, incomplete or malformed argument '%s'\n%s", argv[i], kUsage);
-            return std::nullopt;
-        }
+    CLI::App app{"Plays many headless matches of a content pack and prints how they went.", "korvo-stats"};
+    DeclareOptions(app, plan);
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    using Outcome = Korvo3D::ProgramOptions::ParseResult::Outcome;
+    const auto parsed = Korvo3D::ProgramOptions::Parse(app, arguments);
+    if (parsed.outcome == Outcome::Help) {
+        std::fputs(app.help().c_str(), stdout);
+        exitStatus = 0;
+        return std::nullopt;
+    }
+    if (parsed.outcome == Outcome::Usage) {
+        std::fprintf(stderr, "korvo-stats: %s\nkorvo-stats --help lists the options.\n", parsed.error.c_str());
+        exitStatus = 2;
+        return std::nullopt;
     }
     return plan;
 }
@@ -89,9 +70,10 @@ std::optional<StatsPlan> ParseArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<StatsPlan> plan = ParseArguments(argc, argv);
+    int exitStatus = 0;
+    const std::optional<StatsPlan> plan = ParseArguments(argc, argv, exitStatus);
     if (!plan) {
-        return 2;
+        return exitStatus;
     }
     const Korvo3D::StatsResult result = Korvo3D::PlayStats(*plan);
     if (!result.errors.empty()) {

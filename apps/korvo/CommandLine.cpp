@@ -1,167 +1,136 @@
 #include "CommandLine.h"
 
+#include "ProgramOptions.h"
+
 #include "app/MatchEventLog.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <functional>
 #include <limits>
-#include <system_error>
 #include <vector>
 
 namespace Korvo3D {
 
 namespace fs = std::filesystem;
 
-const char* const KorvoUsage =
-    "usage: korvo [--help] [--data-dir DIR]\n"
-    "       korvo --headless [--content DIR] [--p1-character ID] [--p2-character ID] [--stage ID]\n"
-    "                        [--seed N] [--rounds N] [--round-time SECONDS]\n"
-    "                        [--opponents KIND[,KIND]] [--difficulty LEVEL[,LEVEL]]\n"
-    "                        [--max-frames N] [--json] [--record FILE] [--sync-test N]\n"
-    "       korvo --headless [--content DIR] --replay FILE [--json] [--sync-test N]\n"
-    "KIND: random, scripted or fuzzy; LEVEL: VeryEasy, Easy, Normal, Hard, VeryHard or Impossible\n"
-    "      (one for both players, or player 1's and player 2's separated by a comma)\n"
+namespace {
+
+// Where an option applies.
+enum class Applies {
+    Anywhere = 0,
+    Headless = 1, // with --headless only
+    Window = 2,   // without --headless only
+};
+
+struct OptionRule {
+    Applies applies = Applies::Anywhere;
+    // With Window: why the option does not apply with --headless.
+    const char* notHeadless = nullptr;
+    // Why a replay leaves no room for the option; null when it goes with one.
+    const char* notWithReplay = nullptr;
+};
+
+struct DeclaredOption {
+    const CLI::Option* option;
+    OptionRule rule;
+};
+
+constexpr const char* kReplaySetUp = "a replay plays the set-up it was recorded with";
+
+constexpr const char* kExitStatus =
     "exit status: 0 the match was decided (without --headless: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
     "               a failed sync test), 2 a command line not understood,\n"
-    "             3 the frame cap (or the end of the replay) stopped the match undecided\n";
+    "             3 the frame cap (or the end of the replay) stopped the match undecided";
 
-namespace {
-
-// A whole-number option: its bounds and, for a message, why they are what they are.
-struct NumberOption {
-    const char* name;
-    std::int64_t minimum;
-    std::int64_t maximum;
-    const char* bound; // after the range in a message; may be empty
-    std::function<void(HeadlessMatchOptions&, std::int64_t)> set;
-};
-
-const std::vector<NumberOption>& NumberOptions() {
-    static const std::vector<NumberOption> options = {
-        {"--seed", 0, std::numeric_limits<std::int32_t>::max(), "",
-         [](HeadlessMatchOptions& o, std::int64_t v) { o.seed = static_cast<std::int32_t>(v); }},
-        {"--rounds", 1, FluxMatchSetup::MaxRounds, "",
-         [](HeadlessMatchOptions& o, std::int64_t v) { o.rounds = static_cast<std::int32_t>(v); }},
-        {"--round-time", 1, FluxMatchSetup::MaxRoundTimerSeconds, " seconds",
-         [](HeadlessMatchOptions& o, std::int64_t v) { o.roundTimer = FPLibrary::Fix64(static_cast<int>(v)); }},
-        {"--max-frames", 1, HeadlessMatchOptions::MaxFrameCap, ", a day of frames: the longest match a replay holds",
-         [](HeadlessMatchOptions& o, std::int64_t v) { o.frameCap = v; }},
-        {"--sync-test", 1, FluxSyncTest::MaxFrames, ": the frame history holds no more for it",
-         [](HeadlessMatchOptions& o, std::int64_t v) { o.syncTestFrames = static_cast<int>(v); }},
+// Every option of the program, with the field it sets and where it applies.
+std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
+    namespace po = ProgramOptions;
+    HeadlessMatchOptions& m = o.match;
+    const OptionRule headless{Applies::Headless};
+    const OptionRule setUp{Applies::Headless, nullptr, kReplaySetUp};
+    using po::Into;
+    return {
+        {po::Text(app, "--data-dir", "DIR", "where the player's settings are kept", Into(o.dataDir)),
+         {Applies::Window, "a headless match keeps no settings"}},
+        {po::Flag(app, "--headless", "play without a window: computer opponents, printing what happens", o.headless),
+         {}},
+        {po::Text(app, "--content", "DIR", "the content pack; default: the one installed with the game",
+                  [&o](const std::string& value) { o.content = fs::path(value); }),
+         headless},
+        {po::Text(app, "--p1-character", "ID", "player 1's boxer, by id or name; default: the pack's first",
+                  Into(m.player1Character)),
+         setUp},
+        {po::Text(app, "--p2-character", "ID", "player 2's boxer; default: the pack's second",
+                  Into(m.player2Character)),
+         setUp},
+        {po::Text(app, "--stage", "ID", "the stage, by id or name; default: the pack's first", Into(m.stage)), setUp},
+        {po::WholeNumber(app, "--seed", "N", "fixes the opponents' choices, and with them the match", 0,
+                         std::numeric_limits<std::int32_t>::max(), Into(m.seed)),
+         setUp},
+        {po::WholeNumber(app, "--rounds", "N", "rounds of the match; default: the pack's", 1, FluxMatchSetup::MaxRounds,
+                         Into(m.rounds)),
+         setUp},
+        {po::WholeNumber(
+             app, "--round-time", "SECONDS", "length of a round; default: the pack's", 1,
+             FluxMatchSetup::MaxRoundTimerSeconds,
+             [&m](std::int64_t v) { m.roundTimer = FPLibrary::Fix64(static_cast<int>(v)); }, " seconds"),
+         setUp},
+        {po::Parsed(app, "--opponents", "KIND[,KIND]", kOpponentKindsHelp,
+                    [&m](const std::string& value) { return ParseOpponentKinds(value, m.opponents); }),
+         setUp},
+        {po::Parsed(app, "--difficulty", "LEVEL[,LEVEL]", kDifficultyLevelsHelp,
+                    [&m](const std::string& value) { return ParseDifficultyLevels(value, m.difficulty); }),
+         setUp},
+        {po::WholeNumber(app, "--max-frames", "N", "stops the match undecided after this many frames", 1,
+                         HeadlessMatchOptions::MaxFrameCap, Into(m.frameCap),
+                         ", a day of frames: the longest match a replay holds"),
+         {Applies::Headless, nullptr, "a replay plays to its own end"}},
+        {po::Flag(app, "--json", "print the match's events as JSON lines", o.json), headless},
+        {po::Text(app, "--record", "FILE", "record the match's inputs into a replay file", Into(o.record)),
+         {Applies::Headless, nullptr, "a replay is a recording already"}},
+        {po::Text(app, "--replay", "FILE", "play a recorded match again and check that it ends as recorded",
+                  Into(o.replay)),
+         headless},
+        {po::WholeNumber(app, "--sync-test", "N",
+                         "simulate every frame again from N frames back and compare the states", 1,
+                         FluxSyncTest::MaxFrames, Into(m.syncTestFrames), ": the frame history holds no more for it"),
+         headless},
     };
-    return options;
-}
-
-// Empty when the value is a whole number in the option's range; otherwise why not.
-std::string ParseNumber(const NumberOption& option, std::string_view text, std::int64_t& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const std::string range =
-        "(" + std::to_string(option.minimum) + " to " + std::to_string(option.maximum) + option.bound + ")";
-    const std::string quoted = std::string(option.name) + ": '" + std::string(text) + "'";
-    if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
-        return quoted + " is out of range " + range;
-    }
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return quoted + " is not a whole number " + range;
-    }
-    if (value < option.minimum || value > option.maximum) {
-        return quoted + " is out of range " + range;
-    }
-    return {};
-}
-
-// Why an option given with --replay does not apply; null when it does.
-const char* ReplayConflict(std::string_view name) {
-    if (name == "--max-frames") {
-        return "a replay plays to its own end";
-    }
-    if (name == "--record") {
-        return "a replay is a recording already";
-    }
-    for (const char* setUp : {"--p1-character", "--p2-character", "--stage", "--seed", "--rounds", "--round-time",
-                              "--opponents", "--difficulty"}) {
-        if (name == setUp) {
-            return "a replay plays the set-up it was recorded with";
-        }
-    }
-    return nullptr;
-}
-
-// "--name: why", or empty when there is no why.
-std::string Prefixed(std::string_view name, const std::string& error) {
-    return error.empty() ? error : std::string(name) + ": " + error;
-}
-
-// Reads the value of an option that takes one; empty when it is understood, else why not.
-std::string ParseValue(std::string_view name, std::string_view value, KorvoCommandLine& options) {
-    HeadlessMatchOptions& match = options.match;
-    for (const NumberOption& option : NumberOptions()) {
-        if (name == option.name) {
-            std::int64_t number = 0;
-            std::string error = ParseNumber(option, value, number);
-            if (error.empty()) {
-                option.set(match, number);
-            }
-            return error;
-        }
-    }
-    if (value.empty()) {
-        return std::string(name) + ": the value is empty";
-    }
-    if (name == "--data-dir") {
-        options.dataDir = value;
-    } else if (name == "--content") {
-        options.content = fs::path(value);
-    } else if (name == "--p1-character") {
-        match.player1Character = value;
-    } else if (name == "--p2-character") {
-        match.player2Character = value;
-    } else if (name == "--stage") {
-        match.stage = value;
-    } else if (name == "--opponents") {
-        return Prefixed(name, ParseOpponentKinds(value, match.opponents));
-    } else if (name == "--difficulty") {
-        return Prefixed(name, ParseDifficultyLevels(value, match.difficulty));
-    } else if (name == "--record") {
-        options.record = value;
-    } else if (name == "--replay") {
-        options.replay = value;
-    }
-    return {};
-}
-
-bool TakesValue(std::string_view name) {
-    for (const char* option : {"--data-dir", "--content", "--p1-character", "--p2-character", "--stage", "--opponents",
-                               "--difficulty", "--record", "--replay"}) {
-        if (name == option) {
-            return true;
-        }
-    }
-    return std::any_of(NumberOptions().begin(), NumberOptions().end(),
-                       [&](const NumberOption& option) { return name == option.name; });
 }
 
 // Empty when the options given go together; otherwise why not.
-std::string CheckCombination(const KorvoCommandLine& options, const std::vector<std::string_view>& given) {
-    for (const std::string_view name : given) {
-        if (!options.headless && name != "--data-dir") {
-            return std::string(name) + " needs --headless";
+std::string CheckCombination(const KorvoCommandLine& options, const std::vector<DeclaredOption>& declared,
+                             const std::vector<const CLI::Option*>& given) {
+    for (const CLI::Option* option : given) {
+        const auto found =
+            std::find_if(declared.begin(), declared.end(), [&](const DeclaredOption& d) { return d.option == option; });
+        if (found == declared.end()) {
+            continue;
         }
-        if (options.headless && name == "--data-dir") {
-            return "--data-dir does not apply with --headless: a headless match keeps no settings";
+        const std::string name = option->get_name();
+        const OptionRule& rule = found->rule;
+        if (rule.applies == Applies::Headless && !options.headless) {
+            return name + " needs --headless";
         }
-        if (const char* why = ReplayConflict(name); why != nullptr && !options.replay.empty()) {
-            return std::string(name) + " does not apply with --replay: " + why;
+        if (rule.applies == Applies::Window && options.headless) {
+            return name + " does not apply with --headless: " + rule.notHeadless;
+        }
+        if (rule.notWithReplay != nullptr && !options.replay.empty()) {
+            return name + " does not apply with --replay: " + rule.notWithReplay;
         }
     }
     return {};
+}
+
+void Describe(CLI::App& app) {
+    app.description("Korvo: one-on-one boxing bouts.");
+    app.name("korvo");
+    app.footer(kExitStatus);
 }
 
 std::string Hex(std::uint64_t value) {
@@ -185,29 +154,30 @@ std::string SyncTestFailure(const FluxSyncTest& sync, std::int64_t frames) {
 
 } // namespace
 
+std::string KorvoHelp() {
+    KorvoCommandLine options;
+    CLI::App app;
+    Describe(app);
+    DeclareOptions(app, options);
+    return app.help();
+}
+
 KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> arguments,
                                             const fs::path& defaultDataDir) {
     KorvoCommandLine options;
     options.dataDir = defaultDataDir;
-    std::vector<std::string_view> given;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view arg = arguments[i];
-        if (arg == "--headless" || arg == "--help") {
-            (arg == "--help" ? options.help : options.headless) = true;
-            continue;
-        }
-        if (arg == "--json") {
-            options.json = true;
-        } else if (!TakesValue(arg)) {
-            return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
-        } else if (i + 1 == arguments.size()) {
-            return {std::nullopt, std::string(arg) + " needs a value"};
-        } else if (std::string error = ParseValue(arg, arguments[++i], options); !error.empty()) {
-            return {std::nullopt, error};
-        }
-        given.push_back(arg);
+    CLI::App app;
+    Describe(app);
+    const std::vector<DeclaredOption> declared = DeclareOptions(app, options);
+    const ProgramOptions::ParseResult parsed = ProgramOptions::Parse(app, arguments);
+    if (parsed.outcome == ProgramOptions::ParseResult::Outcome::Usage) {
+        return {std::nullopt, parsed.error};
     }
-    if (std::string error = CheckCombination(options, given); !error.empty()) {
+    if (parsed.outcome == ProgramOptions::ParseResult::Outcome::Help) {
+        options.help = true;
+        return {std::move(options), {}};
+    }
+    if (std::string error = CheckCombination(options, declared, parsed.given); !error.empty()) {
         return {std::nullopt, error};
     }
     return {std::move(options), {}};

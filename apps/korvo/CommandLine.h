@@ -2,6 +2,12 @@
 
 // The game program's command line and its headless run, apart from main() so that the tests
 // can run them.
+//
+// Adding an option is one entry in DeclareOptions (CommandLine.cpp): its name, its value's rule
+// (ProgramOptions: WholeNumber, Text, Choice, Flag) and where it applies (Applies: anywhere,
+// only with --headless, only in the window; and, when a replay fixes it, why). The parse,
+// --help and the checks of what goes together follow from that entry; the field it sets goes
+// into KorvoCommandLine or HeadlessMatchOptions.
 
 #include "app/HeadlessMatch.h"
 
@@ -22,7 +28,8 @@ enum class KorvoExit : int {
     Undecided = 3, // the frame cap stopped the match, or its replay ended, before a decision
 };
 
-extern const char* const KorvoUsage;
+// The --help text: every option, then the exit statuses.
+std::string KorvoHelp();
 
 struct KorvoCommandLine {
     std::filesystem::path dataDir;

@@ -68,12 +68,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto parsed = Korvo3D::ParseKorvoCommandLine(arguments, Korvo3D::DataDirectory::Default());
     if (!parsed.options) {
-        std::fprintf(stderr, "korvo: %s\n%s", parsed.error.c_str(), Korvo3D::KorvoUsage);
+        std::fprintf(stderr, "korvo: %s\nkorvo --help lists the options.\n", parsed.error.c_str());
         return static_cast<int>(Korvo3D::KorvoExit::Usage);
     }
     auto& options = parsed.options;
     if (options->help) {
-        std::fputs(Korvo3D::KorvoUsage, stdout);
+        std::fputs(Korvo3D::KorvoHelp().c_str(), stdout);
         return 0;
     }
     if (options->headless) {

@@ -267,7 +267,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     }
     ErrorCollector collector(errors);
     KorvoServices services(_preferences);
-    services.audio = &_audio;
+    services.audio = options.audio != nullptr ? options.audio : &_audio;
     services.opponents = _opponents.get();
     _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
     _hub->OnCreated();

@@ -25,6 +25,7 @@
 
 namespace Korvo3D {
 
+class Audio;
 class Korvo;
 struct CharacterInfo;
 struct GlobalInfo;
@@ -49,6 +50,10 @@ struct HeadlessOpponentKinds {
 // "random", "scripted" or "fuzzy" for both players, or two of them for each ("fuzzy,random").
 // Empty when the text is understood, else why not.
 std::string ParseOpponentKinds(std::string_view text, HeadlessOpponentKinds& kinds);
+// What ParseOpponentKinds reads, for a program's help.
+inline constexpr const char* kOpponentKindsHelp =
+    "who plays for the computer players: random, scripted or fuzzy; one for both players, or player 1's "
+    "and player 2's separated by a comma";
 // The text ParseOpponentKinds reads back.
 std::string OpponentKindsText(const HeadlessOpponentKinds& kinds);
 // The rule-based opponents' difficulty levels, player 1's and player 2's; none: the pack's.
@@ -56,6 +61,10 @@ using HeadlessDifficulties = std::array<std::optional<AIDifficultyLevel>, 2>;
 // A difficulty level by its name ("VeryEasy" ... "Impossible", any case) for both players, or
 // two separated by a comma. Empty when understood, else why not.
 std::string ParseDifficultyLevels(std::string_view text, HeadlessDifficulties& levels);
+// What ParseDifficultyLevels reads, for a program's help.
+inline constexpr const char* kDifficultyLevelsHelp =
+    "the rule-based opponents' difficulty: VeryEasy, Easy, Normal, Hard, VeryHard or Impossible; one for both "
+    "players, or two separated by a comma; default: the pack's";
 std::string DifficultyLevelsText(const HeadlessDifficulties& levels);
 
 struct HeadlessMatchOptions {
@@ -90,6 +99,9 @@ struct HeadlessMatchOptions {
     // Frames of rollback and re-simulation per step for the sync test, at most
     // FluxSyncTest::MaxFrames; 0: off.
     int syncTestFrames = 0;
+    // Where the match's music and sounds go (a real device's output, which must outlive the
+    // match); none: the match's own recorder, which plays nothing.
+    Audio* audio = nullptr;
 };
 
 // A whole game without a window: the scene and resources of a content pack, headless

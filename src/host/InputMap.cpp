@@ -19,6 +19,10 @@ std::set<std::string, std::less<>> BuildPhysicalButtons() {
     }
     for (char c = '0'; c <= '9'; ++c) {
         names.insert(std::string(1, c));
+        names.insert("keypad " + std::string(1, c));
+    }
+    for (const char* key : {"keypad enter", "keypad +", "keypad -", "keypad *", "keypad /", "keypad ."}) {
+        names.insert(key);
     }
     for (int n = 1; n <= 12; ++n) {
         names.insert("f" + std::to_string(n));

@@ -10,7 +10,7 @@
 namespace Korvo3D {
 
 // One authored axis or button name and the physical inputs that drive it. Physical names are
-// keys ("a", "left", "space", "left shift", "f1"), gamepad buttons ("joystick button 0"),
+// keys ("a", "left", "space", "left shift", "f1", "keypad 1"), gamepad buttons ("joystick button 0"),
 // touch buttons ("touch button 1") and stick axes ("left stick x", "right stick y",
 // "touch stick x").
 struct InputBinding {

@@ -14,6 +14,7 @@ public:
     explicit MappedInputDevice(InputMap map = {}) : _map(std::move(map)) {}
 
     InputMap& map() { return _map; }
+    const InputMap& map() const { return _map; }
     InputState& state() { return _state; }
     const InputState& state() const { return _state; }
 

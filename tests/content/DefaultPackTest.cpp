@@ -12,6 +12,7 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/MoveInfo.h"
 #include "host/InputMap.h"
+#include "input/AuthoredBindings.h"
 #include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
@@ -278,23 +279,20 @@ TEST_F(DefaultPackTest, HitBoxesComeFromTheSkeletonAndEveryFistIsAmongThem) {
     }
 }
 
-TEST_F(DefaultPackTest, BothPlayersBindEveryInputToHostKeys) {
+TEST_F(DefaultPackTest, BothPlayersBindEveryInputToHostKeysAndTheirOwnPad) {
     const GlobalInfo& config = *pack->Global();
     for (const auto* inputs : {&config.player1_Inputs, &config.player2_Inputs}) {
         InputMap map;
-        std::set<ButtonPress> buttons;
-        for (const auto& reference : *inputs) {
-            InputBinding binding{reference->inputButtonName, {reference->addonPositiveDefaultKey}, {}};
-            for (const std::string* extra : {&reference->addonPositiveAlternativeKey, &reference->joystickAxisName}) {
-                if (!extra->empty()) {
-                    binding.positive.push_back(*extra);
-                }
-            }
-            if (!reference->addonNegativeDefaultKey.empty()) {
-                binding.negative.push_back(reference->addonNegativeDefaultKey);
-            }
+        for (const InputBinding& binding : AuthoredBindings(*inputs)) {
             std::string error;
             EXPECT_TRUE(map.TryBind(binding, error)) << error;
+            const bool pad = std::any_of(binding.positive.begin(), binding.positive.end(), [](const std::string& name) {
+                return name.starts_with("joystick button") || !InputMap::StickOf(name).empty();
+            });
+            EXPECT_TRUE(pad) << binding.name << " has a gamepad button or stick";
+        }
+        std::set<ButtonPress> buttons;
+        for (const auto& reference : *inputs) {
             buttons.insert(reference->engineRelatedButton);
         }
         EXPECT_EQ(buttons, (std::set<ButtonPress>{ButtonPress::Forward, ButtonPress::Up, ButtonPress::Button1,

@@ -147,6 +147,8 @@ public:
     MemoryPreferences preferences;
     HeadlessAudio audio;
     TestDevice device;
+    // The device the hub reads; another one (a real backend's) may take the test device's place.
+    InputDevice* inputDevice = &device;
     std::shared_ptr<GlobalInfo> config = std::make_shared<GlobalInfo>();
     CharacterInfo ann;
     CharacterInfo bob;
@@ -187,7 +189,7 @@ public:
     Korvo& CreateHub(OpponentProvider* opponents = nullptr) {
         KorvoServices services(preferences);
         services.audio = &audio;
-        services.inputDevice = &device;
+        services.inputDevice = inputDevice;
         services.opponents = opponents;
         services.addFighter = addFighter;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));

@@ -86,7 +86,8 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
          "--difficulty: 'Brutal' is not a difficulty level (VeryEasy, Easy, Normal, Hard, VeryHard, Impossible"},
         {{"--headless", "--replay", "m.rpl", "--difficulty", "Hard"}, setUp},
         {{"--headless", "--seed"}, "--seed needs a value"},
-        {{"--headless", "--frames", "3"}, "unknown argument '--frames'"},
+        {{"--headless", "--no-such-option", "3"}, "unknown argument '--no-such-option'"},
+        {{"--headless", "stray"}, "unknown argument 'stray'"},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.arguments);
