@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
 #include "app/MatchEventLog.h"
+#include "app/WindowMatch.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
+#include "host/sdl/PngWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,12 +21,18 @@ namespace Korvo3D {
 namespace fs = std::filesystem;
 
 const char* const KorvoUsage =
-    "usage: korvo [--help] [--data-dir DIR]\n"
+    "usage: korvo [--help] [--version] [--data-dir DIR] [--content DIR] [--p1-character ID] [--p2-character ID]\n"
+    "             [--stage ID] [--seed N] [--rounds N] [--round-time SECONDS] [--two-players]\n"
+    "       korvo --screenshot FILE.png [--frames N] [--content DIR] [--p1-character ID] [--p2-character ID]\n"
+    "             [--stage ID] [--seed N]\n"
     "       korvo --headless [--content DIR] [--p1-character ID] [--p2-character ID] [--stage ID]\n"
     "                        [--seed N] [--rounds N] [--round-time SECONDS] [--opponents random|scripted]\n"
     "                        [--max-frames N] [--json] [--record FILE] [--sync-test N]\n"
     "       korvo --headless [--content DIR] --replay FILE [--json] [--sync-test N]\n"
-    "exit status: 0 the match was decided (without --headless: the self-check passed),\n"
+    "without --headless a window opens: player 1 (WASD, J K U I) against the computer, or with\n"
+    "--two-players player 2 on the arrows and the numpad; with no display it plays headless instead\n"
+    "exit status: 0 the match was decided, the window closed or the screenshot written\n"
+    "             (--version: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
     "               a failed sync test), 2 a command line not understood,\n"
     "             3 the frame cap (or the end of the replay) stopped the match undecided\n";
@@ -52,6 +60,9 @@ const std::vector<NumberOption>& NumberOptions() {
          [](HeadlessMatchOptions& o, std::int64_t v) { o.frameCap = v; }},
         {"--sync-test", 1, FluxSyncTest::MaxFrames, ": the frame history holds no more for it",
          [](HeadlessMatchOptions& o, std::int64_t v) { o.syncTestFrames = static_cast<int>(v); }},
+        // The screenshot's frames go to the match's frame cap as well (see ParseValue).
+        {"--frames", 1, HeadlessMatchOptions::MaxFrameCap, "",
+         [](HeadlessMatchOptions& o, std::int64_t v) { o.frameCap = v; }},
     };
     return options;
 }
@@ -100,6 +111,7 @@ std::string ParseValue(std::string_view name, std::string_view value, KorvoComma
             std::string error = ParseNumber(option, value, number);
             if (error.empty()) {
                 option.set(match, number);
+                options.frames = name == "--frames" ? number : options.frames;
             }
             return error;
         }
@@ -126,13 +138,15 @@ std::string ParseValue(std::string_view name, std::string_view value, KorvoComma
         options.record = value;
     } else if (name == "--replay") {
         options.replay = value;
+    } else if (name == "--screenshot") {
+        options.screenshot = value;
     }
     return {};
 }
 
 bool TakesValue(std::string_view name) {
     for (const char* option : {"--data-dir", "--content", "--p1-character", "--p2-character", "--stage", "--opponents",
-                               "--record", "--replay"}) {
+                               "--record", "--replay", "--screenshot"}) {
         if (name == option) {
             return true;
         }
@@ -141,11 +155,31 @@ bool TakesValue(std::string_view name) {
                        [&](const NumberOption& option) { return name == option.name; });
 }
 
+// The options of the headless match alone; the window takes the others.
+bool HeadlessOnly(std::string_view name) {
+    for (const char* option : {"--json", "--record", "--replay", "--opponents", "--max-frames", "--sync-test"}) {
+        if (name == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Empty when the options given go together; otherwise why not.
 std::string CheckCombination(const KorvoCommandLine& options, const std::vector<std::string_view>& given) {
     for (const std::string_view name : given) {
-        if (!options.headless && name != "--data-dir") {
+        if (!options.headless && HeadlessOnly(name)) {
             return std::string(name) + " needs --headless";
+        }
+        if (options.headless && (name == "--screenshot" || name == "--two-players" || name == "--version")) {
+            return std::string(name) + " does not apply with --headless: it is about the window";
+        }
+        if (name == "--frames" && options.screenshot.empty()) {
+            return "--frames needs --screenshot";
+        }
+        if (!options.screenshot.empty() &&
+            (name == "--two-players" || name == "--data-dir" || name == "--rounds" || name == "--round-time")) {
+            return std::string(name) + " does not apply with --screenshot: it plays the computers' exhibition";
         }
         if (options.headless && name == "--data-dir") {
             return "--data-dir does not apply with --headless: a headless match keeps no settings";
@@ -189,8 +223,8 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
             (arg == "--help" ? options.help : options.headless) = true;
             continue;
         }
-        if (arg == "--json") {
-            options.json = true;
+        if (arg == "--json" || arg == "--two-players" || arg == "--version") {
+            (arg == "--json" ? options.json : arg == "--version" ? options.version : options.twoPlayers) = true;
         } else if (!TakesValue(arg)) {
             return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
         } else if (i + 1 == arguments.size()) {
@@ -266,6 +300,63 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
         exit = KorvoExit::Failed;
     }
     return exit;
+}
+
+namespace {
+
+KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, std::ostream& out, std::ostream& err) {
+    // The frames are played as fast as they draw, each counted as a sixtieth of a second.
+    for (std::int64_t frame = 0; frame < options.frames; ++frame) {
+        if (!window.StepAndDraw(1.0f / 60) && frame + 1 < options.frames && window.window().closeRequested()) {
+            err << "korvo: the window was closed before the screenshot\n";
+            return KorvoExit::Failed;
+        }
+    }
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> pixels = window.renderer().ReadPixels(width, height);
+    if (const std::string error = WritePng(options.screenshot, width, height, pixels); !error.empty()) {
+        err << "korvo: " << error << '\n';
+        return KorvoExit::Failed;
+    }
+    out << "screenshot: " << options.screenshot.string() << " (" << width << "x" << height << ", frame "
+        << window.match().frames() << ")\n";
+    return KorvoExit::Decided;
+}
+
+} // namespace
+
+KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out, std::ostream& err) {
+    const bool screenshot = !options.screenshot.empty();
+    WindowMatchOptions window;
+    window.match = options.match;
+    window.match.contentDirectory = options.content.value_or(defaultContent);
+    if (screenshot) {
+        window.window.vsync = false;
+        window.match.frameCap = options.frames;
+    } else {
+        window.match.player1Human = true;
+        window.match.player2Human = options.twoPlayers;
+        // Long enough for any match a person plays.
+        window.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
+    }
+    auto opened = WindowMatch::Open(std::move(window));
+    if (!opened.match) {
+        if (opened.noWindow && !screenshot) {
+            err << "korvo: " << opened.errors.front() << "; playing the headless exhibition instead\n";
+            options.headless = true;
+            return RunHeadlessMatch(options, defaultContent, out, err);
+        }
+        for (const std::string& error : opened.errors) {
+            err << "korvo: " << error << '\n';
+        }
+        return KorvoExit::Failed;
+    }
+    if (screenshot) {
+        return WriteScreenshot(*opened.match, options, out, err);
+    }
+    opened.match->Play();
+    return KorvoExit::Decided;
 }
 
 } // namespace Korvo3D

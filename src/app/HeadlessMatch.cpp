@@ -174,9 +174,13 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Scene::SetCurrent(_scene.get());
     ResourceRegistry::SetCurrent(&_registry);
     _opponents = std::make_unique<StandardOpponentProvider>(_clock, options.seed, &HubFightersView::Of);
+    if ((options.player1Human || options.player2Human) && options.inputDevice == nullptr) {
+        return {"a person plays, but no input device was given"};
+    }
     ErrorCollector collector(errors);
     KorvoServices services(_preferences);
-    services.audio = &_audio;
+    services.audio = options.audio != nullptr ? options.audio : &_audio;
+    services.inputDevice = options.inputDevice;
     services.opponents = _opponents.get();
     _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
     _hub->OnCreated();
@@ -184,8 +188,8 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Korvo::OnGameBegin.Add(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
     Korvo::OnGameEnds.Add(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));
     Korvo::gameMode = GameMode::VersusMode;
-    Korvo::SetCPU(1, true);
-    Korvo::SetCPU(2, true);
+    Korvo::SetCPU(1, !options.player1Human);
+    Korvo::SetCPU(2, !options.player2Human);
     Korvo::StartGame(Fix64::Zero);
     if (_syncTestFrames > 0) {
         _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);

@@ -22,6 +22,8 @@
 
 namespace Korvo3D {
 
+class Audio;
+class InputDevice;
 class Korvo;
 struct CharacterInfo;
 struct GlobalInfo;
@@ -61,12 +63,21 @@ struct HeadlessMatchOptions {
     // Frames of rollback and re-simulation per step for the sync test, at most
     // FluxSyncTest::MaxFrames; 0: off.
     int syncTestFrames = 0;
+    // The players a person plays at `inputDevice` (the window's match); the others are the
+    // computer's. A human player needs the device.
+    bool player1Human = false;
+    bool player2Human = false;
+    InputDevice* inputDevice = nullptr;
+    // Where the match's sounds go; none: nowhere (the headless audio).
+    Audio* audio = nullptr;
 };
 
-// A whole game without a window: the scene and resources of a content pack, headless
-// preferences and audio, the hub, and computer opponents for both players driven by a manual
-// clock that moves exactly one step per fixed step, so a match is a function of its set-up and
-// seed. One match per thread at a time (the hub's state is per thread).
+// A whole game: the scene and resources of a content pack, headless preferences and (unless
+// given other) audio, the hub, and computer opponents driven by a manual clock that moves
+// exactly one step per fixed step, so a match between computers is a function of its set-up and
+// seed. The headless program runs it to the end; the window steps it in real time, with a person
+// at the keyboard for one or both players. One match per thread at a time (the hub's state is
+// per thread).
 //
 //   auto made = HeadlessMatch::Create(options);
 //   if (!made.match) { for (auto& e : made.errors) print(e); return; }

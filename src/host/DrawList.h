@@ -49,7 +49,7 @@ struct DrawShadow {
 
 struct DrawCamera {
     Vector3 position;
-    Quaternion rotation; // looks along its local +z with +y up
+    Quaternion rotation;    // looks along its local +z with +y up
     float fieldOfView = 40; // vertical, in degrees
     float nearPlane = 0.3f;
     float farPlane = 400;

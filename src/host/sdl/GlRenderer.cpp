@@ -1,5 +1,7 @@
 #include "host/sdl/GlRenderer.h"
 
+#include "host/DrawCamera.h"
+
 #include <epoxy/gl.h>
 
 #include <array>
@@ -11,54 +13,6 @@ namespace Korvo3D {
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
-
-// Column-major 4x4, as GL takes it.
-using Matrix = std::array<float, 16>;
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-    Matrix m{};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[k * 4 + row] * b[column * 4 + k];
-            }
-            m[column * 4 + row] = sum;
-        }
-    }
-    return m;
-}
-
-Vector3 Rotate(const Quaternion& q, const Vector3& v) {
-    // v + 2 q.xyz x (q.xyz x v + w v)
-    const Vector3 t{q.y * v.z - q.z * v.y + q.w * v.x, q.z * v.x - q.x * v.z + q.w * v.y,
-                    q.x * v.y - q.y * v.x + q.w * v.z};
-    return {v.x + 2 * (q.y * t.z - q.z * t.y), v.y + 2 * (q.z * t.x - q.x * t.z), v.z + 2 * (q.x * t.y - q.y * t.x)};
-}
-
-// World (left-handed, the camera looking along +z) to clip space.
-Matrix ViewProjection(const DrawCamera& camera, float aspect) {
-    const Quaternion inverse{-camera.rotation.x, -camera.rotation.y, -camera.rotation.z, camera.rotation.w};
-    const Vector3 right = Rotate(inverse, {1, 0, 0});
-    const Vector3 up = Rotate(inverse, {0, 1, 0});
-    const Vector3 forward = Rotate(inverse, {0, 0, 1});
-    const Vector3& p = camera.position;
-    // Rows: right, up, -forward (GL's eye looks down -z).
-    Matrix view{right.x, up.x, -forward.x, 0, right.y, up.y, -forward.y, 0, right.z, up.z, -forward.z, 0, 0, 0, 0, 1};
-    view[12] = -(right.x * p.x + right.y * p.y + right.z * p.z);
-    view[13] = -(up.x * p.x + up.y * p.y + up.z * p.z);
-    view[14] = forward.x * p.x + forward.y * p.y + forward.z * p.z;
-    const float f = 1.0f / std::tan(camera.fieldOfView * Pi / 360.0f);
-    const float n = camera.nearPlane;
-    const float fa = camera.farPlane;
-    Matrix projection{};
-    projection[0] = f / aspect;
-    projection[5] = f;
-    projection[10] = (fa + n) / (n - fa);
-    projection[11] = -1;
-    projection[14] = 2 * fa * n / (n - fa);
-    return Multiply(projection, view);
-}
 
 constexpr const char* InstancedVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -251,8 +205,9 @@ struct GlRenderer::Mesh {
         float side;
     };
 
-    static std::unique_ptr<Mesh> Make(const std::vector<Vertex>& vertexData, const std::vector<unsigned short>& indexData,
-                                      GLuint instanceBuffer, bool capsule) {
+    static std::unique_ptr<Mesh> Make(const std::vector<Vertex>& vertexData,
+                                      const std::vector<unsigned short>& indexData, GLuint instanceBuffer,
+                                      bool capsule) {
         auto mesh = std::make_unique<Mesh>();
         mesh->capsule = capsule;
         mesh->indexCount = static_cast<GLsizei>(indexData.size());
@@ -263,11 +218,14 @@ struct GlRenderer::Mesh {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size() * sizeof(Vertex)), vertexData.data(),
                      GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, side)));
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, side)));
         glGenBuffers(1, &mesh->indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexData.size() * sizeof(unsigned short)),
@@ -345,8 +303,9 @@ struct GlRenderer::Mesh {
             for (int i = 0; i < Around; ++i) {
                 const auto a = static_cast<unsigned short>(ring * (Around + 1) + i);
                 const auto b = static_cast<unsigned short>(a + Around + 1);
-                for (const unsigned short index : {a, b, static_cast<unsigned short>(a + 1), static_cast<unsigned short>(a + 1), b,
-                                                   static_cast<unsigned short>(b + 1)}) {
+                for (const unsigned short index :
+                     {a, b, static_cast<unsigned short>(a + 1), static_cast<unsigned short>(a + 1), b,
+                      static_cast<unsigned short>(b + 1)}) {
                     indices.push_back(index);
                 }
             }
@@ -388,7 +347,8 @@ bool GlRenderer::Build(std::string& error) {
     glGenBuffers(1, &_shadowBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DrawShadow), reinterpret_cast<void*>(offsetof(DrawShadow, centre)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DrawShadow),
+                          reinterpret_cast<void*>(offsetof(DrawShadow, centre)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(DrawShadow),
@@ -463,7 +423,8 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    const Matrix viewProjection = ViewProjection(list.camera, static_cast<float>(width) / static_cast<float>(height));
+    const DrawMatrix viewProjection =
+        ViewProjection(list.camera, static_cast<float>(width) / static_cast<float>(height));
     const Vector3& eye = list.camera.position;
 
     glUseProgram(_lit->id);

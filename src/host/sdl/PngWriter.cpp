@@ -55,7 +55,8 @@ bool Encode(std::FILE* out, int width, int height, const std::uint8_t* rgba, Png
 
 std::string WritePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba) {
     const std::string name = file.string();
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return "cannot write " + name + ": the picture is empty or its size does not match its pixels";
     }
     std::filesystem::path scratch = file;
@@ -70,7 +71,8 @@ std::string WritePng(const std::filesystem::path& file, int width, int height, s
     std::error_code ec;
     if (!encoded || !closed) {
         std::filesystem::remove(scratch, ec);
-        return "cannot write " + name + ": " + (encoded ? std::string("the file could not be closed") : failure.message);
+        return "cannot write " + name + ": " +
+               (encoded ? std::string("the file could not be closed") : failure.message);
     }
     std::filesystem::rename(scratch, file, ec);
     if (ec) {

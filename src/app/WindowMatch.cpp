@@ -1,0 +1,97 @@
+#include "app/WindowMatch.h"
+
+#include "host/FixedStepClock.h"
+#include "host/RealTimeClock.h"
+
+namespace Korvo3D {
+
+WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
+    std::unique_ptr<WindowMatch> made(new WindowMatch());
+    auto opened = SdlWindow::Open(options.window);
+    if (!opened.window) {
+        return {nullptr, {opened.error}, true};
+    }
+    made->_window = std::move(opened.window);
+    auto renderer = GlRenderer::Create();
+    if (!renderer.renderer) {
+        return {nullptr, {renderer.error}, true};
+    }
+    made->_renderer = std::move(renderer.renderer);
+    for (SdlEventHandler* handler : options.handlers) {
+        made->_window->AddHandler(handler);
+    }
+    HeadlessMatchOptions& match = options.match;
+    if ((match.player1Human || match.player2Human) && match.inputDevice == nullptr) {
+        match.inputDevice = &made->_keyboard;
+    }
+    made->_againstComputer = match.player1Human != match.player2Human;
+    auto built = HeadlessMatch::Create(std::move(match));
+    if (!built.match) {
+        return {nullptr, std::move(built.errors), false};
+    }
+    made->_match = std::move(built.match);
+    return {std::move(made), {}, false};
+}
+
+WindowMatch::~WindowMatch() {
+    // The match's hub goes before the window whose events and context it may still use.
+    _match.reset();
+    _renderer.reset();
+}
+
+bool WindowMatch::PausedByFocus() const {
+    return _againstComputer && !_window->focused();
+}
+
+bool WindowMatch::StepAndDraw(float frameSeconds) {
+    _window->PumpEvents();
+    if (_window->closeRequested()) {
+        return false;
+    }
+    const bool running = _match->Step();
+    Draw(frameSeconds);
+    return running;
+}
+
+void WindowMatch::Draw(float frameSeconds) {
+    _drawing.Build(_list, frameSeconds);
+    _renderer->Draw(_list, _window->pixelWidth(), _window->pixelHeight());
+}
+
+WindowMatch::End WindowMatch::Play() {
+    const SteadyRealTimeClock clock;
+    auto steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
+    double lastFrame = clock.Now();
+    bool wasPaused = false;
+    while (true) {
+        _window->PumpEvents();
+        if (_window->closeRequested()) {
+            return End::Closed;
+        }
+        const bool paused = PausedByFocus();
+        if (paused != wasPaused && !paused) {
+            // Coming back: the time away is not owed as steps.
+            steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
+        }
+        wasPaused = paused;
+        const int due = paused ? 0 : steps->TakeDueSteps();
+        for (int step = 0; step < due; ++step) {
+            // Input is read right before each step: a key down before it acts in it.
+            if (step > 0) {
+                _window->PumpEvents();
+            }
+            if (!_match->Step()) {
+                return _match->end() == HeadlessMatchEnd::Decided ? End::Decided : End::Undecided;
+            }
+        }
+        const double now = clock.Now();
+        Draw(paused ? 0.0f : static_cast<float>(now - lastFrame));
+        lastFrame = now;
+        _window->Present();
+        if (paused) {
+            SDL_Delay(30);
+        }
+    }
+}
+
+} // namespace Korvo3D
