@@ -75,18 +75,32 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
         {{"--headless", "--replay", "m.rpl", "--opponents", "scripted"}, setUp},
         {{"--headless", "--replay", "m.rpl", "--max-frames", "10"}, "a replay plays to its own end"},
         {{"--headless", "--replay", "m.rpl", "--record", "n.rpl"}, "a replay is a recording already"},
-        {{"--seed", "3"}, "--seed needs --headless"},
+        {{"--max-frames", "3"}, "--max-frames needs --headless"},
         {{"--json"}, "--json needs --headless"},
+        {{"--headless", "--screenshot", "s.png"}, "--screenshot does not apply with --headless"},
+        {{"--headless", "--two-players"}, "--two-players does not apply with --headless"},
+        {{"--frames", "3"}, "--frames needs --screenshot"},
+        {{"--screenshot", "s.png", "--two-players"}, "--two-players does not apply with --screenshot"},
+        {{"--screenshot", "s.png", "--frames", "0"}, "--frames: '0' is out of range (1 to 5184000)"},
         {{"--headless", "--data-dir", "d"}, "--data-dir does not apply with --headless"},
         {{"--headless", "--opponents", "smart"}, "--opponents: 'smart' is neither random nor scripted"},
         {{"--headless", "--seed"}, "--seed needs a value"},
-        {{"--headless", "--frames", "3"}, "unknown argument '--frames'"},
+        {{"--headless", "--frames", "3"}, "--frames needs --screenshot"},
+        {{"--headless", "--window"}, "unknown argument '--window'"},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.arguments);
         EXPECT_FALSE(parsed.options) << c.error;
         EXPECT_THAT(parsed.error, HasSubstr(c.error));
     }
+    const auto window = Parse({"--two-players", "--p1-character", "ada", "--stage", "gym", "--seed", "3"});
+    ASSERT_TRUE(window.options) << window.error;
+    EXPECT_TRUE(window.options->twoPlayers);
+    EXPECT_EQ(window.options->match.stage, "gym");
+    const auto screenshot = Parse({"--screenshot", "s.png", "--frames", "42", "--seed", "7"});
+    ASSERT_TRUE(screenshot.options) << screenshot.error;
+    EXPECT_EQ(screenshot.options->screenshot, "s.png");
+    EXPECT_EQ(screenshot.options->frames, 42);
     const auto replay = Parse({"--headless", "--replay", "m.rpl", "--sync-test", "8", "--json", "--content", "c"});
     ASSERT_TRUE(replay.options) << replay.error;
     EXPECT_EQ(replay.options->replay, "m.rpl");

@@ -1,0 +1,149 @@
+// A frame of the golden scripted match drawn in a real window (under Xvfb with Mesa's software
+// renderer in the test run): the picture shows both boxers in their colours where the camera
+// puts them, and the same frame drawn twice gives the same pixels. The frame is kept as a PNG
+// in the build folder for a person to look at.
+
+#include "app/WindowMatch.h"
+#include "host/DrawCamera.h"
+#include "host/sdl/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+namespace Korvo3D {
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    Color At(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, 1};
+    }
+};
+
+// Whether a lit pixel has the hue of a colour: light changes how bright it is, not its mix.
+bool SameMix(const Color& pixel, const Color& colour) {
+    const float p = pixel.r + pixel.g + pixel.b;
+    const float c = colour.r + colour.g + colour.b;
+    if (p < 0.15f || c <= 0) {
+        return false;
+    }
+    return std::abs(pixel.r / p - colour.r / c) + std::abs(pixel.g / p - colour.g / c) +
+               std::abs(pixel.b / p - colour.b / c) <
+           0.15f;
+}
+
+class WindowDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowMatchOptions options;
+        options.match.contentDirectory = KORVO_SOURCE_DIR "/content";
+        options.match.opponents = HeadlessOpponents::Scripted;
+        options.match.seed = 7;
+        options.window.vsync = false;
+        auto opened = WindowMatch::Open(std::move(options));
+        ASSERT_TRUE(opened.match) << (opened.errors.empty() ? "" : opened.errors.front());
+        window = std::move(opened.match);
+    }
+
+    Picture Drawn(float frameSeconds) {
+        window->Draw(frameSeconds);
+        Picture picture;
+        picture.pixels = window->renderer().ReadPixels(picture.width, picture.height);
+        return picture;
+    }
+
+    // The pixels around where the camera puts a point, that have the colour's mix.
+    static int Matching(const Picture& picture, const DrawCamera& camera, const Vector3& point, const Color& colour) {
+        const auto at = Project(camera, point, picture.width, picture.height);
+        if (!at) {
+            return 0;
+        }
+        int found = 0;
+        constexpr int Reach = 12;
+        for (int y = static_cast<int>(at->y) - Reach; y <= static_cast<int>(at->y) + Reach; ++y) {
+            for (int x = static_cast<int>(at->x) - Reach; x <= static_cast<int>(at->x) + Reach; ++x) {
+                if (x >= 0 && y >= 0 && x < picture.width && y < picture.height && SameMix(picture.At(x, y), colour)) {
+                    ++found;
+                }
+            }
+        }
+        return found;
+    }
+
+    std::unique_ptr<WindowMatch> window;
+};
+
+TEST_F(WindowDrawing, AFrameOfTheGoldenMatchShowsBothBoxersWhereTheCameraPutsThem) {
+    for (int frame = 0; frame < 240; ++frame) {
+        ASSERT_TRUE(window->match().Step());
+    }
+    const Picture first = Drawn(1.0f / 60);
+    ASSERT_EQ(first.width, 1280);
+    ASSERT_EQ(first.height, 720);
+    const std::filesystem::path kept = KORVO_TEST_OUTPUT_DIR "/golden-match-frame.png";
+    EXPECT_EQ(WritePng(kept, first.width, first.height, first.pixels), "");
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < first.pixels.size(); i += 4 * 7) {
+        colours.insert(static_cast<std::uint32_t>(first.pixels[i]) << 16 |
+                       static_cast<std::uint32_t>(first.pixels[i + 1]) << 8 | first.pixels[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 100u) << "the picture is not one flat colour";
+
+    const DrawCamera& camera = window->drawList().camera;
+    const Color one = MatchDrawing::ColoursOf(1).main;
+    const Color two = MatchDrawing::ColoursOf(2).main;
+    for (int player : {1, 2}) {
+        SCOPED_TRACE(player);
+        // The middle of the boxer's joints: the vest and trunks.
+        const std::vector<ShownBone>& bones = window->drawing().Bones(player);
+        ASSERT_FALSE(bones.empty());
+        Vector3 middle{};
+        int count = 0;
+        for (std::size_t i = 0; i < bones.size(); ++i) {
+            const Vector3& p = bones[i].position;
+            middle = {middle.x + p.x, middle.y + p.y, middle.z + p.z};
+            ++count;
+        }
+        middle = {middle.x / static_cast<float>(count), middle.y / static_cast<float>(count),
+                  middle.z / static_cast<float>(count)};
+        const Color& own = player == 1 ? one : two;
+        const Color& other = player == 1 ? two : one;
+        const int mine = Matching(first, camera, middle, own);
+        EXPECT_GT(mine, 30) << "the boxer's colour where the camera puts the boxer";
+        EXPECT_LT(Matching(first, camera, middle, other), mine) << "and not the other boxer's";
+    }
+    EXPECT_LE(window->renderer().drawCalls(), 6) << "one call per material and shape, however many bones";
+
+    const Picture second = Drawn(0);
+    EXPECT_TRUE(first.pixels == second.pixels) << "the same frame drawn twice";
+}
+
+TEST_F(WindowDrawing, TheScreenshotIsAPngOfTheWindowsSize) {
+    window->match().Step();
+    const Picture picture = Drawn(1.0f / 60);
+    const std::filesystem::path file = KORVO_TEST_OUTPUT_DIR "/first-frame.png";
+    ASSERT_EQ(WritePng(file, picture.width, picture.height, picture.pixels), "");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    in.read(reinterpret_cast<char*>(head.data()), 24);
+    const std::vector<unsigned char> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), head.begin()));
+    const auto big = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(big(16), 1280);
+    EXPECT_EQ(big(20), 720);
+}
+
+} // namespace
+} // namespace Korvo3D
