@@ -479,6 +479,10 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::Finish() {
+    glFinish();
+}
+
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
     width = _width;
     height = _height;

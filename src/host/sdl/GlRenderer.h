@@ -31,6 +31,9 @@ public:
     // The draw calls the last Draw made (the copy to the window not counted).
     int drawCalls() const { return _drawCalls; }
 
+    // Waits until the GPU has drawn everything asked of it (timing a frame).
+    static void Finish();
+
     // The last frame drawn, as rows of RGBA bytes from the top.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
 
