@@ -17,6 +17,9 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         return {nullptr, {renderer.error}, true};
     }
     made->_renderer = std::move(renderer.renderer);
+    made->_imgui = std::make_unique<SdlImGui>(*made->_window);
+    made->_window->AddHandler(made->_imgui.get());
+    made->_window->AddHandler(&made->_overlay);
     for (SdlEventHandler* handler : options.handlers) {
         made->_window->AddHandler(handler);
     }
@@ -36,6 +39,11 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
 WindowMatch::~WindowMatch() {
     // The match's hub goes before the window whose events and context it may still use.
     _match.reset();
+    if (_window) {
+        _window->RemoveHandler(&_overlay);
+        _window->RemoveHandler(_imgui.get());
+    }
+    _imgui.reset();
     _renderer.reset();
 }
 
@@ -56,6 +64,11 @@ bool WindowMatch::StepAndDraw(float frameSeconds) {
 void WindowMatch::Draw(float frameSeconds) {
     _drawing.Build(_list, frameSeconds);
     _renderer->Draw(_list, _window->pixelWidth(), _window->pixelHeight());
+    if (_overlay.visible()) {
+        _imgui->BeginFrame();
+        _overlay.Draw(_list.camera);
+        _imgui->EndFrame();
+    }
 }
 
 WindowMatch::End WindowMatch::Play() {

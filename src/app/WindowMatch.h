@@ -2,9 +2,11 @@
 
 #include "app/HeadlessMatch.h"
 #include "app/MatchDrawing.h"
+#include "app/TrainingOverlay.h"
 #include "app/WindowKeyboard.h"
 #include "host/DrawList.h"
 #include "host/sdl/GlRenderer.h"
+#include "host/sdl/SdlImGui.h"
 #include "host/sdl/SdlWindow.h"
 
 #include <cstdint>
@@ -52,13 +54,15 @@ public:
     // One frame as the loop makes it: the events, one step, then the drawing (`frameSeconds`
     // paces what is only shown); false once the match has ended or the window was closed.
     bool StepAndDraw(float frameSeconds);
-    // Builds the draw list of the match as it is and draws it.
+    // Builds the draw list of the match as it is and draws it, the training overlay over it
+    // when shown (on the window only: ReadPixels gives the picture without it).
     void Draw(float frameSeconds);
 
     HeadlessMatch& match() { return *_match; }
     SdlWindow& window() { return *_window; }
     GlRenderer& renderer() { return *_renderer; }
     MatchDrawing& drawing() { return _drawing; }
+    TrainingOverlay& overlay() { return _overlay; }
     const DrawList& drawList() const { return _list; }
 
     // How many steps a stalled frame may catch up.
@@ -71,6 +75,8 @@ private:
     // The window goes last: the renderer's GL objects need its context.
     std::unique_ptr<SdlWindow> _window;
     std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<SdlImGui> _imgui;
+    TrainingOverlay _overlay;
     WindowKeyboard _keyboard;
     std::unique_ptr<HeadlessMatch> _match;
     MatchDrawing _drawing;

@@ -130,6 +130,40 @@ TEST_F(WindowDrawing, AFrameOfTheGoldenMatchShowsBothBoxersWhereTheCameraPutsThe
     EXPECT_TRUE(first.pixels == second.pixels) << "the same frame drawn twice";
 }
 
+// F1 shows the training overlay over the window; the picture of the match stays without it.
+TEST_F(WindowDrawing, F1ShowsTheTrainingOverlayOverTheWindow) {
+    for (int frame = 0; frame < 240; ++frame) {
+        ASSERT_TRUE(window->match().Step());
+    }
+    auto shown = [&] {
+        window->Draw(0);
+        Picture picture;
+        picture.pixels = window->renderer().ReadPixels(picture.width, picture.height, true);
+        return picture;
+    };
+    const Picture plain = shown();
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&f1);
+    window->window().PumpEvents();
+    ASSERT_TRUE(window->overlay().visible());
+    window->Draw(0); // ImGui lays out its window on the first frame
+    const Picture overlaid = shown();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+        changed += plain.pixels[i] != overlaid.pixels[i] ? 1 : 0;
+    }
+    EXPECT_GT(changed, 1000u) << "the overlay drew over the window";
+    EXPECT_EQ(WritePng(KORVO_TEST_OUTPUT_DIR "/training-overlay.png", overlaid.width, overlaid.height, overlaid.pixels),
+              "");
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(window->renderer().ReadPixels(width, height) == Drawn(0).pixels)
+        << "the match's picture has no overlay";
+    EXPECT_NE(TrainingOverlay::MoveLine(1).find("P1 "), std::string::npos);
+}
+
 TEST_F(WindowDrawing, TheScreenshotIsAPngOfTheWindowsSize) {
     window->match().Step();
     const Picture picture = Drawn(1.0f / 60);

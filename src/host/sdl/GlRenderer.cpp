@@ -483,14 +483,15 @@ void GlRenderer::Finish() {
     glFinish();
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height, bool window) const {
     width = _width;
     height = _height;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     if (pixels.empty()) {
         return pixels;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window ? 0 : _framebuffer);
+    glReadBuffer(window ? GL_BACK : GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
