@@ -11,6 +11,7 @@
 #include "definitions/StageOptions.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimatorControl.h"
+#include "fighter/CameraFade.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/HitBoxesScript.h"
@@ -113,6 +114,9 @@ MatchDrawing::Colours MatchDrawing::ColoursOf(int player) {
 void MatchDrawing::Build(DrawList& list, float frameSeconds) {
     list.Clear();
     AddCamera(list);
+    if (const CameraFade* fade = CameraFade::instance()) {
+        list.overlay = fade->currentColor();
+    }
     if (Korvo::config == nullptr) {
         return;
     }
