@@ -11,6 +11,7 @@
 #include "app/MatchDrawing.h"
 #include "app/WindowMatch.h"
 #include "host/Log.h"
+#include "support/GoldenMatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,14 +25,6 @@ using namespace Korvo3D;
 
 constexpr int kWarmUpFrames = 400;
 
-HeadlessMatchOptions ScriptedFight() {
-    HeadlessMatchOptions options;
-    options.contentDirectory = KORVO_SOURCE_DIR "/content";
-    options.opponents = HeadlessOpponents::Scripted;
-    options.seed = 7;
-    return options;
-}
-
 void Percentiles(benchmark::State& state, std::vector<double>& seconds) {
     if (seconds.empty()) {
         return;
@@ -44,7 +37,7 @@ void Percentiles(benchmark::State& state, std::vector<double>& seconds) {
 // The draw list of one frame of the fight, each iteration a new frame (its step not timed).
 void BM_DrawListBuild(benchmark::State& state) {
     Log::SetSink([](LogLevel, std::string_view) {});
-    auto match = std::move(HeadlessMatch::Create(ScriptedFight()).match);
+    auto match = std::move(HeadlessMatch::Create(testing::GoldenMatchOptions()).match);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         match->Step();
     }
@@ -76,7 +69,7 @@ BENCHMARK(BM_DrawListBuild)->UseManualTime()->Iterations(2000)->Unit(benchmark::
 void BM_WindowFrame(benchmark::State& state) {
     Log::SetSink([](LogLevel, std::string_view) {});
     WindowMatchOptions options;
-    options.match = ScriptedFight();
+    options.match = testing::GoldenMatchOptions();
     options.window.vsync = false;
     auto opened = WindowMatch::Open(std::move(options));
     if (!opened.match) {

@@ -4,6 +4,7 @@
 #include "fighter/CameraFade.h"
 #include "app/HeadlessMatch.h"
 #include "engine/core/Korvo.h"
+#include "support/GoldenMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,7 @@ TEST_F(CameraFadeTest, NoDurationEndsAtOnceAndStillCallsBack) {
 }
 
 TEST(RoundFade, TheScreenFadesOutBeforeTheNextRoundAndBackInAfterIt) {
-    HeadlessMatchOptions options;
-    options.contentDirectory = KORVO_SOURCE_DIR "/content";
-    options.opponents = HeadlessOpponents::Scripted;
-    options.seed = 7;
-    auto match = std::move(HeadlessMatch::Create(options).match);
+    auto match = std::move(HeadlessMatch::Create(testing::GoldenMatchOptions()).match);
     ASSERT_TRUE(match);
     float darkest = 0;
     std::int64_t secondRoundAt = -1;

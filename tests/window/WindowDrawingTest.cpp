@@ -6,6 +6,7 @@
 #include "app/WindowMatch.h"
 #include "host/DrawCamera.h"
 #include "host/sdl/PngWriter.h"
+#include "support/GoldenMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,7 @@ class WindowDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         WindowMatchOptions options;
-        options.match.contentDirectory = KORVO_SOURCE_DIR "/content";
-        options.match.opponents = HeadlessOpponents::Scripted;
-        options.match.seed = 7;
+        options.match = testing::GoldenMatchOptions();
         options.window.vsync = false;
         auto opened = WindowMatch::Open(std::move(options));
         ASSERT_TRUE(opened.match) << (opened.errors.empty() ? "" : opened.errors.front());
