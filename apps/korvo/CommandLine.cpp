@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -337,6 +338,8 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
     } else {
         window.match.player1Human = true;
         window.match.player2Human = options.twoPlayers;
+        // A stage of the pack at random (the choice is the set-up's, never the simulation's).
+        window.match.stageIndex = std::random_device()();
         // Long enough for any match a person plays.
         window.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
     }

@@ -218,8 +218,9 @@ std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& optio
     auto characterName = [](const CharacterInfo& character) { return character.characterName; };
     CharacterInfo* player1 = Choose(*_pack, config.characters, options.player1Character, 0, characterName);
     CharacterInfo* player2 = Choose(*_pack, config.characters, options.player2Character, 1, characterName);
+    const std::size_t stageIndex = options.stageIndex && !stages.empty() ? *options.stageIndex % stages.size() : 0;
     StageOptions* stage =
-        Choose(*_pack, stages, options.stage, 0, [](const StageOptions& chosen) { return chosen.stageName; });
+        Choose(*_pack, stages, options.stage, stageIndex, [](const StageOptions& chosen) { return chosen.stageName; });
     std::vector<std::string> errors;
     auto check = [&](const void* found, const std::string& wanted, const char* what, const std::string& ids) {
         if (found == nullptr) {

@@ -42,6 +42,9 @@ struct HeadlessMatchOptions {
     std::string player1Character;
     std::string player2Character;
     std::string stage;
+    // With no stage named: the pack's stage at this index (counted round the pack's stages)
+    // instead of the first; the window draws it at random.
+    std::optional<std::size_t> stageIndex;
     // Fixes the computer opponents' choices, and with them the whole match.
     std::int32_t seed = 1;
     // 0: as the pack configures.

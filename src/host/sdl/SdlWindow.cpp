@@ -8,6 +8,8 @@ namespace Korvo3D {
 
 namespace {
 
+constexpr const char* NoDisplay = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+
 std::string SdlError(const char* what) {
     const char* why = SDL_GetError();
     return std::string(what) + (why != nullptr && *why != '\0' ? std::string(": ") + why : std::string());
@@ -16,9 +18,24 @@ std::string SdlError(const char* what) {
 } // namespace
 
 SdlWindow::OpenResult SdlWindow::Open(const Options& options) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool named = asked != nullptr && *asked != '\0';
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!named && (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        return {nullptr, NoDisplay};
+    }
     // Each window holds a reference on the video subsystem; the last one to close releases it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return {nullptr, SdlError("no display to open a window on")};
+    }
+    // SDL falls back to drivers that draw nowhere (off screen, or no video at all) when there is
+    // no display; unless asked for by name they do not count as one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && (!named || name != asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return {nullptr, NoDisplay};
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

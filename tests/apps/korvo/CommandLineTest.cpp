@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +227,62 @@ TEST(KorvoCommand, ASyncTestThatCheckedNoFrameFails) {
     const Ran deep = RunKorvo(With(kDecided, {"--sync-test", "4"}));
     EXPECT_EQ(deep.exit, KorvoExit::Decided) << deep.err;
     EXPECT_THAT(deep.out, HasSubstr("frames back, all equal"));
+}
+
+} // namespace
+} // namespace Korvo3D
+
+namespace Korvo3D {
+namespace {
+
+// No display at all while it lives: the window must say so rather than open somewhere unseen.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            _saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~NoDisplay() {
+        for (const auto& [name, value] : _saved) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
+};
+
+TEST(KorvoWindow, WithNoDisplayAScreenshotFailsInOneLineAndAMatchIsPlayedHeadless) {
+    const NoDisplay none;
+    struct Run {
+        KorvoExit exit;
+        std::string out, err;
+    };
+    auto run = [](std::vector<std::string_view> arguments) {
+        auto parsed = ParseKorvoCommandLine(arguments, "/data");
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        std::ostringstream out;
+        std::ostringstream err;
+        const KorvoExit exit = RunWindow(*parsed.options, KORVO_SOURCE_DIR "/content", out, err);
+        return Run{exit, out.str(), err.str()};
+    };
+    const Run screenshot = run({"--screenshot", "/tmp/never-written.png", "--frames", "5"});
+    EXPECT_EQ(screenshot.exit, KorvoExit::Failed);
+    EXPECT_EQ(screenshot.err, "korvo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    EXPECT_FALSE(fs::exists("/tmp/never-written.png"));
+
+    const Run window = run({"--rounds", "1", "--round-time", "5"});
+    EXPECT_EQ(window.err,
+              "korvo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the "
+              "headless exhibition instead\n");
+    EXPECT_THAT(window.out, HasSubstr("result: "));
+    EXPECT_NE(window.exit, KorvoExit::Failed);
 }
 
 } // namespace
