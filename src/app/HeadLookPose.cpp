@@ -61,9 +61,11 @@ float HeadLookPose::GoalBend(float angle, float threshold, float multiplier, flo
 void HeadLookPose::Apply(const HeadLook& look, const Skeleton& skeleton, std::vector<ShownBone>& bones, Vector3 facing,
                          Vector3 target, float frameSeconds) {
     _segments.resize(look.segments.size());
-    if (frameSeconds <= 0 || bones.size() != skeleton.bones.size()) {
+    if (bones.size() != skeleton.bones.size()) {
         return;
     }
+    // A frame of no time (the host paused) holds the bend where it was, whatever the target does.
+    const bool held = frameSeconds <= 0;
     const Vector3 up{0, 1, 0};
     const Vector3 forward = Normalized(facing);
     for (std::size_t s = 0; s < look.segments.size(); ++s) {
@@ -85,7 +87,7 @@ void HeadLookPose::Apply(const HeadLook& look, const Skeleton& skeleton, std::ve
             return GoalBend(angle, authored.thresholdAngleDifference, authored.bendingMultiplier,
                             authored.maxAngleDifference, authored.maxBendingAngle);
         };
-        const float pace = std::clamp(frameSeconds * authored.responsiveness, 0.0f, 1.0f);
+        const float pace = held ? 0.0f : std::clamp(frameSeconds * authored.responsiveness, 0.0f, 1.0f);
         segment.angleH += (bend(h) - segment.angleH) * pace;
         segment.angleV += (bend(v) - segment.angleV) * pace;
         const Vector3 rightOfLook = Cross(up, forward);

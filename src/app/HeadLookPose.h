@@ -23,7 +23,7 @@ struct ShownBone {
 class HeadLookPose {
 public:
     // Bends `bones` for a fighter looking along `facing` (world, horizontal) at `target`, the
-    // smoothing paced by `frameSeconds`; a frame of 0 seconds changes nothing.
+    // smoothing paced by `frameSeconds`; a frame of 0 seconds holds the bend as it was.
     void Apply(const HeadLook& look, const Skeleton& skeleton, std::vector<ShownBone>& bones, Vector3 facing,
                Vector3 target, float frameSeconds);
 

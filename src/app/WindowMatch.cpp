@@ -47,7 +47,7 @@ WindowMatch::~WindowMatch() {
     _renderer.reset();
 }
 
-bool WindowMatch::PausedByFocus() const {
+bool WindowMatch::pausedByFocus() const {
     return _againstComputer && !_window->focused();
 }
 
@@ -76,26 +76,31 @@ WindowMatch::End WindowMatch::Play() {
     auto steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
     double lastFrame = clock.Now();
     bool wasPaused = false;
+    double ended = -1;
     while (true) {
         _window->PumpEvents();
         if (_window->closeRequested()) {
             return End::Closed;
         }
-        const bool paused = PausedByFocus();
+        const bool paused = pausedByFocus();
         if (paused != wasPaused && !paused) {
             // Coming back: the time away is not owed as steps.
             steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
         }
         wasPaused = paused;
         const int due = paused ? 0 : steps->TakeDueSteps();
-        for (int step = 0; step < due; ++step) {
+        for (int step = 0; step < due && ended < 0; ++step) {
             // Input is read right before each step: a key down before it acts in it.
             if (step > 0) {
                 _window->PumpEvents();
             }
             if (!_match->Step()) {
-                return _match->end() == HeadlessMatchEnd::Decided ? End::Decided : End::Undecided;
+                ended = clock.Now();
             }
+        }
+        // The last picture stays a few seconds before the window closes.
+        if (ended >= 0 && clock.Now() - ended > 3) {
+            return _match->end() == HeadlessMatchEnd::Decided ? End::Decided : End::Undecided;
         }
         const double now = clock.Now();
         Draw(paused ? 0.0f : static_cast<float>(now - lastFrame));

@@ -65,12 +65,14 @@ public:
     TrainingOverlay& overlay() { return _overlay; }
     const DrawList& drawList() const { return _list; }
 
+    // A match against the computer waits while the window is out of focus.
+    bool pausedByFocus() const;
+
     // How many steps a stalled frame may catch up.
     static constexpr int MaxCatchUpSteps = 4;
 
 private:
     WindowMatch() = default;
-    bool PausedByFocus() const;
 
     // The window goes last: the renderer's GL objects need its context.
     std::unique_ptr<SdlWindow> _window;

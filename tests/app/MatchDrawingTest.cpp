@@ -131,7 +131,7 @@ TEST(HeadLookPose, TheGoalBendFollowsTheThresholdMultiplierAndLimits) {
 }
 
 // A neck and a head, standing straight up, looking along +x at a target 60 degrees to the side.
-TEST(HeadLookPose, TwoBonesShareTheTurnAndAFrameOfNoTimeChangesNothing) {
+TEST(HeadLookPose, TwoBonesShareTheTurnAndAFrameOfNoTimeHoldsIt) {
     Skeleton skeleton;
     skeleton.bones = {{"chest", -1, {}, {}, Fix64(1), Fix64::One},
                       {"neck", 0, {}, {}, Fix64(1), Fix64::One},
@@ -159,6 +159,9 @@ TEST(HeadLookPose, TwoBonesShareTheTurnAndAFrameOfNoTimeChangesNothing) {
     EXPECT_NEAR(yawOf(bones[2].rotation), 42, 0.05f) << "the head the whole way";
     EXPECT_EQ(bones[0].rotation, rest[0].rotation) << "the chest is not in the chain";
     EXPECT_NEAR(bones[1].position.y, 1, 1e-5f) << "the neck turns about its joint";
+    std::vector<ShownBone> paused = rest;
+    pose.Apply(look, skeleton, paused, {1, 0, 0}, {0, 2, 10}, 0);
+    EXPECT_NEAR(yawOf(paused[2].rotation), 42, 0.05f) << "held while no time passes, wherever the target goes";
 
     look.effect = 0;
     bones = rest;

@@ -163,6 +163,33 @@ TEST_F(WindowDrawing, F1ShowsTheTrainingOverlayOverTheWindow) {
     EXPECT_NE(TrainingOverlay::MoveLine(1).find("P1 "), std::string::npos);
 }
 
+// Out of focus, a match against the computer waits; the computers' exhibition plays on.
+TEST(WindowFocus, LosingTheFocusPausesAMatchAgainstTheComputerOnly) {
+    struct Case {
+        bool player1Human, player2Human, paused;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        WindowMatchOptions options;
+        options.match = testing::GoldenMatchOptions();
+        options.match.player1Human = c.player1Human;
+        options.match.player2Human = c.player2Human;
+        auto opened = WindowMatch::Open(std::move(options));
+        ASSERT_TRUE(opened.match);
+        // The window manager's own events first (the focus a new window is given).
+        for (int i = 0; i < 5; ++i) {
+            opened.match->window().PumpEvents();
+            SDL_Delay(20);
+        }
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        lost.window.windowID = SDL_GetWindowID(opened.match->window().sdl());
+        SDL_PushEvent(&lost);
+        opened.match->window().PumpEvents();
+        EXPECT_EQ(opened.match->pausedByFocus(), c.paused) << c.player1Human << c.player2Human;
+    }
+}
+
 TEST_F(WindowDrawing, TheScreenshotIsAPngOfTheWindowsSize) {
     window->match().Step();
     const Picture picture = Drawn(1.0f / 60);
