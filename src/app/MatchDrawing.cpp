@@ -155,6 +155,16 @@ void MatchDrawing::AddStage(DrawList& list) const {
     const float halfWidth = (right - left) / 2 + 1;
     const float halfDepth = std::min(halfWidth, 9.0f);
 
+    // A stage whose scene is a ring gets one; any other is a room with padded walls at its ends.
+    const bool ring = stage == nullptr || stage->template_.path.find("ring") != std::string::npos;
+    if (!ring) {
+        Box(list, {centre, ground - 1.0f, 10}, {90, 1.0f, 60}, {0.52f, 0.36f, 0.22f, 1});       // wooden floor
+        Box(list, {centre, ground + 10, halfDepth + 8}, {90, 14, 1}, {0.45f, 0.22f, 0.18f, 1}); // brick wall
+        for (const float x : {left - 0.7f, right + 0.7f}) {
+            Box(list, {x, ground + 1.6f, 0}, {0.3f, 1.6f, halfDepth}, {0.15f, 0.28f, 0.5f, 1}); // wall pads
+        }
+        return;
+    }
     Box(list, {centre, ground - 3.0f, 20}, {90, 2.0f, 60}, {0.16f, 0.15f, 0.17f, 1}); // the hall's floor
     Box(list, {centre, ground - 0.8f, 0}, {halfWidth + 0.8f, 0.6f, halfDepth + 0.8f}, {0.2f, 0.22f, 0.36f, 1}); // apron
     Box(list, {centre, ground - 0.1f, 0}, {halfWidth, 0.1f, halfDepth}, {0.78f, 0.76f, 0.7f, 1}); // canvas
