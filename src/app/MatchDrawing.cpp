@@ -143,6 +143,25 @@ void MatchDrawing::AddCamera(DrawList& list) {
     if (list.camera.fieldOfView < 1) {
         list.camera.fieldOfView = 40;
     }
+    // A hit that shakes the camera jolts the picture (never the simulated camera), by up to a
+    // tenth of the shake's strength on x and y; the jolt of a frame is the same each time it is
+    // drawn.
+    for (int player : {1, 2}) {
+        const ControlsScript* fighter = Korvo::GetControlsScript(player);
+        if (fighter == nullptr || !fighter->shakeCamera || fighter->shakeCameraDensity <= FPLibrary::Fix64::Zero) {
+            continue;
+        }
+        const float strength = 0.1f * fighter->shakeCameraDensity.AsFloat();
+        auto jolt = [&](std::uint32_t salt) {
+            std::uint32_t h = static_cast<std::uint32_t>(Korvo::currentFrame) * 2654435761u ^ salt;
+            h ^= h >> 15;
+            h *= 2246822519u;
+            h ^= h >> 13;
+            return (static_cast<float>(h % 2001) / 1000.0f - 1) * strength;
+        };
+        list.camera.position.x += jolt(0x9e37u * static_cast<std::uint32_t>(player));
+        list.camera.position.y += jolt(0x7f4au * static_cast<std::uint32_t>(player));
+    }
 }
 
 void MatchDrawing::AddStage(DrawList& list) const {

@@ -67,6 +67,27 @@ TEST_F(MatchDrawingTest, EachBoxerIsDrawnWhereItsHitBoxesAreInItsCharactersColou
     EXPECT_EQ(list.shadows.size(), 2u);
 }
 
+TEST_F(MatchDrawingTest, AShakingHitJoltsThePictureWithinItsStrengthAndNotTheCamera) {
+    StartFight();
+    const std::uint64_t before = Digest();
+    drawing.Build(list, 0);
+    const Vector3 steady = list.camera.position;
+    EXPECT_EQ(steady, Korvo::cameraScript->position.ToVector());
+    P(2).shakeCamera = true;
+    P(2).shakeCameraDensity = Fix64(2);
+    drawing.Build(list, 0);
+    const Vector3 jolted = list.camera.position;
+    EXPECT_FALSE(jolted == steady);
+    EXPECT_LE(std::abs(jolted.x - steady.x), 0.2f);
+    EXPECT_LE(std::abs(jolted.y - steady.y), 0.2f);
+    EXPECT_EQ(jolted.z, steady.z);
+    drawing.Build(list, 0);
+    EXPECT_EQ(list.camera.position, jolted) << "the same frame jolts alike";
+    P(2).shakeCamera = false;
+    P(2).shakeCameraDensity = Fix64::Zero;
+    EXPECT_EQ(Digest(), before);
+}
+
 TEST_F(MatchDrawingTest, AMirrorMatchDressesTheSecondBoxerInAnotherColour) {
     StartFight("ada", "ada");
     const Color one = MatchDrawing::ColoursOf(1).main;
