@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace Korvo3D {
@@ -188,6 +190,24 @@ TEST(WindowFocus, LosingTheFocusPausesAMatchAgainstTheComputerOnly) {
         opened.match->window().PumpEvents();
         EXPECT_EQ(opened.match->pausedByFocus(), c.paused) << c.player1Human << c.player2Human;
     }
+}
+
+// The real-time loop steps the match as time passes, never ahead of it, until the window is
+// closed.
+TEST_F(WindowDrawing, TheFrameLoopStepsWithRealTimeUntilTheWindowCloses) {
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const WindowMatch::End end = window->Play();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    closer.join();
+    EXPECT_EQ(end, WindowMatch::End::Closed);
+    EXPECT_GT(window->match().frames(), 0);
+    EXPECT_LE(window->match().frames(), static_cast<std::int64_t>(seconds * 60) + 1) << "no step ahead of time";
 }
 
 TEST_F(WindowDrawing, TheScreenshotIsAPngOfTheWindowsSize) {
