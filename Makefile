@@ -40,9 +40,9 @@ determinism: deps
 fuzz: deps
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
-# Until the window exists the game plays its exhibition match headless: two computer boxers.
+# The game's window; with no display the program says so and plays the exhibition headless.
 run: build
-	build/$(PRESET)/apps/korvo/korvo --headless $(ARGS)
+	build/$(PRESET)/apps/korvo/korvo $(ARGS)
 
 bench: deps
 	cmake --preset release -DKORVO_BUILD_BENCH=ON

@@ -44,7 +44,10 @@ ALLOWED = [
     (r"fixedmath/FPRandom\.", r"float|double|genrand_res53|genrand_real|1000\.0f|2147483648\.0f|67108864\.0",
      "the generator's floating draws, for presentation; nothing simulated calls them"),
     (r"fighter/CameraScript\.", None,
-     "the battle camera is presentation: of its saved fields only the freeze flag feeds the simulation"),
+     "the battle camera steps in Fix64, but its authored options, its shots' targets and speeds are still host "
+     "floats, each converted exactly where it is read"),
+    (r"fighter/CameraFade\.cpp", r"Fixed\(const Color& color\)|FromFloat\(color\.[rgba]\)",
+     "the screen fade is presentation, stepped with the screens and never saved: its colours arrive as host floats"),
     (r"fighter/ControlsScript\.cpp", r"movement\.(position|fieldOfView|camSpeed)",
      "a camera shot's place, field of view and speed go to the camera, which is presentation"),
     (r"fighter/ControlsScript\.cpp", r"spawned->(position|rotation)",

@@ -3,14 +3,17 @@
 #include "ProgramOptions.h"
 
 #include "app/MatchEventLog.h"
+#include "app/WindowMatch.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
+#include "host/sdl/PngWriter.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace Korvo3D {
@@ -32,6 +35,8 @@ struct OptionRule {
     const char* notHeadless = nullptr;
     // Why a replay leaves no room for the option; null when it goes with one.
     const char* notWithReplay = nullptr;
+    // The screenshot plays the computers' exhibition, which leaves no room for the option.
+    bool notWithScreenshot = false;
 };
 
 struct DeclaredOption {
@@ -41,8 +46,13 @@ struct DeclaredOption {
 
 constexpr const char* kReplaySetUp = "a replay plays the set-up it was recorded with";
 
+constexpr const char* kAboutTheWindow = "it is about the window";
+
 constexpr const char* kExitStatus =
-    "exit status: 0 the match was decided (without --headless: the self-check passed),\n"
+    "without --headless a window opens: player 1 (WASD, J K U I) against the computer, or with\n"
+    "--two-players player 2 on the arrows and the numpad; with no display it plays headless instead\n"
+    "exit status: 0 the match was decided, the window closed or the screenshot written\n"
+    "             (--version: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
     "               a failed sync test), 2 a command line not understood,\n"
     "             3 the frame cap (or the end of the replay) stopped the match undecided";
@@ -52,11 +62,30 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
     namespace po = ProgramOptions;
     HeadlessMatchOptions& m = o.match;
     const OptionRule headless{Applies::Headless};
-    const OptionRule setUp{Applies::Headless, nullptr, kReplaySetUp};
+    const OptionRule setUp{Applies::Anywhere, nullptr, kReplaySetUp};
+    const OptionRule matchSetUp{Applies::Anywhere, nullptr, kReplaySetUp, true};
+    const OptionRule window{Applies::Window, kAboutTheWindow};
     using po::Into;
     return {
         {po::Text(app, "--data-dir", "DIR", "where the player's settings are kept", Into(o.dataDir)),
-         {Applies::Window, "a headless match keeps no settings"}},
+         {Applies::Window, "a headless match keeps no settings", nullptr, true}},
+        {po::Flag(app, "--version", "print the version, a self-check of the tables and where the settings are",
+                  o.version),
+         window},
+        {po::Flag(app, "--two-players", "two people at one keyboard (player 2: the arrows and the numpad)",
+                  o.twoPlayers),
+         {Applies::Window, kAboutTheWindow, nullptr, true}},
+        {po::Text(app, "--screenshot", "FILE.png",
+                  "play the computers' exhibition in a window and write its last frame as PNG",
+                  [&o](const std::string& value) { o.screenshot = fs::path(value); }),
+         window},
+        {po::WholeNumber(app, "--frames", "N", "frames the screenshot's exhibition plays; default: 600", 1,
+                         HeadlessMatchOptions::MaxFrameCap,
+                         [&o](std::int64_t v) {
+                             o.frames = v;
+                             o.match.frameCap = v;
+                         }),
+         {}},
         {po::Flag(app, "--headless", "play without a window: computer opponents, printing what happens", o.headless),
          {}},
         {po::Text(app, "--content", "DIR", "the content pack; default: the one installed with the game",
@@ -74,15 +103,15 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
          setUp},
         {po::WholeNumber(app, "--rounds", "N", "rounds of the match; default: the pack's", 1, FluxMatchSetup::MaxRounds,
                          Into(m.rounds)),
-         setUp},
+         matchSetUp},
         {po::WholeNumber(
              app, "--round-time", "SECONDS", "length of a round; default: the pack's", 1,
              FluxMatchSetup::MaxRoundTimerSeconds,
              [&m](std::int64_t v) { m.roundTimer = FPLibrary::Fix64(static_cast<int>(v)); }, " seconds"),
-         setUp},
+         matchSetUp},
         {po::Parsed(app, "--opponents", "KIND[,KIND]", kOpponentKindsHelp,
                     [&m](const std::string& value) { return ParseOpponentKinds(value, m.opponents); }),
-         setUp},
+         {Applies::Headless, nullptr, kReplaySetUp}},
         {po::Parsed(app, "--difficulty", "LEVEL[,LEVEL]", kDifficultyLevelsHelp,
                     [&m](const std::string& value) { return ParseDifficultyLevels(value, m.difficulty); }),
          setUp},
@@ -122,6 +151,12 @@ std::string CheckCombination(const KorvoCommandLine& options, const std::vector<
         }
         if (rule.notWithReplay != nullptr && !options.replay.empty()) {
             return name + " does not apply with --replay: " + rule.notWithReplay;
+        }
+        if (rule.notWithScreenshot && !options.screenshot.empty()) {
+            return name + " does not apply with --screenshot: it plays the computers' exhibition";
+        }
+        if (name == "--frames" && options.screenshot.empty()) {
+            return "--frames needs --screenshot";
         }
     }
     return {};
@@ -243,6 +278,68 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
         exit = KorvoExit::Failed;
     }
     return exit;
+}
+
+namespace {
+
+KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, std::ostream& out, std::ostream& err) {
+    // The frames are played as fast as they draw, each counted as a sixtieth of a second.
+    for (std::int64_t frame = 0; frame < options.frames; ++frame) {
+        if (!window.StepAndDraw(1.0f / 60) && frame + 1 < options.frames && window.window().closeRequested()) {
+            err << "korvo: the window was closed before the screenshot\n";
+            return KorvoExit::Failed;
+        }
+    }
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> pixels = window.renderer().ReadPixels(width, height);
+    if (const std::string error = WritePng(options.screenshot, width, height, pixels); !error.empty()) {
+        err << "korvo: " << error << '\n';
+        return KorvoExit::Failed;
+    }
+    out << "screenshot: " << options.screenshot.string() << " (" << width << "x" << height << ", frame "
+        << window.match().frames() << ")\n";
+    return KorvoExit::Decided;
+}
+
+} // namespace
+
+KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out, std::ostream& err) {
+    const bool screenshot = !options.screenshot.empty();
+    WindowMatchOptions window;
+    window.match = options.match;
+    // The computer boxes in the window: the rule-based opponent.
+    window.match.opponents = HeadlessOpponentKinds(HeadlessOpponents::Fuzzy);
+    window.match.contentDirectory = options.content.value_or(defaultContent);
+    if (screenshot) {
+        window.window.vsync = false;
+        window.match.frameCap = options.frames;
+    } else {
+        window.match.player1Human = true;
+        window.match.player2Human = options.twoPlayers;
+        window.match.opponentsThinkOnWorker = true;
+        // A stage of the pack at random (the choice is the set-up's, never the simulation's).
+        window.match.stageIndex = std::random_device()();
+        // Long enough for any match a person plays.
+        window.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
+    }
+    auto opened = WindowMatch::Open(std::move(window));
+    if (!opened.match) {
+        if (opened.noWindow && !screenshot) {
+            err << "korvo: " << opened.errors.front() << "; playing the headless exhibition instead\n";
+            options.headless = true;
+            return RunHeadlessMatch(options, defaultContent, out, err);
+        }
+        for (const std::string& error : opened.errors) {
+            err << "korvo: " << error << '\n';
+        }
+        return KorvoExit::Failed;
+    }
+    if (screenshot) {
+        return WriteScreenshot(*opened.match, options, out, err);
+    }
+    opened.match->Play();
+    return KorvoExit::Decided;
 }
 
 } // namespace Korvo3D

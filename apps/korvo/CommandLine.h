@@ -22,9 +22,10 @@ namespace Korvo3D {
 
 // What the program's exit status tells.
 enum class KorvoExit : int {
-    Decided = 0,   // the match was decided (or, without --headless, the self-check passed)
-    Failed = 1,    // an error: content, a replay or recording file, a replay ending elsewhere, a sync test
-    Usage = 2,     // the command line is not understood
+    Decided =
+        0,      // the match was decided, the window closed or the screenshot written (--version: the self-check passed)
+    Failed = 1, // an error: content, a replay or recording file, a replay ending elsewhere, a sync test
+    Usage = 2,  // the command line is not understood
     Undecided = 3, // the frame cap stopped the match, or its replay ended, before a decision
 };
 
@@ -33,8 +34,14 @@ std::string KorvoHelp();
 
 struct KorvoCommandLine {
     std::filesystem::path dataDir;
-    bool help = false; // --help: the usage, and nothing else
+    bool help = false;    // --help: the usage, and nothing else
+    bool version = false; // --version: the version, the self-check and where the settings are
     bool headless = false;
+    // The window: player 1 at the keyboard against the computer, or two players.
+    bool twoPlayers = false;
+    // Set: the computers' exhibition in a window for `frames` frames, the last one written here.
+    std::filesystem::path screenshot;
+    std::int64_t frames = 600;
     bool json = false;
     std::optional<std::filesystem::path> content;
     std::filesystem::path record;
@@ -55,5 +62,12 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
 // `err`; the pack is `defaultContent` unless the options name one. Returns the exit status.
 KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const std::filesystem::path& defaultContent, std::ostream& out,
                            std::ostream& err);
+
+// Without --headless: the match in a window until it is decided or the window is closed, or with
+// --screenshot the computers' exhibition for the frames asked and the last one written as PNG.
+// With no display (or no OpenGL 3.3) the window says so in one line on `err`; a screenshot then
+// fails, a match is played headless instead.
+KorvoExit RunWindow(KorvoCommandLine& options, const std::filesystem::path& defaultContent, std::ostream& out,
+                    std::ostream& err);
 
 } // namespace Korvo3D

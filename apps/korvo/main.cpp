@@ -1,6 +1,7 @@
-// The game program. Until the window exists, `korvo --headless` plays a match between two
-// computer opponents and prints what happens; without it the program prints its version, a
-// self-check of the fixed-point lookup tables and where the player's settings are kept.
+// The game program. `korvo` opens a window with a match, `korvo --screenshot FILE.png` writes a
+// frame of the computers' exhibition, `korvo --headless` plays a match between two computer
+// opponents and prints what happens, and `korvo --version` prints its version, a self-check of
+// the fixed-point lookup tables and where the player's settings are kept.
 
 #include "CommandLine.h"
 #include "fixedmath/Fix64.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     if (options->headless) {
         const auto exit = Korvo3D::RunHeadlessMatch(*options, DefaultContent(argv[0]), std::cout, std::cerr);
         return static_cast<int>(exit);
+    }
+    if (!options->version) {
+        return static_cast<int>(Korvo3D::RunWindow(*options, DefaultContent(argv[0]), std::cout, std::cerr));
     }
     std::printf("Korvo %s\n", KORVO_VERSION);
     const bool ok = SelfCheckTables();

@@ -257,6 +257,12 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Scene::SetCurrent(_scene.get());
     ResourceRegistry::SetCurrent(&_registry);
     _opponents = std::make_unique<StandardOpponentProvider>(_clock, options.seed, &HubFightersView::Of);
+    if (options.opponentsThinkOnWorker) {
+        _opponents->SetInferenceMode(InferenceMode::Worker);
+    }
+    if ((options.player1Human || options.player2Human) && options.inputDevice == nullptr) {
+        return {"a person plays, but no input device was given"};
+    }
     // The rule-based opponents are made only for a fuzzy engine; a player that is not fuzzy is
     // handed its own opponent once the game has begun.
     if (options.opponents.Any(HeadlessOpponents::Fuzzy)) {
@@ -268,6 +274,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     ErrorCollector collector(errors);
     KorvoServices services(_preferences);
     services.audio = options.audio != nullptr ? options.audio : &_audio;
+    services.inputDevice = options.inputDevice;
     services.opponents = _opponents.get();
     _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
     _hub->OnCreated();
@@ -275,8 +282,8 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Korvo::OnGameBegin.Add(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
     Korvo::OnGameEnds.Add(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));
     Korvo::gameMode = GameMode::VersusMode;
-    Korvo::SetCPU(1, true);
-    Korvo::SetCPU(2, true);
+    Korvo::SetCPU(1, !options.player1Human);
+    Korvo::SetCPU(2, !options.player2Human);
     Korvo::StartGame(Fix64::Zero);
     if (_syncTestFrames > 0) {
         _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);
@@ -311,8 +318,9 @@ std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& optio
     auto characterName = [](const CharacterInfo& character) { return character.characterName; };
     CharacterInfo* player1 = Choose(*_pack, config.characters, options.player1Character, 0, characterName);
     CharacterInfo* player2 = Choose(*_pack, config.characters, options.player2Character, 1, characterName);
+    const std::size_t stageIndex = options.stageIndex && !stages.empty() ? *options.stageIndex % stages.size() : 0;
     StageOptions* stage =
-        Choose(*_pack, stages, options.stage, 0, [](const StageOptions& chosen) { return chosen.stageName; });
+        Choose(*_pack, stages, options.stage, stageIndex, [](const StageOptions& chosen) { return chosen.stageName; });
     std::vector<std::string> errors;
     auto check = [&](const void* found, const std::string& wanted, const char* what, const std::string& ids) {
         if (found == nullptr) {

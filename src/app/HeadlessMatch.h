@@ -26,6 +26,7 @@
 namespace Korvo3D {
 
 class Audio;
+class InputDevice;
 class Korvo;
 struct CharacterInfo;
 struct GlobalInfo;
@@ -77,6 +78,9 @@ struct HeadlessMatchOptions {
     std::string player1Character;
     std::string player2Character;
     std::string stage;
+    // With no stage named: the pack's stage at this index (counted round the pack's stages)
+    // instead of the first; the window draws it at random.
+    std::optional<std::size_t> stageIndex;
     // Fixes the computer opponents' choices, and with them the whole match.
     std::int32_t seed = 1;
     // 0: as the pack configures.
@@ -99,15 +103,25 @@ struct HeadlessMatchOptions {
     // Frames of rollback and re-simulation per step for the sync test, at most
     // FluxSyncTest::MaxFrames; 0: off.
     int syncTestFrames = 0;
+    // The players a person plays at `inputDevice` (the window's match); the others are the
+    // computer's. A human player needs the device.
+    bool player1Human = false;
+    bool player2Human = false;
+    InputDevice* inputDevice = nullptr;
+    // The rule-based opponents think on a worker thread (a person's match in the window) instead
+    // of on the calling thread at fixed frames, which makes a match reproducible from its seed.
+    bool opponentsThinkOnWorker = false;
     // Where the match's music and sounds go (a real device's output, which must outlive the
     // match); none: the match's own recorder, which plays nothing.
     Audio* audio = nullptr;
 };
 
-// A whole game without a window: the scene and resources of a content pack, headless
-// preferences and audio, the hub, and computer opponents for both players driven by a manual
-// clock that moves exactly one step per fixed step, so a match is a function of its set-up and
-// seed. One match per thread at a time (the hub's state is per thread).
+// A whole game: the scene and resources of a content pack, headless preferences and (unless
+// given other) audio, the hub, and computer opponents driven by a manual clock that moves
+// exactly one step per fixed step, so a match between computers is a function of its set-up and
+// seed. The headless program runs it to the end; the window steps it in real time, with a person
+// at the keyboard for one or both players. One match per thread at a time (the hub's state is
+// per thread).
 //
 //   auto made = HeadlessMatch::Create(options);
 //   if (!made.match) { for (auto& e : made.errors) print(e); return; }

@@ -3,12 +3,132 @@
 #include "definitions/CameraMovement.h"
 #include "definitions/CameraOptions.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/StageOptions.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AuthoredRecord.h"
+#include "fighter/ControlsScript.h"
+#include "fixedmath/FPMath.h"
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPVector.h"
 
 namespace Korvo3D {
+
+using FPLibrary::Fix64;
+using FPLibrary::FPMath;
+using FPLibrary::FPQuaternion;
+using FPLibrary::FPVector;
+
+namespace {
+
+const CameraOptions& Options() {
+    static const std::shared_ptr<CameraOptions> unauthored;
+    return AuthoredRecord(Korvo::config != nullptr ? Korvo::config->cameraOptions : unauthored);
+}
+
+Fix64 Fixed(float value) {
+    return Fix64::FromFloat(value);
+}
+
+// Interpolation factors are limited to 0..1: a fast speed arrives, it never overshoots.
+Fix64 Factor(Fix64 t) {
+    return FPMath::Clamp(t, Fix64::Zero, Fix64::One);
+}
+
+// Closer than this (in quaternion dot product from 1) the rotation counts as arrived.
+const Fix64 ArrivedRotation = Fix64::FromRaw(64);
+
+} // namespace
+
+void CameraScript::ResetCam() {
+    const CameraOptions& options = Options();
+    position = FPVector::ToFPVector(options.initialDistance);
+    rotation = FPQuaternion::Euler(FPVector::ToFPVector(options.initialRotation));
+    fieldOfView = Fixed(options.initialFieldOfView);
+}
+
+bool CameraScript::SetUp() {
+    const ControlsScript* first = Korvo::GetControlsScript(1);
+    const ControlsScript* second = Korvo::GetControlsScript(2);
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
+    ResetCam();
+    standardDistance = FPVector::Distance(first->RootPosition(), second->RootPosition());
+    currentLookAtPosition = (first->RootPosition() + second->RootPosition()) / Fix64(2);
+    Korvo::simulated.freeCamera = false;
+    setUp = true;
+    return true;
+}
+
+void CameraScript::DoFixedUpdate() {
+    if (killCamMove || (!setUp && !SetUp())) {
+        return;
+    }
+    if (Korvo::simulated.freeCamera) {
+        GlideToShot();
+    } else {
+        Follow();
+    }
+}
+
+void CameraScript::GlideToShot() {
+    // A shot of the camera editor glides to its target; the other kinds hold the camera where
+    // it was while their own rig plays.
+    if (cinematic != nullptr && cinematic->cinematicType != CinematicType::CameraEditor) {
+        return;
+    }
+    const Fix64 t = Factor(Korvo::_fixedDeltaTime * Fixed(freeCameraSpeed) * Fix64::FromDouble(1.8));
+    fieldOfView = FPMath::Lerp(fieldOfView, Fixed(targetFieldOfView), t);
+    position = FPVector::Lerp(position, FPVector::ToFPVector(targetPosition), t);
+    rotation = FPQuaternion::Slerp(rotation, FPQuaternion::ToFPQuaternion(targetRotation), t);
+}
+
+void CameraScript::Follow() {
+    const ControlsScript* first = Korvo::GetControlsScript(1);
+    const ControlsScript* second = Korvo::GetControlsScript(2);
+    if (first == nullptr || second == nullptr) {
+        return;
+    }
+    const CameraOptions& options = Options();
+    const FPVector one = first->RootPosition();
+    const FPVector two = second->RootPosition();
+    const FPVector mid = (one + two) / Fix64(2);
+    const FPVector offset = FPVector::ToFPVector(options.initialDistance);
+    FPVector target(mid.x + offset.x, mid.y + offset.y, Fix64::Zero);
+    if (options.followJumpingCharacter) {
+        target.y += Fix64::Abs(one.y - two.y) * Fix64::Half;
+    }
+    if (Korvo::config != nullptr && Korvo::config->selectedStage != nullptr) {
+        // The camera stays over the stage: its edge is never framed from beyond it.
+        const StageOptions& stage = *Korvo::config->selectedStage;
+        const Fix64 margin(8);
+        const Fix64 left = stage._leftBoundary + margin;
+        const Fix64 right = stage._rightBoundary - margin;
+        target.x = left <= right ? FPMath::Clamp(target.x, left, right)
+                                 : (stage._leftBoundary + stage._rightBoundary) / Fix64(2);
+    }
+    target.z = FPMath::Clamp(offset.z - FPVector::Distance(one, two) + standardDistance, -Fixed(options.maxZoom),
+                             -Fixed(options.minZoom));
+
+    const Fix64 dt = Korvo::_fixedDeltaTime;
+    const Fix64 move = Factor(dt * Fixed(movementSpeed));
+    fieldOfView = FPMath::Lerp(fieldOfView, Fixed(options.initialFieldOfView), move);
+    position = FPVector::Lerp(position, target, move);
+    const FPQuaternion standard = FPQuaternion::Euler(FPVector::ToFPVector(options.initialRotation));
+    rotation = FPQuaternion::Slerp(rotation, standard, Factor(dt * Fixed(options.movementSpeed)));
+    if (Fix64::One - Fix64::Abs(FPQuaternion::Dot(rotation, standard)) <= ArrivedRotation) {
+        rotation = standard;
+        Korvo::simulated.normalizedCam = true;
+    }
+    if (options.enableLookAt) {
+        const FPVector look = mid + FPVector::ToFPVector(options.rotationOffSet);
+        currentLookAtPosition = FPVector::Lerp(currentLookAtPosition, look, Factor(dt * Fixed(rotationSpeed)));
+        const FPVector forward = currentLookAtPosition - position;
+        if (forward.magnitude() > Fix64::Zero) {
+            rotation = FPQuaternion::LookRotation(forward, FPVector::up);
+        }
+    }
+}
 
 void CameraScript::MoveCameraToLocation(const Vector3& position, const Vector3& rotation, float fieldOfView,
                                         float speed, std::string_view owner) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fixedmath/FPQuaternion.h"
+#include "fixedmath/FPVector.h"
+#include "fixedmath/Fix64.h"
 #include "fixedmath/Quaternion.h"
 #include "fixedmath/Vector3.h"
 #include "host/Component.h"
@@ -28,6 +31,17 @@ struct CameraScriptState {
     Quaternion targetRotation;
     float targetFieldOfView = 0;
     float freeCameraSpeed = 0;
+    // The camera itself: its pose and field of view (vertical, degrees), in fixed point so that
+    // every machine frames the fight alike and a rollback puts the camera back exactly.
+    FPLibrary::FPVector position;
+    FPLibrary::FPQuaternion rotation = FPLibrary::FPQuaternion::identity;
+    FPLibrary::Fix64 fieldOfView;
+    // The smoothed point the camera turns to when it looks at the fighters.
+    FPLibrary::FPVector currentLookAtPosition;
+    // The fighters' distance when the camera first framed them: the zoom is measured from it.
+    FPLibrary::Fix64 standardDistance;
+    // The camera has found both fighters and taken its start pose.
+    bool setUp = false;
 };
 
 // The battle camera: one step per simulated frame, a reset at each new round, the kill-cam that
@@ -37,8 +51,11 @@ struct CameraScriptState {
 // gives it back to them. Drawing the shot is the host camera's; this keeps what it needs.
 class CameraScript : public Component, public CameraScriptState {
 public:
-    virtual void DoFixedUpdate() {}
-    virtual void ResetCam() {}
+    // One step: nothing while killed; gliding to the shot's target while a shot holds the
+    // camera; otherwise framing both fighters.
+    virtual void DoFixedUpdate();
+    // The round's start pose: the configured offset, rotation and field of view.
+    virtual void ResetCam();
 
     // Starts (or retargets) a shot for `owner`; the rotation is in Euler degrees.
     void MoveCameraToLocation(const Vector3& position, const Vector3& rotation, float fieldOfView, float speed,
@@ -66,6 +83,10 @@ public:
 
 private:
     void Take(std::string_view owner);
+    // Finds the fighters and takes the start pose; false while either is missing.
+    bool SetUp();
+    void Follow();
+    void GlideToShot();
 };
 
 } // namespace Korvo3D

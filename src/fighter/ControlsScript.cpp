@@ -517,6 +517,12 @@ void ControlsScript::StartCameraMovement(const CameraMovement& movement) {
     camera->TakeForCinematic(movement, owner);
 }
 
+void ControlsScript::ToggleHeadLook(bool on) {
+    if (myInfo != nullptr && myInfo->headLook != nullptr && myInfo->headLook->enabled) {
+        headLookOn = on;
+    }
+}
+
 bool ControlsScript::OwnsCamera() const {
     return Korvo::cameraScript != nullptr && _started && Korvo::cameraScript->GetCameraOwner() == sceneObject().name();
 }

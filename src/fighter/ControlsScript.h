@@ -72,6 +72,9 @@ public:
     ProjectileHits projectileHits;
     int playerNum = 0;
     HitReception hitReception;
+    // Whether the head turns to the opponent now (moves switch it off and on). Presentation:
+    // the drawing reads it, nothing simulated does, and no state keeps it.
+    bool headLookOn = true;
 
     // ---- Called by the hub and the frame loop ----
 
@@ -187,6 +190,7 @@ public:
     BasicMoveReference CurrentBasicMove() const override { return currentBasicMove; }
     void SetCurrentBasicMove(BasicMoveReference basicMove) override { currentBasicMove = basicMove; }
     bool IsTakingOff() const override;
+    void ToggleHeadLook(bool on) override;
     FPLibrary::Fix64 NormalizedDistance() const override { return normalizedDistance; }
     FPLibrary::Fix64 InputHeldDown(ButtonPress button) const override;
     const PlayingMove* StoredMove() const override { return GetStoredMove(); }

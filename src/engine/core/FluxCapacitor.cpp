@@ -2,6 +2,7 @@
 #include "host/Scene.h"
 
 #include "definitions/CharacterInfo.h"
+#include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
@@ -11,6 +12,7 @@
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxValidation.h"
 #include "engine/history/MrFusion.h"
+#include "fighter/CameraFade.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/PhysicsScript.h"
@@ -454,6 +456,9 @@ void FluxCapacitor::UpdateGUI(const InputEventsMap& player1PreviousInputs, const
                               std::optional<std::int8_t> player1SelectedOption,
                               const InputEventsMap& player2PreviousInputs, const InputEventsMap& player2CurrentInputs,
                               std::optional<std::int8_t> player2SelectedOption) {
+    if (CameraFade* fade = CameraFade::instance()) {
+        fade->DoFixedUpdate();
+    }
     const std::array<std::optional<std::int8_t>, 2> options{player1SelectedOption, player2SelectedOption};
     StepScreen(Korvo::battleGUI, options, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs,
                player2CurrentInputs);
@@ -599,7 +604,9 @@ void FluxCapacitor::NewRound() {
         Schedule<&FluxCapacitor::StartNewRound>(Fix64(2));
     } else {
         // The screen fades out to the round colour over the first half of the round fade.
-        Schedule<&FluxCapacitor::StartNewRound>(Korvo::config->gameGUI->roundFadeDuration / Fix64(2));
+        const GameGUI& gui = *Korvo::config->gameGUI;
+        CameraFade::StartAlphaFade(gui.roundFadeColor, false, gui.roundFadeDuration / Fix64(2), Fix64::Zero);
+        Schedule<&FluxCapacitor::StartNewRound>(gui.roundFadeDuration / Fix64(2));
     }
     if (Korvo::p1ControlsScript != nullptr && Korvo::p1ControlsScript->IsRunningChallenge()) {
         Korvo::p1ControlsScript->RestartChallenge();
@@ -617,6 +624,8 @@ void FluxCapacitor::StartNewRound() {
     }
     if (Korvo::config->roundOptions->resetPositions && Korvo::cameraScript != nullptr) {
         // The screen fades back in over the second half of the round fade.
+        const GameGUI& gui = *Korvo::config->gameGUI;
+        CameraFade::StartAlphaFade(gui.roundFadeColor, true, gui.roundFadeDuration / Fix64(2), Fix64::Zero);
         Korvo::cameraScript->ResetCam();
     }
     Korvo::simulated.lockInputs = true;

@@ -281,10 +281,16 @@ template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "targetRotation", s.targetRotation...);
     Visit(v, "targetFieldOfView", s.targetFieldOfView...);
     Visit(v, "freeCameraSpeed", s.freeCameraSpeed...);
+    Visit(v, "position", s.position...);
+    Visit(v, "rotation", s.rotation...);
+    Visit(v, "fieldOfView", s.fieldOfView...);
+    Visit(v, "currentLookAtPosition", s.currentLookAtPosition...);
+    Visit(v, "standardDistance", s.standardDistance...);
+    Visit(v, "setUp", s.setUp...);
 }
 // The controller's record is one field of the camera's and its own fields are walked here.
 KORVO_WALK_ACCOUNTS_FOR(CameraState, 2)
-KORVO_WALK_ACCOUNTS_FOR(CameraScriptState, 8)
+KORVO_WALK_ACCOUNTS_FOR(CameraScriptState, 14)
 
 // A projectile and its object are ones the host made (a rollback that fires again makes new
 // ones, and the first run's are gone by the time the two runs are compared): the list counts

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,8 +78,13 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
         {{"--headless", "--replay", "m.rpl", "--opponents", "scripted"}, setUp},
         {{"--headless", "--replay", "m.rpl", "--max-frames", "10"}, "a replay plays to its own end"},
         {{"--headless", "--replay", "m.rpl", "--record", "n.rpl"}, "a replay is a recording already"},
-        {{"--seed", "3"}, "--seed needs --headless"},
+        {{"--max-frames", "3"}, "--max-frames needs --headless"},
         {{"--json"}, "--json needs --headless"},
+        {{"--headless", "--screenshot", "s.png"}, "--screenshot does not apply with --headless"},
+        {{"--headless", "--two-players"}, "--two-players does not apply with --headless"},
+        {{"--frames", "3"}, "--frames needs --screenshot"},
+        {{"--screenshot", "s.png", "--two-players"}, "--two-players does not apply with --screenshot"},
+        {{"--screenshot", "s.png", "--frames", "0"}, "--frames: '0' is out of range (1 to 5184000)"},
         {{"--headless", "--data-dir", "d"}, "--data-dir does not apply with --headless"},
         {{"--headless", "--opponents", "smart"}, "--opponents: 'smart' is not an opponent (random, scripted or fuzzy"},
         {{"--headless", "--opponents", "fuzzy,"}, "--opponents: 'fuzzy,' is not an opponent"},
@@ -88,12 +95,21 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
         {{"--headless", "--seed"}, "--seed needs a value"},
         {{"--headless", "--no-such-option", "3"}, "unknown argument '--no-such-option'"},
         {{"--headless", "stray"}, "unknown argument 'stray'"},
+        {{"--headless", "--window"}, "unknown argument '--window'"},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.arguments);
         EXPECT_FALSE(parsed.options) << c.error;
         EXPECT_THAT(parsed.error, HasSubstr(c.error));
     }
+    const auto window = Parse({"--two-players", "--p1-character", "ada", "--stage", "gym", "--seed", "3"});
+    ASSERT_TRUE(window.options) << window.error;
+    EXPECT_TRUE(window.options->twoPlayers);
+    EXPECT_EQ(window.options->match.stage, "gym");
+    const auto screenshot = Parse({"--screenshot", "s.png", "--frames", "42", "--seed", "7"});
+    ASSERT_TRUE(screenshot.options) << screenshot.error;
+    EXPECT_EQ(screenshot.options->screenshot, "s.png");
+    EXPECT_EQ(screenshot.options->frames, 42);
     const auto replay = Parse({"--headless", "--replay", "m.rpl", "--sync-test", "8", "--json", "--content", "c"});
     ASSERT_TRUE(replay.options) << replay.error;
     EXPECT_EQ(replay.options->replay, "m.rpl");
@@ -260,6 +276,62 @@ TEST(KorvoCommand, ASyncTestThatCheckedNoFrameFails) {
     const Ran deep = RunKorvo(With(kDecided, {"--sync-test", "4"}));
     EXPECT_EQ(deep.exit, KorvoExit::Decided) << deep.err;
     EXPECT_THAT(deep.out, HasSubstr("frames back, all equal"));
+}
+
+} // namespace
+} // namespace Korvo3D
+
+namespace Korvo3D {
+namespace {
+
+// No display at all while it lives: the window must say so rather than open somewhere unseen.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            _saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~NoDisplay() {
+        for (const auto& [name, value] : _saved) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
+};
+
+TEST(KorvoWindow, WithNoDisplayAScreenshotFailsInOneLineAndAMatchIsPlayedHeadless) {
+    const NoDisplay none;
+    struct Run {
+        KorvoExit exit;
+        std::string out, err;
+    };
+    auto run = [](std::vector<std::string_view> arguments) {
+        auto parsed = ParseKorvoCommandLine(arguments, "/data");
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        std::ostringstream out;
+        std::ostringstream err;
+        const KorvoExit exit = RunWindow(*parsed.options, KORVO_SOURCE_DIR "/content", out, err);
+        return Run{exit, out.str(), err.str()};
+    };
+    const Run screenshot = run({"--screenshot", "/tmp/never-written.png", "--frames", "5"});
+    EXPECT_EQ(screenshot.exit, KorvoExit::Failed);
+    EXPECT_EQ(screenshot.err, "korvo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    EXPECT_FALSE(fs::exists("/tmp/never-written.png"));
+
+    const Run window = run({"--rounds", "1", "--round-time", "5"});
+    EXPECT_EQ(window.err,
+              "korvo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the "
+              "headless exhibition instead\n");
+    EXPECT_THAT(window.out, HasSubstr("result: "));
+    EXPECT_NE(window.exit, KorvoExit::Failed);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "app/WindowMatch.h"
+
+#include "host/FixedStepClock.h"
+#include "host/RealTimeClock.h"
+
+namespace Korvo3D {
+
+WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
+    std::unique_ptr<WindowMatch> made(new WindowMatch());
+    auto opened = SdlWindow::Open(options.window);
+    if (!opened.window) {
+        return {nullptr, {opened.error}, true};
+    }
+    made->_window = std::move(opened.window);
+    auto renderer = GlRenderer::Create();
+    if (!renderer.renderer) {
+        return {nullptr, {renderer.error}, true};
+    }
+    made->_renderer = std::move(renderer.renderer);
+    made->_imgui = std::make_unique<SdlImGui>(*made->_window);
+    made->_window->AddHandler(made->_imgui.get());
+    made->_window->AddHandler(&made->_overlay);
+    for (SdlEventHandler* handler : options.handlers) {
+        made->_window->AddHandler(handler);
+    }
+    HeadlessMatchOptions& match = options.match;
+    if ((match.player1Human || match.player2Human) && match.inputDevice == nullptr) {
+        match.inputDevice = &made->_keyboard;
+    }
+    made->_againstComputer = match.player1Human != match.player2Human;
+    auto built = HeadlessMatch::Create(std::move(match));
+    if (!built.match) {
+        return {nullptr, std::move(built.errors), false};
+    }
+    made->_match = std::move(built.match);
+    return {std::move(made), {}, false};
+}
+
+WindowMatch::~WindowMatch() {
+    // The match's hub goes before the window whose events and context it may still use.
+    _match.reset();
+    if (_window) {
+        _window->RemoveHandler(&_overlay);
+        _window->RemoveHandler(_imgui.get());
+    }
+    _imgui.reset();
+    _renderer.reset();
+}
+
+bool WindowMatch::pausedByFocus() const {
+    return _againstComputer && !_window->focused();
+}
+
+bool WindowMatch::StepAndDraw(float frameSeconds) {
+    _window->PumpEvents();
+    if (_window->closeRequested()) {
+        return false;
+    }
+    const bool running = _match->Step();
+    Draw(frameSeconds);
+    return running;
+}
+
+void WindowMatch::Draw(float frameSeconds) {
+    _drawing.Build(_list, frameSeconds);
+    _renderer->Draw(_list, _window->pixelWidth(), _window->pixelHeight());
+    if (_overlay.visible()) {
+        _imgui->BeginFrame();
+        _overlay.Draw(_list.camera);
+        _imgui->EndFrame();
+    }
+}
+
+WindowMatch::End WindowMatch::Play() {
+    const SteadyRealTimeClock clock;
+    auto steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
+    double lastFrame = clock.Now();
+    bool wasPaused = false;
+    double ended = -1;
+    while (true) {
+        _window->PumpEvents();
+        if (_window->closeRequested()) {
+            return End::Closed;
+        }
+        const bool paused = pausedByFocus();
+        if (paused != wasPaused && !paused) {
+            // Coming back: the time away is not owed as steps.
+            steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
+        }
+        wasPaused = paused;
+        const int due = paused ? 0 : steps->TakeDueSteps();
+        for (int step = 0; step < due && ended < 0; ++step) {
+            // Input is read right before each step: a key down before it acts in it.
+            if (step > 0) {
+                _window->PumpEvents();
+            }
+            if (!_match->Step()) {
+                ended = clock.Now();
+            }
+        }
+        // The last picture stays a few seconds before the window closes.
+        if (ended >= 0 && clock.Now() - ended > 3) {
+            return _match->end() == HeadlessMatchEnd::Decided ? End::Decided : End::Undecided;
+        }
+        const double now = clock.Now();
+        Draw(paused ? 0.0f : static_cast<float>(now - lastFrame));
+        lastFrame = now;
+        _window->Present();
+        if (paused) {
+            SDL_Delay(30);
+        }
+    }
+}
+
+} // namespace Korvo3D

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/HeadlessMatch.h"
+#include "app/MatchDrawing.h"
+#include "app/TrainingOverlay.h"
+#include "app/WindowKeyboard.h"
+#include "host/DrawList.h"
+#include "host/sdl/GlRenderer.h"
+#include "host/sdl/SdlImGui.h"
+#include "host/sdl/SdlWindow.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvo3D {
+
+class SdlEventHandler;
+
+struct WindowMatchOptions {
+    // The match; its human players read `match.inputDevice`, or the built-in keyboard when none
+    // is given.
+    HeadlessMatchOptions match;
+    SdlWindow::Options window;
+    // Told every window event, before the step that follows it.
+    std::vector<SdlEventHandler*> handlers;
+};
+
+// A match in a window: the window and its renderer, the match runner of the headless program,
+// and its drawing. Play() runs it in real time; the screenshot and the tests step and draw it
+// frame by frame.
+class WindowMatch {
+public:
+    struct OpenResult {
+        std::unique_ptr<WindowMatch> match; // none when the window or the match could not be made
+        std::vector<std::string> errors;
+        bool noWindow = false; // the window (not the match) failed: no display or no OpenGL 3.3
+    };
+    static OpenResult Open(WindowMatchOptions options);
+
+    WindowMatch(const WindowMatch&) = delete;
+    WindowMatch& operator=(const WindowMatch&) = delete;
+    ~WindowMatch();
+
+    enum class End { Closed, Decided, Undecided };
+    // The frame loop: 60 steps a second of real time, the window's events pumped right before
+    // each step and the frame drawn right after; a stall catches up a few steps, no more; while
+    // the window is out of focus a match against the computer waits. Until the match ends or
+    // the window is closed.
+    End Play();
+
+    // One frame as the loop makes it: the events, one step, then the drawing (`frameSeconds`
+    // paces what is only shown); false once the match has ended or the window was closed.
+    bool StepAndDraw(float frameSeconds);
+    // Builds the draw list of the match as it is and draws it, the training overlay over it
+    // when shown (on the window only: ReadPixels gives the picture without it).
+    void Draw(float frameSeconds);
+
+    HeadlessMatch& match() { return *_match; }
+    SdlWindow& window() { return *_window; }
+    GlRenderer& renderer() { return *_renderer; }
+    MatchDrawing& drawing() { return _drawing; }
+    TrainingOverlay& overlay() { return _overlay; }
+    const DrawList& drawList() const { return _list; }
+
+    // A match against the computer waits while the window is out of focus.
+    bool pausedByFocus() const;
+
+    // How many steps a stalled frame may catch up.
+    static constexpr int MaxCatchUpSteps = 4;
+
+private:
+    WindowMatch() = default;
+
+    // The window goes last: the renderer's GL objects need its context.
+    std::unique_ptr<SdlWindow> _window;
+    std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<SdlImGui> _imgui;
+    TrainingOverlay _overlay;
+    WindowKeyboard _keyboard;
+    std::unique_ptr<HeadlessMatch> _match;
+    MatchDrawing _drawing;
+    DrawList _list;
+    bool _againstComputer = false;
+};
+
+} // namespace Korvo3D
