@@ -3,6 +3,7 @@
 #include "fixedmath/Quaternion.h"
 #include "fixedmath/Vector3.h"
 #include "host/Component.h"
+#include "util/Handle.h"
 
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ struct CameraScriptState {
 // cinematic shots a fighter's move takes it for.
 // While a shot holds it (the hub's freeCamera) it stops following the fighters; releasing it
 // gives it back to them. Drawing the shot is the host camera's; this keeps what it needs.
-class CameraScript : public Component, public CameraScriptState {
+class CameraScript : public Component, public Handled, public CameraScriptState {
 public:
     virtual void DoFixedUpdate() {}
     virtual void ResetCam() {}

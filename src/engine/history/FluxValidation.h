@@ -6,7 +6,8 @@
 //   of their characters, with everything they hold and refer to) are as they were when the
 //   match started: a frame may change run-time values only, never a definition;
 // - the objects the match refers to by handle are alive where the frame loop relies on it (the
-//   fighters' projectiles, the trackers of spawned objects, the fighters and the camera).
+//   fighters' projectiles, the trackers of spawned objects, the fighters and the camera, and
+//   the object of every delayed action still waiting).
 // That the state walk covers every field of the state is checked when it compiles (see
 // FluxStatesFields.h).
 //

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
     MrFusion& ownTracker = spawned.AddComponent<MrFusion>();
     SceneObject& shot = world.scene.Create("shot");
     ProjectileMoveScript& projectile = shot.AddComponent<ProjectileMoveScript>();
+    struct Target : Handled {
+        void Run() {}
+    };
+    auto gone = std::make_unique<Target>();
+    const Action ofGone = Action::Of<&Target::Run>(gone.get());
+    gone.reset();
 
     struct Case {
         const char* what;
@@ -110,11 +117,14 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
              world.scene.Destroy(&shot);
          },
          "projectile 0 of player 1"},
+        {"a delayed action whose object is gone", [&] { Korvo::DelaySynchronizedAction(ofGone, 5); },
+         "the synchronized delayed action an unnamed action with 5 steps to go is aimed at an object that is gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         faults.clear();
         const auto objects = Korvo::instantiatedObjects;
+        const auto actions = Korvo::delayedSynchronizedActions;
         c.make();
         FluxValidation::AfterFrame();
         if (*c.fault == '\0') {
@@ -124,6 +134,7 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
             EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
         }
         Korvo::instantiatedObjects = objects;
+        Korvo::delayedSynchronizedActions = actions;
         P(1).projectiles.clear();
     }
 }
