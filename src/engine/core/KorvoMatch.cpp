@@ -324,6 +324,12 @@ void Korvo::ForgetMatch() {
         }
     }
     instantiatedObjects.clear();
+    for (const SceneObjectHandle& spare : spareObjects) {
+        if (SceneObject* object = spare.Get()) {
+            object->scene().Destroy(object);
+        }
+    }
+    spareObjects.clear();
     if (fluxCapacitor) {
         fluxCapacitor->ForgetFramesSoFar();
     }
