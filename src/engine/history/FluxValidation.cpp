@@ -231,6 +231,19 @@ void CheckHandles(std::int64_t frame) {
                  ") is not a component of it" + at());
         }
     }
+    // A spare is out of the match until a spawn takes it: hidden, and recorded nowhere.
+    for (const SceneObjectHandle& spare : Korvo::spareObjects) {
+        const SceneObject* object = spare.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        const bool recorded =
+            std::any_of(Korvo::instantiatedObjects.begin(), Korvo::instantiatedObjects.end(),
+                        [object](const InstantiatedSceneObject& record) { return record.sceneObject.Get() == object; });
+        if (object->activeSelf() || recorded) {
+            Fail("the spare spawned object " + object->name() + " is " + (recorded ? "recorded" : "shown") + at());
+        }
+    }
     if (Korvo::cameraScript != nullptr && Korvo::cameraScript->sceneObject().destroyed()) {
         Fail("the camera controller's object is destroyed" + at());
     }

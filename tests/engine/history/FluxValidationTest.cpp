@@ -117,6 +117,8 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
              world.scene.Destroy(&shot);
          },
          "projectile 0 of player 1"},
+        {"a spare that is shown", [&] { Korvo::spareObjects.push_back(other.handle()); },
+         "the spare spawned object other is shown"},
         {"a delayed action whose object is gone", [&] { Korvo::DelaySynchronizedAction(ofGone, 5); },
          "the synchronized delayed action an unnamed action with 5 steps to go is aimed at an object that is gone"},
     };
@@ -135,6 +137,7 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
         }
         Korvo::instantiatedObjects = objects;
         Korvo::delayedSynchronizedActions = actions;
+        Korvo::spareObjects.clear();
         P(1).projectiles.clear();
     }
 }
