@@ -118,7 +118,7 @@ MatchObjects CollectMatchObjects() {
 
 void ForgetActions(std::vector<DelayedAction>& actions, const MatchObjects& objects) {
     std::erase_if(actions, [&objects](const DelayedAction& entry) {
-        return IsMatchAction(entry.id.kind) || objects.Holds(entry.action.target());
+        return IsMatchAction(entry.id.kind) || !entry.action.HasTarget() || objects.Holds(entry.action.target());
     });
 }
 
