@@ -1,7 +1,9 @@
 #pragma once
 
-// Counts every heap allocation of the benchmark program (global operator new is replaced), so a
-// benchmark can report the allocations of its timed loop as a counter.
+// Reports the allocations of a benchmark's timed loop as a counter (the program's allocations
+// are counted by support/AllocationCount).
+
+#include "support/AllocationCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +11,7 @@
 
 namespace korvo_bench {
 
-uint64_t AllocationCount();
+using Korvo3D::testing::AllocationCount;
 
 // Reports the allocations made since construction, per iteration, as "allocs/iter".
 class AllocationScope {

@@ -40,8 +40,8 @@ struct RunningMatch {
 };
 
 // Reschedules itself every few steps, so the list is both counted down and changed.
-struct Rescheduling {
-    int steps;
+struct Rescheduling : Handled {
+    int steps = 0;
     void Run() { Korvo::DelaySynchronizedAction(Action::Of<&Rescheduling::Run>(this), steps); }
 };
 

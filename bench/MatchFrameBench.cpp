@@ -1,6 +1,6 @@
 // The cost of the match itself, frame by frame: one whole simulated frame while the boxers
-// fight (median and 99th percentile, allocations per frame), a rollback of 8, 15 and 29 frames,
-// and the resident memory of a half-hour match.
+// fight (median and 99th percentile, allocations per frame), a rollback of 1, 8, 15 and 29 frames
+// (and the load alone), and the resident memory of a half-hour match.
 
 #include "AllocationCounter.h"
 #include "app/HeadlessMatch.h"
@@ -85,7 +85,8 @@ void BM_FightingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FightingFrame);
 
-// One load of the state `frames` back and the re-simulation of those frames, with their saves.
+// One load of the state `frames` back and the re-simulation of those frames, with their saves:
+// the whole rollback, its allocations, and its cost per frame simulated again.
 void BM_Rollback(benchmark::State& state) {
     QuietLog quiet;
     const int frames = static_cast<int>(state.range(0));
@@ -101,8 +102,30 @@ void BM_Rollback(benchmark::State& state) {
             }
         }
     }
+    state.counters["per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Rollback)->Arg(8)->Arg(15)->Arg(29)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rollback)->Arg(1)->Arg(8)->Arg(15)->Arg(29)->Unit(benchmark::kMicrosecond);
+
+// The load alone, the part of a rollback that does not grow with its depth: BM_Rollback less this
+// is the cost of the frames simulated again.
+void BM_RollbackLoad(benchmark::State& state) {
+    QuietLog quiet;
+    const int frames = static_cast<int>(state.range(0));
+    auto match = WarmedUp(frames);
+    FrameHistory& history = Korvo::fluxCapacitor->History();
+    const std::int64_t from = Korvo::currentFrame - frames;
+    {
+        korvo_bench::AllocationScope allocations(state);
+        for (auto _ : state) {
+            if (!history.LoadFrame(from)) {
+                state.SkipWithError("the history does not hold the frame");
+                break;
+            }
+        }
+    }
+}
+BENCHMARK(BM_RollbackLoad)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // One digest of the definitions a match plays with (the configuration, both characters and all
 // they hold, to the byte), as the development build's frame check takes it every ten seconds.

@@ -6,6 +6,7 @@
 #include "fixedmath/Quaternion.h"
 #include "fixedmath/Vector3.h"
 #include "host/Component.h"
+#include "util/Handle.h"
 
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ struct CameraScriptState {
 // cinematic shots a fighter's move takes it for.
 // While a shot holds it (the hub's freeCamera) it stops following the fighters; releasing it
 // gives it back to them. Drawing the shot is the host camera's; this keeps what it needs.
-class CameraScript : public Component, public CameraScriptState {
+class CameraScript : public Component, public Handled, public CameraScriptState {
 public:
     // One step: nothing while killed; gliding to the shot's target while a shot holds the
     // camera; otherwise framing both fighters.

@@ -12,6 +12,7 @@
 #include "fighter/ProjectileHits.h"
 #include "host/Component.h"
 #include "input/InputEventsMap.h"
+#include "util/Handle.h"
 
 #include <memory>
 #include <span>
@@ -43,6 +44,7 @@ struct Quaternion;
 // It is what its components see of their fighter: the physics, the hit boxes, hit reception
 // and the move set each read and write it through their own small interface.
 class ControlsScript : public Component,
+                       public Handled,
                        public ControlsState,
                        public HitReceptionState,
                        public CharacterRunTime,

@@ -6,6 +6,7 @@
 #include "fighter/HitReceptionState.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
+#include "util/Handle.h"
 
 #include <memory>
 #include <span>
@@ -29,7 +30,7 @@ class PhysicsScript;
 // synchronised delayed actions, so a rollback replays them.
 //
 // The contact array is [hurt-box position, struck-region position, midpoint], possibly empty.
-class HitReception {
+class HitReception : public Handled {
 public:
     void Initialize(HitReceptionState& state, HitReceiver& receiver, PhysicsScript& physics, PhysicsMoveSet& moveSet);
 

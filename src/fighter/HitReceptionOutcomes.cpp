@@ -35,7 +35,6 @@ bool StruckLow(const HitBox* region) {
 Fix64 Seconds(int frames) {
     return Fix64(frames) / Fix64(Korvo::fps);
 }
-const char* const kBlockingHint = " Make sure you have it set on Character -> Basic Moves -> Blocking Animations";
 const char* const kHitReactionsHint = " animation not found! Make sure you have it set on Character -> Basic Moves -> "
                                       "Hit Reactions";
 
@@ -175,13 +174,16 @@ void HitReception::GetHitBlocking(const Hit& hit, int remainingFrames, std::span
     if (_receiver->CurrentState() == PossibleStates::Stand) {
         const bool low = StruckLow(struckRegion) && HasClip(moves.blockingLowHit);
         ChooseStillReaction(hit, low ? moves.blockingLowHit : moves.blockingHighHit,
-                            std::string("Blocking High Hit animation not found!") + kBlockingHint);
+                            "Blocking High Hit animation not found! Make sure you have it set on Character -> Basic "
+                            "Moves -> Blocking Animations");
     } else if (IsCrouching()) {
         ChooseStillReaction(hit, moves.blockingCrouchingHit,
-                            std::string("Blocking Crouching Hit animation not found!") + kBlockingHint);
+                            "Blocking Crouching Hit animation not found! Make sure you have it set on Character -> "
+                            "Basic Moves -> Blocking Animations");
     } else {
         ChooseStillReaction(hit, moves.blockingAirHit,
-                            std::string("Blocking Air Hit animation not found!") + kBlockingHint);
+                            "Blocking Air Hit animation not found! Make sure you have it set on Character -> Basic "
+                            "Moves -> Blocking Animations");
     }
     _state->hitAnimationSpeed = ReactionLength() / _state->stunTime;
     PlayStillReaction();

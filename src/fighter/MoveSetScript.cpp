@@ -160,6 +160,27 @@ bool MoveSetScript::LoadStance(CombatStances stance, Warnings warnings) {
     return true;
 }
 
+namespace {
+
+// Clips 2 to 6 that are authored go by the basic move's name and their number ("idle_2"); the
+// others, the first among them, by the basic move's name.
+bool HasNumberedClip(const BasicMoveInfo& basicMove, int clipNum) {
+    const ResourceRef* clips[] = {&basicMove.clip2, &basicMove.clip3, &basicMove.clip4, &basicMove.clip5,
+                                  &basicMove.clip6};
+    return clipNum >= 2 && clipNum <= 6 && !clips[clipNum - 2]->empty();
+}
+
+// Whether the name is GetAnimationString's for the clip, told without building that name.
+bool IsClipName(const BasicMoveInfo& basicMove, int clipNum, std::string_view name) {
+    if (!HasNumberedClip(basicMove, clipNum)) {
+        return name == basicMove.name;
+    }
+    return name.size() == basicMove.name.size() + 2 && name.starts_with(basicMove.name) &&
+           name[basicMove.name.size()] == '_' && name.back() == static_cast<char>('0' + clipNum);
+}
+
+} // namespace
+
 void MoveSetScript::FollowPlayingBasicMove() {
     if (hitBoxesScript == nullptr) {
         return;
@@ -176,7 +197,7 @@ void MoveSetScript::FollowPlayingBasicMove() {
 std::optional<std::size_t> MoveSetScript::MapIndexOf(const BasicMoveInfo& basicMove, std::string_view clipName) const {
     for (int n = 1; n <= 6; ++n) {
         const auto index = static_cast<std::size_t>(n - 1);
-        if (index < basicMove.animMap.size() && GetAnimationString(basicMove, n) == clipName) {
+        if (index < basicMove.animMap.size() && IsClipName(basicMove, n, clipName)) {
             return index;
         }
     }
@@ -660,8 +681,15 @@ void MoveSetScript::PlayBasicMove(const BasicMoveInfo& basicMove, const std::str
 }
 
 bool MoveSetScript::IsBasicMovePlaying(const BasicMoveInfo& basicMove) const {
+    // Asked every frame: the names are written into storage kept from call to call, not built anew.
+    thread_local std::string name;
     for (int n = 1; n <= 6; ++n) {
-        if (IsAnimationPlaying(GetAnimationString(basicMove, n))) {
+        name = basicMove.name;
+        if (HasNumberedClip(basicMove, n)) {
+            name += '_';
+            name += static_cast<char>('0' + n);
+        }
+        if (IsAnimationPlaying(name)) {
             return true;
         }
     }
@@ -669,9 +697,7 @@ bool MoveSetScript::IsBasicMovePlaying(const BasicMoveInfo& basicMove) const {
 }
 
 std::string MoveSetScript::GetAnimationString(const BasicMoveInfo& basicMove, int clipNum) const {
-    const ResourceRef* clips[] = {&basicMove.clip2, &basicMove.clip3, &basicMove.clip4, &basicMove.clip5,
-                                  &basicMove.clip6};
-    if (clipNum >= 2 && clipNum <= 6 && !clips[clipNum - 2]->empty()) {
+    if (HasNumberedClip(basicMove, clipNum)) {
         return basicMove.name + "_" + std::to_string(clipNum);
     }
     return basicMove.name;

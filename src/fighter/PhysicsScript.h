@@ -7,6 +7,7 @@
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
 #include "host/Component.h"
+#include "util/Handle.h"
 
 namespace Korvo3D {
 
@@ -27,7 +28,7 @@ struct PullIn;
 // The rollback state is the PhysicsState base. The links (controller, move set, physics data)
 // are wired once by Initialize and are not state. A physics without a controller (the hub's
 // plain fighter) stands on the ground and does nothing else.
-class PhysicsScript : public Component, public PhysicsState {
+class PhysicsScript : public Component, public Handled, public PhysicsState {
 public:
     PhysicsController* controlScript = nullptr;
     PhysicsMoveSet* moveSetScript = nullptr;

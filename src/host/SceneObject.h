@@ -75,6 +75,8 @@ public:
         return added;
     }
 
+    std::size_t componentCount() const { return _components.size(); }
+
     // The first component of that type (or derived from it), or null.
     template <class T> T* GetComponent() const {
         for (const auto& component : _components) {

@@ -9,9 +9,10 @@ namespace Korvo3D {
 template <class Signature> class Delegate;
 
 // A callback that is a plain value: a target object and a function, two pointers and nothing
-// owned. Copying it allocates nothing, so lists of callbacks (delayed actions, event listeners)
-// can be saved and restored with the game state. Two delegates are equal when they have the
-// same target and the same function, which is how scheduled callbacks are found again.
+// owned. Copying it allocates nothing, so lists of callbacks (event listeners) can be copied
+// freely. Two delegates are equal when they have the same target and the same function, which is
+// how a listener is found again. (Delayed actions, which snapshots bring back after their objects
+// may be gone, hold their object by handle instead: see Action.)
 //
 //   auto endRound = Delegate<void()>::Of<&FluxCapacitor::EndRound>(this);
 //   auto startFight = Delegate<void()>::Of<&Korvo::StartFight>();

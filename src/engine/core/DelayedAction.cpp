@@ -52,14 +52,15 @@ const KnownAction* Find(DelayedActionKind kind) {
 }
 
 // The player whose fighter holds the target: the controller, its hit reception or its physics.
-int PlayerOwning(const void* target) {
-    if (target == nullptr) {
+int PlayerOwning(Handle target) {
+    if (!target) {
         return 0;
     }
     for (int player = 1; player <= 2; ++player) {
         const ControlsScript* fighter = Korvo::GetControlsScript(player);
-        if (fighter != nullptr && (target == fighter || target == &fighter->hitReception ||
-                                   target == static_cast<const PhysicsScript*>(fighter->myPhysicsScript))) {
+        if (fighter != nullptr &&
+            (target == fighter->handle() || target == fighter->hitReception.handle() ||
+             (fighter->myPhysicsScript != nullptr && target == fighter->myPhysicsScript->handle()))) {
             return player;
         }
     }
@@ -77,7 +78,7 @@ DelayedActionId IdentifyDelayedAction(const Action& action) {
     if (found == std::end(kKnownActions)) {
         return {};
     }
-    return {found->kind, PlayerOwning(action.target())};
+    return {found->kind, PlayerOwning(action.targetHandle())};
 }
 
 std::string DescribeDelayedAction(const DelayedActionId& id) {
@@ -119,11 +120,11 @@ void CountDownDelayedActions(std::vector<DelayedAction>& actions) {
             continue;
         }
         // Removed before it runs, so whatever the action does to the list, this entry is gone
-        // and nothing else is removed in its place.
+        // and nothing else is removed in its place. One whose object is gone is dropped unrun.
         const Action action = entry.action;
         actions.erase(actions.begin() + i);
         if (action) {
-            action();
+            action.Run();
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "fixedmath/Fix64.h"
 #include "host/SceneObject.h"
 #include "input/InputEventsMap.h"
+#include "util/Handle.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,7 @@ struct FluxStates;
 //
 // Network play (received messages, rollback, pacing, synchronisation checks) lives in the
 // overridable operations marked as such; here they report a local game and do nothing.
-class FluxCapacitor {
+class FluxCapacitor : public Handled {
 public:
     static constexpr std::string_view PlayerIndexOutOfRangeMessage =
         "The Player Index is {0}, but it should be in the [{1}, {2}] range.";

@@ -51,6 +51,7 @@ thread_local AbstractInputController* Korvo::p2FuzzyAI = nullptr;
 thread_local std::vector<DelayedAction> Korvo::delayedLocalActions;
 thread_local std::vector<DelayedAction> Korvo::delayedSynchronizedActions;
 thread_local std::vector<InstantiatedSceneObject> Korvo::instantiatedObjects;
+thread_local std::vector<SceneObjectHandle> Korvo::spareObjects;
 thread_local StoryModeInfo Korvo::storyMode;
 thread_local std::vector<std::string> Korvo::unlockedCharactersInStoryMode;
 thread_local std::vector<std::string> Korvo::unlockedCharactersInVersusMode;
@@ -176,6 +177,7 @@ void Korvo::ResetState() {
     delayedLocalActions.clear();
     delayedSynchronizedActions.clear();
     instantiatedObjects.clear();
+    spareObjects.clear();
     storyMode = StoryModeInfo();
     unlockedCharactersInStoryMode.clear();
     unlockedCharactersInVersusMode.clear();

@@ -138,6 +138,10 @@ public:
     static thread_local std::vector<DelayedAction> delayedLocalActions;
     static thread_local std::vector<DelayedAction> delayedSynchronizedActions;
     static thread_local std::vector<InstantiatedSceneObject> instantiatedObjects;
+    // Spawned objects a load took out of the match that are made of nothing but their tracker
+    // (a hit spark): hidden, each stands in for the next instance of a template of its name that
+    // adds nothing either, so simulating frames again after a rollback spawns without allocating.
+    static thread_local std::vector<SceneObjectHandle> spareObjects;
     static thread_local StoryModeInfo storyMode;
     static thread_local std::vector<std::string> unlockedCharactersInStoryMode;
     static thread_local std::vector<std::string> unlockedCharactersInVersusMode;
@@ -390,6 +394,9 @@ public:
     // The spawned object's destruction frame becomes currentFrame (+ timer); nothing for an
     // object that was not spawned through the hub.
     static void DestroySceneObject(SceneObject* sceneObject, std::optional<std::int64_t> destroyTimer);
+    // Takes a spawned object out of the match that no saved state holds: kept hidden as a spare
+    // when it can stand in for a later spawn, destroyed otherwise.
+    static void SetAsideSpawned(SceneObject& spawned);
 
     // Puts every static back to its default, as in a process that never had a hub: the hub's
     // own, the simulation's random generator, the animation events and the input-mapping layer.

@@ -3,6 +3,7 @@
 
 #include "engine/core/Korvo.h"
 #include "engine/history/MrFusion.h"
+#include "host/ResourceRegistry.h"
 #include "host/Scene.h"
 
 #include <algorithm>
@@ -42,6 +43,36 @@ SceneObject& RecordSpawned(SceneObject& spawned, const Vector3& position, const 
     }
     Korvo::instantiatedObjects.emplace_back(spawned.handle(), tracker, Korvo::currentFrame, FrameAfter(destroyTimer));
     return spawned;
+}
+
+// A spawn that adds nothing to its object but the tracker; its instances differ in nothing the
+// spawn does not set.
+bool IsPlain(const SceneTemplate& sceneTemplate) {
+    return sceneTemplate.components.empty() && sceneTemplate.children.empty();
+}
+
+// A spare object standing in for a new instance of the template, or null.
+SceneObject* TakeSpare(const SceneTemplate& sceneTemplate) {
+    if (!IsPlain(sceneTemplate)) {
+        return nullptr;
+    }
+    auto& spares = Korvo::spareObjects;
+    for (auto spare = spares.begin(); spare != spares.end(); ++spare) {
+        SceneObject* object = spare->Get();
+        if (object != nullptr && object->name() == sceneTemplate.name) {
+            spares.erase(spare);
+            object->SetActive(sceneTemplate.active);
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// Made of nothing but its tracker, which has nothing to track, under the match root.
+bool CanBeSpare(const SceneObject& object) {
+    MrFusion* tracker = object.GetComponent<MrFusion>();
+    return object.parent() == Korvo::gameEngine && object.children().empty() && object.componentCount() == 1 &&
+           tracker != nullptr && tracker->korvoInterfaces().empty() && tracker->korvoBehaviours().empty();
 }
 
 } // namespace
@@ -102,7 +133,9 @@ SceneObject* Korvo::SpawnSceneObject(const SceneTemplate* sceneTemplate, const V
     if (sceneTemplate == nullptr) {
         return nullptr;
     }
-    return &RecordSpawned(Scene::Current()->Instantiate(*sceneTemplate, gameEngine), position, rotation, destroyTimer);
+    SceneObject* spare = TakeSpare(*sceneTemplate);
+    SceneObject& spawned = spare != nullptr ? *spare : Scene::Current()->Instantiate(*sceneTemplate, gameEngine);
+    return &RecordSpawned(spawned, position, rotation, destroyTimer);
 }
 
 SceneObject* Korvo::SpawnSceneObject(const ResourceRef& sceneTemplate, const Vector3& position,
@@ -110,11 +143,26 @@ SceneObject* Korvo::SpawnSceneObject(const ResourceRef& sceneTemplate, const Vec
     if (sceneTemplate.empty()) {
         return nullptr;
     }
-    const auto spawned = Scene::Current()->Instantiate(sceneTemplate, gameEngine);
-    if (!spawned) {
+    // The template is looked up here rather than by the scene, so that a spare can stand in.
+    const ResourceRegistry* registry = ResourceRegistry::Current();
+    if (registry == nullptr) {
+        Scene::Current()->Instantiate(sceneTemplate, gameEngine); // says what is missing
         return nullptr;
     }
-    return &RecordSpawned(*spawned.value, position, rotation, destroyTimer);
+    const auto loaded = registry->Load<SceneTemplate>(sceneTemplate);
+    if (!loaded) {
+        return nullptr;
+    }
+    return SpawnSceneObject(loaded.value.get(), position, rotation, destroyTimer);
+}
+
+void Korvo::SetAsideSpawned(SceneObject& spawned) {
+    if (!CanBeSpare(spawned)) {
+        spawned.scene().Destroy(&spawned);
+        return;
+    }
+    spawned.SetActive(false);
+    spareObjects.push_back(spawned.handle());
 }
 
 void Korvo::DestroySceneObject(SceneObject* sceneObject, std::optional<std::int64_t> destroyTimer) {

@@ -117,7 +117,7 @@ MatchObjects CollectMatchObjects() {
 
 void ForgetActions(std::vector<DelayedAction>& actions, const MatchObjects& objects) {
     std::erase_if(actions, [&objects](const DelayedAction& entry) {
-        return IsMatchAction(entry.id.kind) || objects.Holds(entry.action.target());
+        return IsMatchAction(entry.id.kind) || !entry.action.HasTarget() || objects.Holds(entry.action.target());
     });
 }
 
@@ -322,6 +322,12 @@ void Korvo::ForgetMatch() {
         }
     }
     instantiatedObjects.clear();
+    for (const SceneObjectHandle& spare : spareObjects) {
+        if (SceneObject* object = spare.Get()) {
+            object->scene().Destroy(object);
+        }
+    }
+    spareObjects.clear();
     if (fluxCapacitor) {
         fluxCapacitor->ForgetFramesSoFar();
     }

@@ -64,15 +64,27 @@ bool IsSaved(const std::vector<InstantiatedSceneObjectState>& saved, const Scene
 }
 
 // In place, so that a load allocates nothing once the hub's list has grown to the match's needs.
-void LoadInstantiatedObjects(const std::vector<InstantiatedSceneObjectState>& saved) {
-    for (const InstantiatedSceneObject& record : Korvo::instantiatedObjects) {
-        SceneObject* object = record.sceneObject.Get();
-        if (object != nullptr && !IsSaved(saved, object)) {
-            object->scene().Destroy(object);
-        }
-    }
+// Of the objects the state does not hold:
+// - one spawned since the loaded frame is in no state a rollback can load from here on: the hub
+//   may keep it as a spare for the frames simulated again;
+// - one whose life ended before the loaded frame is still held by the states of earlier frames:
+//   it stays, hidden, with its record, until no rollback can reach those frames any more
+//   (FluxCapacitor::ForgetSpentObjects). Saves leave it out as before.
+void LoadInstantiatedObjects(const std::vector<InstantiatedSceneObjectState>& saved, std::int64_t frame) {
     auto& records = Korvo::instantiatedObjects;
-    records.clear();
+    std::erase_if(records, [&saved, frame](const InstantiatedSceneObject& record) {
+        SceneObject* object = record.sceneObject.Get();
+        if (object == nullptr || IsSaved(saved, object)) {
+            return true;
+        }
+        if (record.creationFrame >= frame) {
+            Korvo::SetAsideSpawned(*object);
+            return true;
+        }
+        object->SetActive(false);
+        return false;
+    });
+    const std::size_t ended = records.size();
     for (const InstantiatedSceneObjectState& entry : saved) {
         SceneObject* object = entry.sceneObject.Get();
         if (object == nullptr) {
@@ -86,6 +98,8 @@ void LoadInstantiatedObjects(const std::vector<InstantiatedSceneObjectState>& sa
             entry.mrFusion->LoadState(entry.trackers);
         }
     }
+    // The state's own first, in its order.
+    std::rotate(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(ended), records.end());
 }
 
 void SaveGlobalState(GlobalState& global, std::int64_t frame) {
@@ -95,11 +109,11 @@ void SaveGlobalState(GlobalState& global, std::int64_t frame) {
     SaveInstantiatedObjects(global.instantiatedObjects, frame);
 }
 
-void LoadGlobalState(const GlobalState& global) {
+void LoadGlobalState(const GlobalState& global, std::int64_t frame) {
     Korvo::simulated = global;
     FPLibrary::FPRandom::instance().SetState(global.random);
     Korvo::delayedSynchronizedActions = global.delayedActions;
-    LoadInstantiatedObjects(global.instantiatedObjects);
+    LoadInstantiatedObjects(global.instantiatedObjects, frame);
 }
 
 void SaveCameraState(CameraState& camera) {
@@ -128,7 +142,7 @@ void FluxStateTracker::SaveGameState(FluxStates& into, std::int64_t frame) {
 
 void FluxStateTracker::LoadGameState(const FluxStates& state) {
     Korvo::currentFrame = state.networkFrame;
-    LoadGlobalState(state.global);
+    LoadGlobalState(state.global, state.networkFrame);
     LoadCameraState(state.camera);
     LoadCharacterState(state.player1, 1);
     LoadCharacterState(state.player2, 2);

@@ -232,9 +232,22 @@ void Fail(const std::string& fault) {
     std::abort();
 }
 
+// An action still waiting whose object is gone would be dropped unrun when its count ends: the
+// step it stands for is lost, and whatever left it behind is the fault.
+template <class At> void CheckActions(const std::vector<DelayedAction>& actions, const char* list, const At& at) {
+    for (const DelayedAction& entry : actions) {
+        if (!entry.action.HasTarget()) {
+            Fail(std::string("the ") + list + " delayed action " + DescribeDelayedAction(entry.id) + " with " +
+                 std::to_string(entry.steps) + " steps to go is aimed at an object that is gone" + at());
+        }
+    }
+}
+
 void CheckHandles(std::int64_t frame) {
     // Only a fault pays for the text.
     const auto at = [frame] { return " after frame " + std::to_string(frame); };
+    CheckActions(Korvo::delayedSynchronizedActions, "synchronized", at);
+    CheckActions(Korvo::delayedLocalActions, "local", at);
     for (int player = 1; player <= 2; ++player) {
         const ControlsScript* fighter = Korvo::GetControlsScript(player);
         if (fighter == nullptr) {
@@ -257,6 +270,19 @@ void CheckHandles(std::int64_t frame) {
         if (object != nullptr && record.mrFusion != nullptr && object->GetComponent<MrFusion>() != record.mrFusion) {
             Fail("the tracker of spawned object " + std::to_string(i) + " (" + object->name() +
                  ") is not a component of it" + at());
+        }
+    }
+    // A spare is out of the match until a spawn takes it: hidden, and recorded nowhere.
+    for (const SceneObjectHandle& spare : Korvo::spareObjects) {
+        const SceneObject* object = spare.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        const bool recorded =
+            std::any_of(Korvo::instantiatedObjects.begin(), Korvo::instantiatedObjects.end(),
+                        [object](const InstantiatedSceneObject& record) { return record.sceneObject.Get() == object; });
+        if (object->activeSelf() || recorded) {
+            Fail("the spare spawned object " + object->name() + " is " + (recorded ? "recorded" : "shown") + at());
         }
     }
     if (Korvo::cameraScript != nullptr && Korvo::cameraScript->sceneObject().destroyed()) {

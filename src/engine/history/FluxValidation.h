@@ -7,7 +7,9 @@
 //   are as they were when the match started, to the byte: a frame may change the match's own
 //   state only, never a definition;
 // - the objects the match refers to by handle are alive where the frame loop relies on it (the
-//   fighters' projectiles, the trackers of spawned objects, the fighters and the camera).
+//   fighters' projectiles, the trackers of spawned objects, the fighters and the camera, and
+//   the object of every delayed action still waiting), and the spare spawned objects are out of
+//   the match (hidden and recorded nowhere).
 // That the state walk covers every field of the state is checked when it compiles (see
 // FluxStatesFields.h).
 //

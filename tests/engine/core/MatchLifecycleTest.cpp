@@ -7,6 +7,8 @@
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "engine/history/FluxSyncTest.h"
+#include "engine/history/FluxValidation.h"
+#include "fighter/CameraScript.h"
 #include "host/SceneTemplate.h"
 
 #include <algorithm>
@@ -247,6 +249,57 @@ TEST_F(MatchLifecycleTest, LeavingAMatchDropsWhatIsItsAndKeepsWhatIsNot) {
     Korvo::FireTimeOver();
     world.Step(4);
     EXPECT_EQ(outsiderRuns, 3);
+}
+
+// A state saved in a match and loaded after the match was left brings back the match's delayed
+// actions, aimed at fighters and a camera whose memory is freed (and may hold the next match's
+// fighters by then). None of them runs: each is dropped when its count ends, and the frame
+// checks name every one of them while it waits.
+TEST_F(MatchLifecycleTest, ActionsBroughtBackAfterTheirMatchIsLeftAreDroppedUnrun) {
+    StartFight();
+    Korvo::DelaySynchronizedAction(Action::Of<&HitReception::ResetHit>(&P(1).hitReception), 2);
+    Korvo::DelaySynchronizedAction(Action::Of<&PhysicsScript::ResetLanding>(P(1).myPhysicsScript), 2);
+    Korvo::DelaySynchronizedAction(Action::Of<&ControlsScript::RefillLife>(&P(2)), 2);
+    Korvo::DelaySynchronizedAction(Action::Of<&CameraScript::RestoreSpeed>(Korvo::cameraScript), 2);
+    FluxStates saved;
+    FluxStateTracker::SaveGameState(saved, Korvo::currentFrame);
+    const std::vector<DelayedAction> stale(saved.global.delayedActions.end() - 4, saved.global.delayedActions.end());
+
+    Korvo::EndGame();
+    world.scene.CollectDestroyed(); // the fighters and the camera are freed
+    StartFight();
+    std::vector<std::string> faults;
+    FluxValidation::SetFailureHandler([&faults](const std::string& fault) { faults.push_back(fault); });
+    Korvo::delayedSynchronizedActions = saved.global.delayedActions; // as a load writes them back
+
+    for (const DelayedAction& entry : stale) {
+        SCOPED_TRACE(DescribeDelayedAction(entry.id));
+        EXPECT_FALSE(entry.action.HasTarget());
+        EXPECT_EQ(entry.action.target(), nullptr);
+    }
+    EXPECT_FALSE(Korvo::FindDelaySynchronizedAction(Action::Of<&ControlsScript::RefillLife>(&P(2))))
+        << "the next match's boxer is another object, wherever it lives";
+    Step(3);
+    FluxValidation::SetFailureHandler(nullptr);
+    for (const DelayedAction& entry : stale) {
+        EXPECT_EQ(std::count(Korvo::delayedSynchronizedActions.begin(), Korvo::delayedSynchronizedActions.end(), entry),
+                  0)
+            << DescribeDelayedAction(entry.id) << " is counted down and dropped";
+    }
+    if (FluxValidation::Enabled) {
+        ASSERT_EQ(faults.size(), 4u) << "each stale action, after the one frame it still waits";
+        for (const char* named :
+             {"ResetHit of player 1", "ResetLanding of player 1", "RefillLife of player 2", "RestoreCameraSpeed"}) {
+            EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                                    [named](const std::string& fault) {
+                                        return fault.find(std::string("action ") + named + " with") !=
+                                                   std::string::npos &&
+                                               fault.find("aimed at an object that is gone") != std::string::npos;
+                                    }),
+                      1)
+                << named;
+        }
+    }
 }
 
 } // namespace

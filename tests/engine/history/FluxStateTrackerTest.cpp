@@ -106,12 +106,45 @@ TEST_F(FluxStateTrackerTest, ObjectsSpawnedAfterTheSaveGoAndHiddenOnesComeBackWh
     SceneObject& late = Spawn(Vector3{4, 5, 6});
 
     FluxStateTracker::LoadGameState(saved);
-    EXPECT_TRUE(late.destroyed());
+    EXPECT_FALSE(late.activeSelf());
     EXPECT_FALSE(early.destroyed());
     EXPECT_TRUE(early.activeSelf());
     EXPECT_EQ(early.position, (Vector3{1, 2, 3}));
     ASSERT_EQ(Korvo::instantiatedObjects.size(), 1u);
     EXPECT_EQ(Korvo::instantiatedObjects[0].sceneObject.Get(), &early);
+
+    // The late one, made of nothing but its tracker, is the next instance of its template: the
+    // frames simulated again spawn it without building another.
+    EXPECT_EQ(&Spawn(Vector3{7, 8, 9}), &late);
+    EXPECT_TRUE(late.activeSelf());
+    EXPECT_EQ(late.position, (Vector3{7, 8, 9}));
+    ASSERT_EQ(Korvo::instantiatedObjects.size(), 2u);
+    EXPECT_EQ(Korvo::instantiatedObjects[1].creationFrame, Korvo::currentFrame);
+    EXPECT_NE(&Spawn(Vector3{}), &late) << "a spare stands in once";
+}
+
+// An object whose life ended before the loaded frame is left out of that frame's state, but the
+// states of earlier frames hold it: a load keeps it, hidden, so a rollback further back brings it
+// back, as the sync test does after a rollback of one frame.
+TEST_F(FluxStateTrackerTest, AnObjectWhoseLifeEndedBeforeTheLoadedFrameComesBackFromAnEarlierOne) {
+    const FluxStates before = Save();
+    SceneObject& spark = *Korvo::SpawnSceneObject(&effect, Vector3{1, 2, 3}, Quaternion{}, 2);
+    ++Korvo::currentFrame;
+    const FluxStates alive = Save();
+    Korvo::currentFrame += 2;
+    const FluxStates ended = Save();
+    ASSERT_EQ(alive.global.instantiatedObjects.size(), 1u);
+    ASSERT_TRUE(ended.global.instantiatedObjects.empty());
+
+    FluxStateTracker::LoadGameState(ended);
+    EXPECT_FALSE(spark.destroyed());
+    EXPECT_FALSE(spark.activeSelf());
+    FluxStateTracker::LoadGameState(alive);
+    ASSERT_EQ(Korvo::instantiatedObjects.size(), 1u);
+    EXPECT_EQ(Korvo::instantiatedObjects[0].sceneObject.Get(), &spark);
+    EXPECT_EQ(FluxStatesDigest(Save()), FluxStatesDigest(alive));
+    FluxStateTracker::LoadGameState(before);
+    EXPECT_TRUE(Korvo::instantiatedObjects.empty());
 }
 
 TEST_F(FluxStateTrackerTest, LocalDelayedActionsQueuedAfterTheSaveStaySynchronizedOnesDoNot) {

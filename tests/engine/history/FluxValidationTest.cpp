@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
     MrFusion& ownTracker = spawned.AddComponent<MrFusion>();
     SceneObject& shot = world.scene.Create("shot");
     ProjectileMoveScript& projectile = shot.AddComponent<ProjectileMoveScript>();
+    struct Target : Handled {
+        void Run() {}
+    };
+    auto gone = std::make_unique<Target>();
+    const Action ofGone = Action::Of<&Target::Run>(gone.get());
+    gone.reset();
 
     struct Case {
         const char* what;
@@ -114,11 +121,16 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
              world.scene.Destroy(&shot);
          },
          "projectile 0 of player 1"},
+        {"a spare that is shown", [&] { Korvo::spareObjects.push_back(other.handle()); },
+         "the spare spawned object other is shown"},
+        {"a delayed action whose object is gone", [&] { Korvo::DelaySynchronizedAction(ofGone, 5); },
+         "the synchronized delayed action an unnamed action with 5 steps to go is aimed at an object that is gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         faults.clear();
         const auto objects = Korvo::instantiatedObjects;
+        const auto actions = Korvo::delayedSynchronizedActions;
         c.make();
         FluxValidation::AfterFrame();
         if (*c.fault == '\0') {
@@ -128,6 +140,8 @@ TEST_F(FluxValidationTest, AnObjectTheMatchReliesOnThatIsGoneOrNotItsOwnIsReport
             EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
         }
         Korvo::instantiatedObjects = objects;
+        Korvo::delayedSynchronizedActions = actions;
+        Korvo::spareObjects.clear();
         P(1).projectiles.clear();
     }
 }

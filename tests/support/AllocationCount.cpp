@@ -1,14 +1,14 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<uint64_t> allocations{0};
+std::atomic<std::uint64_t> allocations{0};
 }
 
-uint64_t korvo_bench::AllocationCount() {
+std::uint64_t Korvo3D::testing::AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
