@@ -61,6 +61,9 @@ struct HeadlessMatchOptions {
     // Frames of rollback and re-simulation per step for the sync test, at most
     // FluxSyncTest::MaxFrames; 0: off.
     int syncTestFrames = 0;
+    // Called once the hub exists and before the game starts, with the hub's object and the
+    // match's set-up: where a network match puts in its session and frame loop.
+    std::function<std::vector<std::string>(SceneObject& hubObject, const FluxMatchSetup& setup)> prepareHub;
 };
 
 // A whole game without a window: the scene and resources of a content pack, headless

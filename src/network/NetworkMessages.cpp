@@ -122,7 +122,8 @@ std::optional<MessageDrop> GetEnvelope(Reader& reader, std::span<const std::uint
     std::uint8_t found = 0;
     reader.Get(found);
     if (found != static_cast<std::uint8_t>(NetworkMessageType::InputBuffer) &&
-        found != static_cast<std::uint8_t>(NetworkMessageType::Syncronization)) {
+        found != static_cast<std::uint8_t>(NetworkMessageType::Syncronization) &&
+        found != static_cast<std::uint8_t>(NetworkMessageType::StateDigest)) {
         return MessageDrop::UnknownType;
     }
     if (found != static_cast<std::uint8_t>(type)) {
@@ -337,6 +338,30 @@ Parsed<SynchronizationMessage> ParseSynchronizationMessage(std::span<const std::
         return Drop<SynchronizationMessage>(MessageDrop::FrameOutOfRange);
     }
     return Parsed<SynchronizationMessage>{std::move(message), MessageDrop::Empty};
+}
+
+std::vector<std::uint8_t> Serialize(const StateDigestMessage& message) {
+    std::vector<std::uint8_t> bytes;
+    Writer writer(bytes);
+    PutEnvelope(writer, NetworkMessageType::StateDigest, message.playerIndex, message.currentFrame);
+    writer.Put(message.digest);
+    return bytes;
+}
+
+Parsed<StateDigestMessage> ParseStateDigestMessage(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    Envelope envelope;
+    if (auto drop = GetEnvelope(reader, bytes, NetworkMessageType::StateDigest, envelope)) {
+        return Drop<StateDigestMessage>(*drop);
+    }
+    StateDigestMessage message{envelope.playerIndex, envelope.currentFrame, 0};
+    if (!reader.Get(message.digest)) {
+        return Drop<StateDigestMessage>(MessageDrop::Truncated);
+    }
+    if (reader.remaining() > 0) {
+        return Drop<StateDigestMessage>(MessageDrop::TrailingBytes);
+    }
+    return Parsed<StateDigestMessage>{message, MessageDrop::Empty};
 }
 
 std::optional<std::vector<std::uint8_t>> WrapSerializedMessage(std::span<const std::uint8_t> bytes) {

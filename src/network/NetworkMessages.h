@@ -24,6 +24,8 @@ enum class NetworkMessageType : std::uint8_t {
     RandomSeedSynchronization = 1, // never sent; ignored on receipt
     RandomSeedSynchronized = 2,    // never sent; ignored on receipt
     Syncronization = 3,
+    // The digest of the whole simulated state after a confirmed frame.
+    StateDigest = 4,
 };
 
 // Why a received message was dropped. Every drop changes nothing but its counter.
@@ -100,6 +102,13 @@ struct SynchronizationMessage {
     friend bool operator==(const SynchronizationMessage&, const SynchronizationMessage&) = default;
 };
 
+struct StateDigestMessage {
+    std::int32_t playerIndex = 0;
+    std::int64_t currentFrame = 0; // the confirmed frame whose resulting state is digested
+    std::uint64_t digest = 0;
+    friend bool operator==(const StateDigestMessage&, const StateDigestMessage&) = default;
+};
+
 template <class Message> struct Parsed {
     std::optional<Message> message;
     MessageDrop drop = MessageDrop::Empty; // meaningful only without a message
@@ -112,6 +121,9 @@ std::vector<std::uint8_t> Serialize(const SynchronizationMessage& message, const
 Parsed<InputBufferMessage> ParseInputBufferMessage(std::span<const std::uint8_t> bytes, const WireOptions& options);
 Parsed<SynchronizationMessage> ParseSynchronizationMessage(std::span<const std::uint8_t> bytes,
                                                            const WireOptions& options);
+
+std::vector<std::uint8_t> Serialize(const StateDigestMessage& message);
+Parsed<StateDigestMessage> ParseStateDigestMessage(std::span<const std::uint8_t> bytes);
 
 // The transport record around a message: a 16-bit length, then the bytes. None for a message
 // too long for its length field (it is never cut short).

@@ -1,0 +1,128 @@
+#include "app/NetworkMatch.h"
+
+#include "network/InMemoryLink.h"
+#include "network/NetworkFluxCapacitor.h"
+#include "support/DefaultPack.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+namespace Korvo3D {
+namespace {
+
+struct SideResult {
+    std::vector<std::string> errors;
+    std::string finalLine;
+    std::optional<std::uint64_t> digest;
+    DisconnectReason reason = DisconnectReason::None;
+    NetworkFluxCapacitor::Statistics statistics;
+};
+
+// Both sides of a match over an in-memory link, each on its own thread (the hub is per
+// thread), stepping in lockstep so that a step is the same 1/60 s of link time on both.
+struct LinkedMatch {
+    LinkFaults faults;
+    std::int64_t frames = 600;
+    std::int64_t timeoutMs = PeerSession::DefaultTimeoutMs;
+    // Raw messages one side's frame loop receives as if from its peer, at the given step.
+    std::function<void(NetworkFluxCapacitor& loop, std::int64_t step)> hostile;
+
+    std::array<SideResult, 2> Play() {
+        InMemoryLink link;
+        std::array<SideResult, 2> results;
+        std::barrier sync(2);
+        auto side = [&](int index) {
+            SideResult& result = results[static_cast<std::size_t>(index)];
+            NetworkMatchOptions options;
+            options.match.contentDirectory = testing::kDefaultPack;
+            options.match.seed = 11;
+            options.role = index == 0 ? NetworkState::Server : NetworkState::Client;
+            options.faults = faults;
+            options.faultSeed = 5;
+            options.frames = frames;
+            std::int64_t clock = 0;
+            auto made =
+                NetworkMatch::Create(options, index == 0 ? link.host() : link.client(), [&] { return clock++; });
+            result.errors = made.errors;
+            sync.arrive_and_wait();
+            if (!made.match) {
+                sync.arrive_and_drop();
+                return;
+            }
+            made.match->session().timeoutMs = timeoutMs;
+            const std::int64_t start = clock;
+            for (std::int64_t step = 0;; ++step) {
+                if (hostile && index == 1) {
+                    hostile(made.match->frameLoop(), step);
+                }
+                if (!made.match->Step(start + step * 1000 / 60)) {
+                    break;
+                }
+                sync.arrive_and_wait();
+            }
+            sync.arrive_and_drop();
+            result.finalLine = made.match->FinalLine();
+            result.digest = made.match->finalDigest();
+            result.reason = made.match->disconnectReason();
+            result.statistics = made.match->frameLoop().statistics();
+        };
+        std::thread host(side, 0);
+        std::thread client(side, 1);
+        host.join();
+        client.join();
+        return results;
+    }
+};
+
+void ExpectSameEnd(const std::array<SideResult, 2>& results) {
+    for (const SideResult& result : results) {
+        EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
+        EXPECT_TRUE(result.digest) << result.finalLine;
+        EXPECT_EQ(result.statistics.failedRollbacks, 0);
+    }
+    EXPECT_EQ(results[0].finalLine, results[1].finalLine);
+    EXPECT_EQ(results[0].digest, results[1].digest);
+}
+
+TEST(NetworkMatchTest, BothSidesEndInTheSameStateOverABadLink) {
+    struct Case {
+        const char* name;
+        LinkFaults faults;
+    };
+    const Case cases[] = {
+        {"perfect", {}},
+        {"delay and jitter", {50, 30, 0, 0, 0, {}}},
+        {"loss, duplication and reordering", {50, 10, 5, 5, 5, {}}},
+        {"heavy loss", {20, 20, 30, 10, 20, {}}},
+        {"partition that heals", {30, 0, 2, 0, 2, {{3000, 4500}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedMatch match;
+        match.faults = c.faults;
+        const auto results = match.Play();
+        ExpectSameEnd(results);
+        if (c.faults.lossPercent > 0) {
+            EXPECT_GT(results[0].statistics.rollbacks + results[1].statistics.rollbacks, 0);
+        }
+    }
+}
+
+TEST(NetworkMatchTest, APartitionThatNeverHealsEndsBothSidesTimedOut) {
+    LinkedMatch match;
+    match.faults.delayMs = 30;
+    match.faults.partitions = {{2000, std::numeric_limits<std::int64_t>::max()}};
+    match.frames = 1800;
+    match.timeoutMs = 2000;
+    for (const SideResult& result : match.Play()) {
+        EXPECT_FALSE(result.digest);
+        EXPECT_EQ(result.reason, DisconnectReason::TimedOut) << DisconnectReasonName(result.reason);
+        EXPECT_NE(result.finalLine.find("timed out"), std::string::npos) << result.finalLine;
+    }
+}
+
+} // namespace
+} // namespace Korvo3D
