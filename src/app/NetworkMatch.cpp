@@ -130,9 +130,14 @@ bool NetworkMatch::Step(std::int64_t nowMs) {
         }
         return true;
     }
-    // Played out: the peer still needs our input up to the last frame; stay until it has
-    // acknowledged it, or a second has passed.
-    if (loop.remotePlayerNextExpectedFrame() > _frames || ++_lingered > 60) {
+    // Played out: the peer may still need our input up to the last frame. Once its digest of
+    // the last frame has matched ours and everything we sent has left, both sides are done.
+    loop.ProcessReceivedNetworkMessages();
+    if (_lingerStartMs < 0) {
+        _lingerStartMs = nowMs;
+    }
+    if ((loop.lastAgreedFrame() >= _frames && _session->flushed()) || nowMs - _lingerStartMs > _session->timeoutMs) {
+        _session->Disconnect(DisconnectReason::Left);
         _over = true;
         return false;
     }

@@ -70,7 +70,7 @@ private:
     std::unique_ptr<HeadlessMatch> _match;
     PeerSession* _session = nullptr;
     std::int64_t _frames = 0;
-    std::int64_t _lingered = 0;
+    std::int64_t _lingerStartMs = -1;
     bool _over = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
+#include "engine/history/FluxGameHistory.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
@@ -189,6 +190,7 @@ void NetworkFluxCapacitor::CompareDigests(std::int64_t frame) {
         _session.Disconnect(DisconnectReason::Desynchronized);
         return;
     }
+    _lastAgreedFrame = std::max(_lastAgreedFrame, frame);
     _remoteDigests.erase(remote);
 }
 
@@ -208,6 +210,7 @@ void NetworkFluxCapacitor::WriteDesyncReport() const {
 }
 
 void NetworkFluxCapacitor::CheckOutgoingNetworkMessages(std::int64_t currentFrame) {
+    DigestConfirmedFrames();
     // At most one message per step, however far behind the frames are.
     const NetworkOptions& options = Options();
     if (options.inputMessageFrequency == NetworkInputMessageFrequency::EveryFrame) {
@@ -318,18 +321,41 @@ void NetworkFluxCapacitor::ForceDisconnection(std::string_view cause) {
 
 void NetworkFluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSynchronizedFrame) {
     FluxCapacitor::ApplyInputs(currentFrame, lastSynchronizedFrame);
-    // Only confirmed frames: a predicted one may still change and would raise false alarms.
-    if (currentFrame > lastSynchronizedFrame || currentFrame % DigestInterval != 0 ||
-        currentFrame <= _lastDigestFrame) {
-        return;
+    DigestConfirmedFrames();
+}
+
+// The digest of a frame is that of the state after it, the snapshot of the next frame. Only
+// confirmed frames count (a predicted one may still change and would raise false alarms), and a
+// frame whose prediction was right is confirmed without being simulated again: its snapshot is
+// taken from the history.
+void NetworkFluxCapacitor::DigestConfirmedFrames() {
+    const std::int64_t rollbackFrame = PlayerManager().GetFirstFrameWhereRollbackIsRequired();
+    const std::int64_t lastSynchronized =
+        rollbackFrame >= 0 ? rollbackFrame - 1 : PlayerManager().GetLastFrameWithConfirmedInput();
+    const auto* history = dynamic_cast<const FluxGameHistory*>(&History());
+    for (;;) {
+        const std::int64_t frame = _lastDigestFrame < 0 ? DigestInterval : _lastDigestFrame + DigestInterval;
+        if (frame > lastSynchronized || frame + 1 > Korvo::currentFrame) {
+            return;
+        }
+        std::uint64_t digest = 0;
+        const FluxStates* stored = nullptr;
+        if (frame + 1 == Korvo::currentFrame) {
+            FluxStates state;
+            FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
+            digest = FluxStatesDigest(state);
+        } else if (history != nullptr && history->TryGetState(frame + 1, stored) && stored != nullptr) {
+            digest = FluxStatesDigest(*stored);
+        } else {
+            // Trimmed away before it was confirmed: nothing to compare for this frame.
+            _lastDigestFrame = frame;
+            continue;
+        }
+        _lastDigestFrame = frame;
+        _localDigests[frame] = digest;
+        _session.SendReliableMessage(Serialize(StateDigestMessage{Korvo::GetLocalPlayer(), frame, digest}));
+        CompareDigests(frame);
     }
-    FluxStates state;
-    FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
-    const std::uint64_t digest = FluxStatesDigest(state);
-    _lastDigestFrame = currentFrame;
-    _localDigests[currentFrame] = digest;
-    _session.SendReliableMessage(Serialize(StateDigestMessage{Korvo::GetLocalPlayer(), currentFrame, digest}));
-    CompareDigests(currentFrame);
 }
 
 std::optional<std::uint64_t> NetworkFluxCapacitor::ConfirmedDigest(std::int64_t frame) const {

@@ -55,6 +55,8 @@ public:
     // The digest of the state after a confirmed frame that was a multiple of DigestInterval.
     std::optional<std::uint64_t> ConfirmedDigest(std::int64_t frame) const;
     std::int64_t lastDigestFrame() const { return _lastDigestFrame; }
+    // The last frame whose digest the peer's matched.
+    std::int64_t lastAgreedFrame() const { return _lastAgreedFrame; }
     const std::optional<Desynchronization>& desynchronization() const { return _desynchronization; }
     const Statistics& statistics() const { return _statistics; }
     WireOptions wireOptions() const;
@@ -66,6 +68,7 @@ private:
     void ProcessInputBufferMessage(const InputBufferMessage& message);
     void ProcessStateDigest(const StateDigestMessage& message);
     void CompareDigests(std::int64_t frame);
+    void DigestConfirmedFrames();
     void Drop(MessageDrop drop) { ++_statistics.drops[static_cast<std::size_t>(drop)]; }
     void WriteDesyncReport() const;
 
@@ -75,6 +78,7 @@ private:
     std::map<std::int64_t, std::uint64_t> _localDigests;
     std::map<std::int64_t, std::uint64_t> _remoteDigests;
     std::int64_t _lastDigestFrame = -1;
+    std::int64_t _lastAgreedFrame = -1;
     std::optional<Desynchronization> _desynchronization;
     Statistics _statistics;
 };
