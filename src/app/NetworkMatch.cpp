@@ -120,6 +120,13 @@ bool NetworkMatch::Step(std::int64_t nowMs) {
     if (!_session->connected()) {
         // What arrived before the end still counts: the peer's last digest names the frame.
         loop.ProcessReceivedNetworkMessages();
+        // A peer that stopped on a mismatch sent its digest first: play on the inputs both
+        // sides confirmed up to that frame, so this side names the same frame.
+        for (int step = 0; step < 10 * Korvo::fps && loop.AwaitsOwnDigest() && !loop.desynchronization(); ++step) {
+            if (!_match->Step()) {
+                break;
+            }
+        }
         _over = true;
         return false;
     }

@@ -35,7 +35,8 @@ std::int64_t NetworkFluxCapacitor::Statistics::dropped() const {
 }
 
 NetworkFluxCapacitor::NetworkFluxCapacitor(PeerSession& session, std::int64_t currentFrame, int maxHistoryLength)
-    : FluxCapacitor(currentFrame, maxHistoryLength), _session(session) {}
+    : FluxCapacitor(currentFrame, maxHistoryLength), _session(session), _localPlayer(session.IsServer() ? 1 : 2),
+      _remotePlayer(3 - _localPlayer) {}
 
 WireOptions NetworkFluxCapacitor::wireOptions() const {
     const NetworkOptions& options = Options();
@@ -118,13 +119,13 @@ void NetworkFluxCapacitor::ProcessReceivedNetworkMessages() {
 }
 
 void NetworkFluxCapacitor::ProcessInputBufferMessage(const InputBufferMessage& message) {
-    const int remote = Korvo::GetRemotePlayer();
+    const int remote = _remotePlayer;
     if (message.playerIndex != remote) {
         Drop(MessageDrop::WrongSender);
         return;
     }
     FluxPlayerManager& players = PlayerManager();
-    const FluxPlayerInputBuffer& local = players.GetPlayer(Korvo::GetLocalPlayer())->inputBuffer();
+    const FluxPlayerInputBuffer& local = players.GetPlayer(_localPlayer)->inputBuffer();
     FluxPlayerInputBuffer& buffer = players.GetPlayer(remote)->inputBuffer();
     // Nobody can acknowledge input that was never sent.
     if (message.nextExpectedFrame > local.FirstFrame() + local.Count()) {
@@ -164,7 +165,7 @@ void NetworkFluxCapacitor::ProcessInputBufferMessage(const InputBufferMessage& m
 }
 
 void NetworkFluxCapacitor::ProcessStateDigest(const StateDigestMessage& message) {
-    if (message.playerIndex != Korvo::GetRemotePlayer()) {
+    if (message.playerIndex != _remotePlayer) {
         Drop(MessageDrop::WrongSender);
         return;
     }
@@ -201,11 +202,11 @@ void NetworkFluxCapacitor::WriteDesyncReport() const {
     std::error_code error;
     std::filesystem::create_directories(reportDirectory, error);
     const auto path = reportDirectory / ("desync-frame-" + std::to_string(_desynchronization->frame) + "-player-" +
-                                         std::to_string(Korvo::GetLocalPlayer()) + ".txt");
+                                         std::to_string(_localPlayer) + ".txt");
     std::ofstream out(path);
     out << "Desynchronized after frame " << _desynchronization->frame << "\n"
-        << "player " << Korvo::GetLocalPlayer() << " digest " << Hex(_desynchronization->local) << "\n"
-        << "player " << Korvo::GetRemotePlayer() << " digest " << Hex(_desynchronization->remote) << "\n\n"
+        << "player " << _localPlayer << " digest " << Hex(_desynchronization->local) << "\n"
+        << "player " << _remotePlayer << " digest " << Hex(_desynchronization->remote) << "\n\n"
         << _debugInfo;
 }
 
@@ -218,7 +219,7 @@ void NetworkFluxCapacitor::CheckOutgoingNetworkMessages(std::int64_t currentFram
         return;
     }
     bool changed = false;
-    if (const int local = Korvo::GetLocalPlayer(); local >= 1) {
+    if (const int local = _localPlayer; local >= 1) {
         std::optional<FrameInput> previous;
         std::optional<FrameInput> current;
         changed = PlayerManager().TryGetInput(local, currentFrame - 1, previous) &&
@@ -231,7 +232,7 @@ void NetworkFluxCapacitor::CheckOutgoingNetworkMessages(std::int64_t currentFram
 }
 
 void NetworkFluxCapacitor::SendNetworkMessages() {
-    const int local = Korvo::GetLocalPlayer();
+    const int local = _localPlayer;
     FluxPlayer* player = PlayerManager().GetPlayer(local);
     if (player == nullptr) {
         return;
@@ -269,7 +270,7 @@ void NetworkFluxCapacitor::SendNetworkMessages() {
 }
 
 void NetworkFluxCapacitor::ReadInputs(std::int64_t frameDelay, bool allowRollbacks) {
-    const int local = Korvo::GetLocalPlayer();
+    const int local = _localPlayer;
     FluxPlayer* player = PlayerManager().GetPlayer(local);
     const std::int64_t before = player != nullptr ? player->inputBuffer().GetLastFrameWithConfirmedInput() : 0;
     FluxCapacitor::ReadInputs(frameDelay, allowRollbacks);
@@ -353,9 +354,13 @@ void NetworkFluxCapacitor::DigestConfirmedFrames() {
         }
         _lastDigestFrame = frame;
         _localDigests[frame] = digest;
-        _session.SendReliableMessage(Serialize(StateDigestMessage{Korvo::GetLocalPlayer(), frame, digest}));
+        _session.SendReliableMessage(Serialize(StateDigestMessage{_localPlayer, frame, digest}));
         CompareDigests(frame);
     }
+}
+
+bool NetworkFluxCapacitor::AwaitsOwnDigest() const {
+    return !_remoteDigests.empty() && _remoteDigests.rbegin()->first > _lastDigestFrame;
 }
 
 std::optional<std::uint64_t> NetworkFluxCapacitor::ConfirmedDigest(std::int64_t frame) const {

@@ -36,7 +36,8 @@ public:
         std::uint64_t remote = 0;
     };
 
-    // The hub's session service must be the session already: Initialize subscribes to it.
+    // The hub's session service must be the session already, connected: Initialize subscribes
+    // to it, and its side decides the local player (the host plays player 1).
     NetworkFluxCapacitor(PeerSession& session, std::int64_t currentFrame, int maxHistoryLength);
 
     bool IsNetworkGame() override;
@@ -57,6 +58,8 @@ public:
     std::int64_t lastDigestFrame() const { return _lastDigestFrame; }
     // The last frame whose digest the peer's matched.
     std::int64_t lastAgreedFrame() const { return _lastAgreedFrame; }
+    // The peer's digest of a frame has come that this side has not digested yet.
+    bool AwaitsOwnDigest() const;
     const std::optional<Desynchronization>& desynchronization() const { return _desynchronization; }
     const Statistics& statistics() const { return _statistics; }
     WireOptions wireOptions() const;
@@ -73,6 +76,9 @@ private:
     void WriteDesyncReport() const;
 
     PeerSession& _session;
+    // Fixed for the match, also once the session has ended.
+    int _localPlayer;
+    int _remotePlayer;
     std::vector<std::vector<std::uint8_t>> _receivedNetworkMessages;
     std::vector<FluxPlayerInputBuffer::ConfirmedInput> _outgoing;
     std::map<std::int64_t, std::uint64_t> _localDigests;

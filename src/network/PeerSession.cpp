@@ -106,6 +106,14 @@ void PeerSession::Disconnect(DisconnectReason reason) {
     _ended = true;
     _reason = reason;
     if (reason != DisconnectReason::TimedOut && reason != DisconnectReason::PeerLeft) {
+        // What must arrive (the last digest) leaves before the goodbye.
+        std::stable_sort(_pending.begin(), _pending.end(),
+                         [](const Pending& a, const Pending& b) { return a.order < b.order; });
+        for (const Pending& packet : _pending) {
+            if (packet.reliable) {
+                _transport.Send(packet.bytes, true);
+            }
+        }
         const std::uint8_t bye[] = {static_cast<std::uint8_t>(Kind::Bye), static_cast<std::uint8_t>(reason)};
         _transport.Send(bye, true);
     }

@@ -1,8 +1,12 @@
 #include "app/NetworkMatch.h"
 
+#include "definitions/CharacterInfo.h"
+#include "engine/core/Korvo.h"
+#include "fighter/ControlsScript.h"
 #include "network/InMemoryLink.h"
 #include "network/NetworkFluxCapacitor.h"
 #include "support/DefaultPack.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@ struct LinkedMatch {
     LinkFaults faults;
     std::int64_t frames = 600;
     std::int64_t timeoutMs = PeerSession::DefaultTimeoutMs;
+    std::filesystem::path reportDirectory;
     // Raw messages one side's frame loop receives as if from its peer, at the given step.
     std::function<void(NetworkFluxCapacitor& loop, std::int64_t step)> hostile;
 
@@ -43,6 +48,7 @@ struct LinkedMatch {
             options.faults = faults;
             options.faultSeed = 5;
             options.frames = frames;
+            options.reportDirectory = reportDirectory;
             std::int64_t clock = 0;
             auto made =
                 NetworkMatch::Create(options, index == 0 ? link.host() : link.client(), [&] { return clock++; });
@@ -121,6 +127,104 @@ TEST(NetworkMatchTest, APartitionThatNeverHealsEndsBothSidesTimedOut) {
         EXPECT_FALSE(result.digest);
         EXPECT_EQ(result.reason, DisconnectReason::TimedOut) << DisconnectReasonName(result.reason);
         EXPECT_NE(result.finalLine.find("timed out"), std::string::npos) << result.finalLine;
+    }
+}
+
+TEST(NetworkMatchTest, AStateThatPartsStopsBothSidesAtTheSameFrame) {
+    test_support::TempDirectory reports;
+    LinkedMatch match;
+    match.faults.delayMs = 30;
+    match.reportDirectory = reports.Path();
+    match.hostile = [](NetworkFluxCapacitor&, std::int64_t step) {
+        if (step == 200) {
+            Korvo::p1ControlsScript->myInfo->currentLifePoints -= FPLibrary::Fix64(1);
+        }
+    };
+    const auto results = match.Play();
+    for (const SideResult& result : results) {
+        EXPECT_FALSE(result.digest);
+        EXPECT_NE(result.finalLine.find("desynchronized after frame"), std::string::npos) << result.finalLine;
+    }
+    EXPECT_EQ(results[0].finalLine, results[1].finalLine);
+    std::size_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
+        written += entry.path().filename().string().starts_with("desync-frame-") ? 1 : 0;
+    }
+    EXPECT_EQ(written, 2u);
+}
+
+// Messages the client's frame loop receives as if from the host, none of which may change
+// anything: each is dropped and counted, and the match ends as it would have.
+TEST(NetworkMatchTest, AHostilePeerIsDroppedAndCounted) {
+    const WireOptions wire;
+    auto input = [&](std::int32_t player, std::int64_t ack, std::vector<FrameInputPair> entries) {
+        return Serialize(InputBufferMessage{player, 0, ack, std::move(entries)}, wire);
+    };
+    auto withCount = [&](std::int32_t count) {
+        auto bytes = input(1, 0, {});
+        for (int i = 0; i < 4; ++i) {
+            bytes[21 + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(count) >> (8 * i));
+        }
+        return bytes;
+    };
+    const FrameInput punch(NetworkButtonPress::Button1, FrameInput::NullSelectedOption);
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::uint8_t>(std::int64_t frame)> bytes;
+        MessageDrop drop;
+    };
+    const std::vector<Case> cases = {
+        {"sent as the client's own player",
+         [&](std::int64_t f) {
+             return input(2, 0, {{f + 1, punch}});
+         },
+         MessageDrop::WrongSender},
+        {"a count of 2^31 - 1", [&](std::int64_t) { return withCount(std::numeric_limits<std::int32_t>::max()); },
+         MessageDrop::EntryCount},
+        {"a gap of 2^62",
+         [&](std::int64_t f) {
+             return input(1, 0, {{f, punch}, {f + (std::int64_t{1} << 62), punch}});
+         },
+         MessageDrop::Gap},
+        {"frames far ahead",
+         [&](std::int64_t f) {
+             return input(1, 0, {{f + 20, punch}});
+         },
+         MessageDrop::Gap},
+        {"an acknowledgement of frames never sent", [&](std::int64_t f) { return input(1, f + 1000, {}); },
+         MessageDrop::FrameOutOfRange},
+        {"old frames again, with other input",
+         [&](std::int64_t f) {
+             return input(1, 0, {{f - 40, punch}, {f - 39, punch}});
+         },
+         MessageDrop::Stale},
+        {"a seed message",
+         [&](std::int64_t) {
+             return std::vector<std::uint8_t>{1, 1, 0, 0, 0};
+         },
+         MessageDrop::UnknownType},
+        {"cut short",
+         [&](std::int64_t) {
+             auto b = input(1, 0, {});
+             b.pop_back();
+             return b;
+         },
+         MessageDrop::Truncated},
+    };
+    LinkedMatch match;
+    match.faults = {30, 10, 5, 5, 5, {}};
+    match.hostile = [&](NetworkFluxCapacitor& loop, std::int64_t step) {
+        const std::int64_t frame = Korvo::currentFrame;
+        if (step >= 100 && step % 20 == 0 && static_cast<std::size_t>(step / 20 - 5) < cases.size()) {
+            const auto bytes = cases[static_cast<std::size_t>(step / 20 - 5)].bytes(frame);
+            loop.OnMessageReceived(bytes);
+        }
+    };
+    const auto results = match.Play();
+    ExpectSameEnd(results);
+    for (const Case& c : cases) {
+        EXPECT_GE(results[1].statistics.drops[static_cast<std::size_t>(c.drop)], 1) << c.name;
     }
 }
 
