@@ -3,11 +3,11 @@
 set -euo pipefail
 
 # libclang-rt-14-dev: libFuzzer and clang's sanitizer runtimes, for the fuzz targets.
-# SDL2, SDL2_mixer and libepoxy: the window, its sound and OpenGL.
+# SDL2, SDL2_mixer and libepoxy: the window, its sound and OpenGL. ENet: network play.
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libsqlite3-dev
+    nlohmann-json3-dev libsqlite3-dev libenet-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev
 )
 

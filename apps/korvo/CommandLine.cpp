@@ -24,6 +24,9 @@ const char* const KorvoUsage =
     "                        [--seed N] [--rounds N] [--round-time SECONDS] [--opponents random|scripted]\n"
     "                        [--max-frames N] [--json] [--record FILE] [--sync-test N]\n"
     "       korvo --headless [--content DIR] --replay FILE [--json] [--sync-test N]\n"
+    "       korvo --headless (--host PORT | --join ADDRESS:PORT) [--net-delay MS] [--net-jitter MS]\n"
+    "                        [--net-loss PERCENT] [--net-duplicate PERCENT] [--net-reorder PERCENT]\n"
+    "                        [--net-frames N] and the match options above\n"
     "exit status: 0 the match was decided (without --headless: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
     "               a failed sync test), 2 a command line not understood,\n"
@@ -191,6 +194,10 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
         }
         if (arg == "--json") {
             options.json = true;
+        } else if (IsNetplayOption(arg) && i + 1 < arguments.size()) {
+            if (std::string error = ParseNetplayOption(arg, arguments[++i], options.netplay); !error.empty()) {
+                return {std::nullopt, error};
+            }
         } else if (!TakesValue(arg)) {
             return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
         } else if (i + 1 == arguments.size()) {
@@ -210,6 +217,10 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
                            std::ostream& err) {
     HeadlessMatchOptions& matchOptions = options.match;
     matchOptions.contentDirectory = options.content.value_or(defaultContent);
+    if (options.netplay.role) {
+        return RunNetplayMatch(options.netplay, std::move(matchOptions), options.dataDir, out, err) ? KorvoExit::Decided
+                                                                                                    : KorvoExit::Failed;
+    }
     // The recording's file is checked, and its scratch file made, before the match is played.
     FluxGameReplayWriter writer;
     if (std::string error; !options.record.empty() && !writer.Open(options.record, error)) {

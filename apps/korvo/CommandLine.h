@@ -3,6 +3,7 @@
 // The game program's command line and its headless run, apart from main() so that the tests
 // can run them.
 
+#include "Netplay.h"
 #include "app/HeadlessMatch.h"
 
 #include <filesystem>
@@ -33,6 +34,7 @@ struct KorvoCommandLine {
     std::filesystem::path record;
     std::filesystem::path replay;
     HeadlessMatchOptions match;
+    NetplayCommandLine netplay;
 };
 
 struct KorvoCommandLineParse {

@@ -177,9 +177,9 @@ std::string NetworkMatch::StatisticsText(std::int64_t elapsedMs) const {
     const auto& traffic = _session->traffic();
     const double seconds = std::max<std::int64_t>(1, elapsedMs) / 1000.0;
     std::string text = "round trip " + std::to_string(_session->GetLastPing()) + " ms, frame delay " +
-                       std::to_string(frameLoop().NetworkFrameDelay()) + ", rollbacks " +
-                       std::to_string(stats.rollbacks) + " (" + std::to_string(stats.rollbacks / seconds) +
-                       "/s), depth median " + std::to_string(Percentile(stats.rollbackDepths, 50)) + " p99 " +
+                       std::to_string(stats.frameDelay) + ", rollbacks " + std::to_string(stats.rollbacks) + " (" +
+                       std::to_string(stats.rollbacks / seconds) + "/s), depth median " +
+                       std::to_string(Percentile(stats.rollbackDepths, 50)) + " p99 " +
                        std::to_string(Percentile(stats.rollbackDepths, 99)) + ", failed rollbacks " +
                        std::to_string(stats.failedRollbacks) + "\nsent " + std::to_string(traffic.messagesSent) +
                        " messages, " + std::to_string(static_cast<std::int64_t>(traffic.bytesSent / seconds)) +

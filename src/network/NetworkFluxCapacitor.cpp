@@ -212,6 +212,9 @@ void NetworkFluxCapacitor::WriteDesyncReport() const {
 
 void NetworkFluxCapacitor::CheckOutgoingNetworkMessages(std::int64_t currentFrame) {
     DigestConfirmedFrames();
+    if (_session.connected()) {
+        _statistics.frameDelay = NetworkFrameDelay();
+    }
     // At most one message per step, however far behind the frames are.
     const NetworkOptions& options = Options();
     if (options.inputMessageFrequency == NetworkInputMessageFrequency::EveryFrame) {

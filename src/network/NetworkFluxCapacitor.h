@@ -24,7 +24,8 @@ public:
     struct Statistics {
         std::int64_t rollbacks = 0;
         std::int64_t failedRollbacks = 0;
-        std::int64_t pauses = 0;
+        // The frame delay of the last step played connected.
+        int frameDelay = 0;
         std::vector<std::int64_t> rollbackDepths;
         std::array<std::int64_t, MessageDropCount> drops{};
         std::int64_t dropped() const;
