@@ -60,22 +60,23 @@ int NetworkFluxCapacitor::GetOptimalFrameDelay() {
     return GetOptimalFrameDelay(_session.GetLastPing());
 }
 
-// ceiling(ping * 0.0005 / (1 / fps)) + 1 in fixed point, within the configured bounds: half the
-// round trip (in seconds) in frames, and one more.
 int NetworkFluxCapacitor::GetOptimalFrameDelay(int ping) {
     const NetworkOptions& options = Options();
-    const int low = std::max(0, options.minFrameDelay);
-    const int high = std::max(low, options.maxFrameDelay);
-    const int fps = Korvo::fps;
+    return OptimalFrameDelay(ping, Korvo::fps, options.minFrameDelay, options.maxFrameDelay);
+}
+
+// ceiling(ping * 0.0005 / (1 / fps)) + 1.
+int OptimalFrameDelay(std::int64_t pingMs, int fps, int minimum, int maximum) {
+    const int low = std::max(0, minimum);
+    const int high = std::max(low, maximum);
     if (fps <= 0) {
-        return low; // no frame rate to count frames in
+        return low;
     }
     // A round trip beyond a minute is as good as lost: the delay is the largest anyway.
-    const std::int64_t clampedPing = std::clamp<std::int64_t>(ping, 0, 60000);
-    const Fix64 half = Fix64(static_cast<int>(clampedPing)) * Fix64::FromRaw(2147483);
+    const auto ping = static_cast<int>(std::clamp<std::int64_t>(pingMs, 0, 60000));
+    const Fix64 half = Fix64(ping) * Fix64::FromRaw(2147483);
     const Fix64 frames = Fix64::Ceiling(half / (Fix64(1) / Fix64(fps)));
-    const std::int64_t delay = frames.AsLong() + 1;
-    return static_cast<int>(std::clamp<std::int64_t>(delay, low, high));
+    return static_cast<int>(std::clamp<std::int64_t>(frames.AsLong() + 1, low, high));
 }
 
 void NetworkFluxCapacitor::OnMessageReceived(MultiplayerAPI::Bytes bytes) {

@@ -13,6 +13,11 @@
 
 namespace Korvo3D {
 
+// The frames of input delay for a round trip: half the round trip in frames, rounded up, and
+// one more, within [minimum, maximum]; fixed-point arithmetic throughout. A negative round trip
+// counts as 0, no frame rate gives the minimum, and a maximum below the minimum is the minimum.
+int OptimalFrameDelay(std::int64_t pingMs, int fps, int minimum, int maximum);
+
 // The frame loop of a network match: exchanges the local player's confirmed input with the
 // peer, predicts the remote player by repeating its last known input, rolls back and simulates
 // again when a prediction was wrong, keeps the faster device from running away, and compares
