@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <mutex>
+#include <string>
 
 namespace Korvo3D {
 
@@ -38,15 +39,28 @@ EnetTransport::~EnetTransport() {
     }
 }
 
-EnetTransport::Opened EnetTransport::Host(const std::string& address, std::uint16_t port) {
+namespace {
+
+// ENet set up and the address resolved; why not otherwise.
+std::string EnetAddress(const std::string& address, std::uint16_t port, ENetAddress& into) {
     if (!InitializeEnet()) {
-        return {nullptr, "the network could not be set up (ENet)"};
+        return "the network could not be set up (ENet)";
     }
-    ENetAddress bind{};
-    if (enet_address_set_host(&bind, address.c_str()) != 0) {
-        return {nullptr, "'" + address + "' is not an address"};
+    into = ENetAddress{};
+    if (enet_address_set_host(&into, address.c_str()) != 0) {
+        return "'" + address + "' is not an address";
     }
-    bind.port = port;
+    into.port = port;
+    return {};
+}
+
+} // namespace
+
+EnetTransport::Opened EnetTransport::Host(const std::string& address, std::uint16_t port) {
+    ENetAddress bind;
+    if (std::string error = EnetAddress(address, port, bind); !error.empty()) {
+        return {nullptr, error};
+    }
     std::unique_ptr<EnetTransport> made(new EnetTransport());
     // Room for a second client only to refuse it properly.
     made->_state->host = enet_host_create(&bind, 2, Channels, 0, 0);
@@ -58,20 +72,14 @@ EnetTransport::Opened EnetTransport::Host(const std::string& address, std::uint1
 }
 
 EnetTransport::Opened EnetTransport::Join(const std::string& address, std::uint16_t port) {
-    if (!InitializeEnet()) {
-        return {nullptr, "the network could not be set up (ENet)"};
+    ENetAddress remote;
+    if (std::string error = EnetAddress(address, port, remote); !error.empty()) {
+        return {nullptr, error};
     }
-    ENetAddress remote{};
-    if (enet_address_set_host(&remote, address.c_str()) != 0) {
-        return {nullptr, "'" + address + "' is not an address"};
-    }
-    remote.port = port;
     std::unique_ptr<EnetTransport> made(new EnetTransport());
     made->_state->host = enet_host_create(nullptr, 1, Channels, 0, 0);
-    if (made->_state->host == nullptr) {
-        return {nullptr, "the network could not be set up (ENet host)"};
-    }
-    made->_state->peer = enet_host_connect(made->_state->host, &remote, Channels, 0);
+    made->_state->peer =
+        made->_state->host != nullptr ? enet_host_connect(made->_state->host, &remote, Channels, 0) : nullptr;
     if (made->_state->peer == nullptr) {
         return {nullptr, "cannot connect to " + address + ":" + std::to_string(port)};
     }
