@@ -5,7 +5,7 @@
 #include "fighter/ControlsScript.h"
 #include "network/InMemoryLink.h"
 #include "network/NetworkFluxCapacitor.h"
-#include "support/DefaultPack.h"
+#include "support/LinkedMatch.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,71 +17,8 @@
 namespace Korvo3D {
 namespace {
 
-struct SideResult {
-    std::vector<std::string> errors;
-    std::string finalLine;
-    std::optional<std::uint64_t> digest;
-    DisconnectReason reason = DisconnectReason::None;
-    NetworkFluxCapacitor::Statistics statistics;
-};
-
-// Both sides of a match over an in-memory link, each on its own thread (the hub is per
-// thread), stepping in lockstep so that a step is the same 1/60 s of link time on both.
-struct LinkedMatch {
-    LinkFaults faults;
-    std::int64_t frames = 600;
-    std::int64_t timeoutMs = PeerSession::DefaultTimeoutMs;
-    std::filesystem::path reportDirectory;
-    // Raw messages one side's frame loop receives as if from its peer, at the given step.
-    std::function<void(NetworkFluxCapacitor& loop, std::int64_t step)> hostile;
-
-    std::array<SideResult, 2> Play() {
-        InMemoryLink link;
-        std::array<SideResult, 2> results;
-        std::barrier sync(2);
-        auto side = [&](int index) {
-            SideResult& result = results[static_cast<std::size_t>(index)];
-            NetworkMatchOptions options;
-            options.match.contentDirectory = testing::kDefaultPack;
-            options.match.seed = 11;
-            options.role = index == 0 ? NetworkState::Server : NetworkState::Client;
-            options.faults = faults;
-            options.faultSeed = 5;
-            options.frames = frames;
-            options.reportDirectory = reportDirectory;
-            std::int64_t clock = 0;
-            auto made =
-                NetworkMatch::Create(options, index == 0 ? link.host() : link.client(), [&] { return clock++; });
-            result.errors = made.errors;
-            sync.arrive_and_wait();
-            if (!made.match) {
-                sync.arrive_and_drop();
-                return;
-            }
-            made.match->session().timeoutMs = timeoutMs;
-            const std::int64_t start = clock;
-            for (std::int64_t step = 0;; ++step) {
-                if (hostile && index == 1) {
-                    hostile(made.match->frameLoop(), step);
-                }
-                if (!made.match->Step(start + step * 1000 / 60)) {
-                    break;
-                }
-                sync.arrive_and_wait();
-            }
-            sync.arrive_and_drop();
-            result.finalLine = made.match->FinalLine();
-            result.digest = made.match->finalDigest();
-            result.reason = made.match->disconnectReason();
-            result.statistics = made.match->frameLoop().statistics();
-        };
-        std::thread host(side, 0);
-        std::thread client(side, 1);
-        host.join();
-        client.join();
-        return results;
-    }
-};
+using test_support::LinkedMatch;
+using test_support::SideResult;
 
 void ExpectSameEnd(const std::array<SideResult, 2>& results) {
     for (const SideResult& result : results) {
