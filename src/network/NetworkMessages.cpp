@@ -323,7 +323,10 @@ Parsed<SynchronizationMessage> ParseSynchronizationMessage(std::span<const std::
     }
     SynchronizationMessage message{envelope.playerIndex, envelope.currentFrame, {}};
     const bool full = options.desynchronizationRecovery;
-    const bool finite = GetPlayer(reader, message.state.p1, full) & GetPlayer(reader, message.state.p2, full);
+    // Both players are read whatever the first holds, so that the length is checked whole.
+    const bool firstFinite = GetPlayer(reader, message.state.p1, full);
+    const bool secondFinite = GetPlayer(reader, message.state.p2, full);
+    const bool finite = firstFinite && secondFinite;
     reader.Get(message.state.frame);
     if (reader.failed()) {
         return Drop<SynchronizationMessage>(MessageDrop::Truncated);
