@@ -26,7 +26,7 @@ const char* const KorvoUsage =
     "       korvo --headless [--content DIR] --replay FILE [--json] [--sync-test N]\n"
     "       korvo --headless (--host PORT | --join ADDRESS:PORT) [--net-delay MS] [--net-jitter MS]\n"
     "                        [--net-loss PERCENT] [--net-duplicate PERCENT] [--net-reorder PERCENT]\n"
-    "                        [--net-frames N] and the match options above\n"
+    "                        [--net-frames N] [--net-password TEXT] and the match options above\n"
     "exit status: 0 the match was decided (without --headless: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
     "               a failed sync test), 2 a command line not understood,\n"

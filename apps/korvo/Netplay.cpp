@@ -62,7 +62,7 @@ std::string ParsePercent(std::string_view name, std::string_view text, int& into
 
 bool IsNetplayOption(std::string_view name) {
     for (const char* option : {"--host", "--join", "--net-delay", "--net-jitter", "--net-loss", "--net-duplicate",
-                               "--net-reorder", "--net-frames"}) {
+                               "--net-reorder", "--net-frames", "--net-password"}) {
         if (name == option) {
             return true;
         }
@@ -92,6 +92,10 @@ std::string ParseNetplayOption(std::string_view name, std::string_view value, Ne
     }
     if (name == "--net-reorder") {
         return ParsePercent(name, value, netplay.faults.reorderPercent);
+    }
+    if (name == "--net-password") {
+        netplay.password = std::string(value);
+        return {};
     }
     if (name == "--net-frames") {
         std::string error = ParseAmount(name, value, HeadlessMatchOptions::MaxFrameCap, netplay.frames);
@@ -123,6 +127,7 @@ bool RunNetplayMatch(const NetplayCommandLine& netplay, HeadlessMatchOptions mat
     options.role = *netplay.role;
     options.faults = netplay.faults;
     options.frames = netplay.frames;
+    options.password = netplay.password;
     options.reportDirectory = reportDirectory;
     options.connectTimeoutMs = 30000;
     auto made = NetworkMatch::Create(std::move(options), transport, clock);

@@ -22,6 +22,8 @@ struct NetplayCommandLine {
     std::uint16_t port = 0;
     LinkFaults faults;
     std::int64_t frames = 1800;
+    // The match's password: the host refuses a client that gives another.
+    std::string password;
 };
 
 bool IsNetplayOption(std::string_view name);

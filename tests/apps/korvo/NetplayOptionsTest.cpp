@@ -10,8 +10,9 @@ namespace {
 
 TEST(NetplayOptions, HostAndJoinWithTheLinkFaults) {
     const std::vector<std::string_view> host = {
-        "--headless", "--host",          "7000", "--net-delay",   "50",  "--net-jitter", "5",  "--net-loss",
-        "5",          "--net-duplicate", "2",    "--net-reorder", "100", "--net-frames", "600"};
+        "--headless", "--host",       "7000", "--net-delay",     "50",  "--net-jitter",
+        "5",          "--net-loss",   "5",    "--net-duplicate", "2",   "--net-reorder",
+        "100",        "--net-frames", "600",  "--net-password",  "ring"};
     const auto parsed = ParseKorvoCommandLine(host, "/data");
     ASSERT_TRUE(parsed.options) << parsed.error;
     const NetplayCommandLine& netplay = parsed.options->netplay;
@@ -23,6 +24,7 @@ TEST(NetplayOptions, HostAndJoinWithTheLinkFaults) {
     EXPECT_EQ(netplay.faults.duplicatePercent, 2);
     EXPECT_EQ(netplay.faults.reorderPercent, 100);
     EXPECT_EQ(netplay.frames, 600);
+    EXPECT_EQ(netplay.password, "ring");
 
     const std::vector<std::string_view> join = {"--headless", "--join", "127.0.0.1:7000"};
     const auto joined = ParseKorvoCommandLine(join, "/data");
