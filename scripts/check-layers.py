@@ -4,7 +4,7 @@
 Each folder belongs to one layer; a file may include its own layer and the layers below it.
 Folders of one layer may include each other (engine and fighter meet through the hub).
 host/ holds the platform interfaces: every layer above it may include it. A backend
-(host/headless, host/sqlite, host/sdl) includes the interfaces and the layers below them,
+(host/headless, host/sqlite, host/sdl, host/enet) includes the interfaces and the layers below them,
 nothing above. Only app, the top, may include a backend: choosing the platform a match is
 played on is the program's wiring (the headless match owns its headless audio and preferences).
 
@@ -29,7 +29,7 @@ LAYERS = [
     ["screens"],
     ["app"],
 ]
-BACKENDS = ["host/headless", "host/sqlite", "host/sdl"]
+BACKENDS = ["host/headless", "host/sqlite", "host/sdl", "host/enet"]
 # The layer that wires programs together and so may choose a backend.
 WIRING = "app"
 

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer), makes their seed corpora and runs each for a bounded time.
 #   FUZZ_SECONDS  seconds per target (default 25)
 #   FUZZ_TARGETS  the targets to run (default all: content_file content_pack animation_file
-#                 replay preferences)
+#                 replay preferences network_message)
 #   FUZZ_SEED     the fuzzer's random seed (default 1, so that a run can be repeated; 0 picks one)
 # New inputs the fuzzer finds collect in build/fuzz/corpus/<target>; an input that crashes a
 # target is kept in build/fuzz/artifacts/<target>/ and the script fails, naming it. Run one
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 seconds="${FUZZ_SECONDS:-25}"
-targets="${FUZZ_TARGETS:-content_file content_pack animation_file replay preferences}"
+targets="${FUZZ_TARGETS:-content_file content_pack animation_file replay preferences network_message}"
 seed="${FUZZ_SEED:-1}"
 build=build/fuzz
 
@@ -35,6 +35,12 @@ record() {
 }
 record 3 120 "$seeds/replay/short.replay"
 record 7 600 "$seeds/replay/longer.replay"
+# Network messages: an input message with one entry and a state digest, each after its layout byte.
+mkdir -p "$seeds/network_message"
+printf '\021\000\001\000\000\000\005\000\000\000\000\000\000\000\004\000\000\000\000\000\000\000\001\000\000\000\005\000\000\000\000\000\000\000\021\000\000\000\200' \
+    >"$seeds/network_message/input"
+printf '\000\004\002\000\000\000\036\000\000\000\000\000\000\000\001\002\003\004\005\006\007\010' \
+    >"$seeds/network_message/digest"
 
 status=0
 for target in $targets; do

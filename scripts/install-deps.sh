@@ -5,12 +5,12 @@ set -euo pipefail
 # libclang-rt-14-dev: libFuzzer and clang's sanitizer runtimes, for the fuzz targets.
 # SDL2, SDL2_mixer and libepoxy: the window, its sound and OpenGL; libpng: its screenshots;
 # Dear ImGui: the training overlay; xvfb, xauth and Mesa's drivers: the window's tests on a
-# machine without a display. CLI11: every program's command line.
+# machine without a display. CLI11: every program's command line. ENet: network play.
 # python3: the layer and float checks.
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libsqlite3-dev libcli11-dev
+    nlohmann-json3-dev libsqlite3-dev libcli11-dev libenet-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libimgui-dev
     xvfb xauth libgl1-mesa-dri
 )

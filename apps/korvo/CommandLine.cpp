@@ -66,7 +66,7 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
     const OptionRule matchSetUp{Applies::Anywhere, nullptr, kReplaySetUp, true};
     const OptionRule window{Applies::Window, kAboutTheWindow};
     using po::Into;
-    return {
+    std::vector<DeclaredOption> declared = {
         {po::Text(app, "--data-dir", "DIR", "where the player's settings are kept", Into(o.dataDir)),
          {Applies::Window, "a headless match keeps no settings", nullptr, true}},
         {po::Flag(app, "--version", "print the version, a self-check of the tables and where the settings are",
@@ -130,6 +130,14 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
                          FluxSyncTest::MaxFrames, Into(m.syncTestFrames), ": the frame history holds no more for it"),
          headless},
     };
+    for (const NetplayOption& net : NetplayOptions()) {
+        declared.push_back({po::Checked(app, net.name, net.typeName, net.description,
+                                        [&o, name = net.name](const std::string& value) {
+                                            return ParseNetplayOption(name, value, o.netplay);
+                                        }),
+                            headless});
+    }
+    return declared;
 }
 
 // Empty when the options given go together; otherwise why not.
@@ -222,6 +230,10 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
                            std::ostream& err) {
     HeadlessMatchOptions& matchOptions = options.match;
     matchOptions.contentDirectory = options.content.value_or(defaultContent);
+    if (options.netplay.role) {
+        return RunNetplayMatch(options.netplay, std::move(matchOptions), options.dataDir, out, err) ? KorvoExit::Decided
+                                                                                                    : KorvoExit::Failed;
+    }
     // The recording's file is checked, and its scratch file made, before the match is played.
     FluxGameReplayWriter writer;
     if (std::string error; !options.record.empty() && !writer.Open(options.record, error)) {

@@ -9,6 +9,7 @@
 // --help and the checks of what goes together follow from that entry; the field it sets goes
 // into KorvoCommandLine or HeadlessMatchOptions.
 
+#include "Netplay.h"
 #include "app/HeadlessMatch.h"
 
 #include <filesystem>
@@ -47,6 +48,7 @@ struct KorvoCommandLine {
     std::filesystem::path record;
     std::filesystem::path replay;
     HeadlessMatchOptions match;
+    NetplayCommandLine netplay;
 };
 
 struct KorvoCommandLineParse {

@@ -108,17 +108,25 @@ CLI::Option* Choice(CLI::App& app, const std::string& name, const std::string& d
     return ValueOption(app, name, typeName, description, std::move(take));
 }
 
-CLI::Option* Parsed(CLI::App& app, const std::string& name, const std::string& typeName, const std::string& description,
-                    std::function<std::string(const std::string&)> parse) {
+CLI::Option* Checked(CLI::App& app, const std::string& name, const std::string& typeName,
+                     const std::string& description, std::function<std::string(const std::string&)> parse) {
     auto take = [name, parse = std::move(parse)](const std::string& text) {
         if (text.empty()) {
             throw CLI::ValidationError(EmptyError(name));
         }
         if (const std::string error = parse(text); !error.empty()) {
-            throw CLI::ValidationError(name + ": " + error);
+            throw CLI::ValidationError(error);
         }
     };
     return ValueOption(app, name, typeName, description, std::move(take));
+}
+
+CLI::Option* Parsed(CLI::App& app, const std::string& name, const std::string& typeName, const std::string& description,
+                    std::function<std::string(const std::string&)> parse) {
+    return Checked(app, name, typeName, description, [name, parse = std::move(parse)](const std::string& text) {
+        const std::string error = parse(text);
+        return error.empty() ? error : name + ": " + error;
+    });
 }
 
 CLI::Option* Flag(CLI::App& app, const std::string& name, const std::string& description, bool& target) {

@@ -43,6 +43,9 @@ CLI::Option* Choice(CLI::App& app, const std::string& name, const std::string& d
 
 // A value read by `parse`, which returns what is wrong with it (empty when it was read): the
 // message names the option before it.
+// The same, for a `parse` whose message names the option itself.
+CLI::Option* Checked(CLI::App& app, const std::string& name, const std::string& typeName,
+                     const std::string& description, std::function<std::string(const std::string&)> parse);
 CLI::Option* Parsed(CLI::App& app, const std::string& name, const std::string& typeName, const std::string& description,
                     std::function<std::string(const std::string&)> parse);
 CLI::Option* Flag(CLI::App& app, const std::string& name, const std::string& description, bool& target);

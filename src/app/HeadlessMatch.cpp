@@ -284,6 +284,11 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Korvo::gameMode = GameMode::VersusMode;
     Korvo::SetCPU(1, !options.player1Human);
     Korvo::SetCPU(2, !options.player2Human);
+    if (options.prepareHub) {
+        if (errors = options.prepareHub(_hub->sceneObject(), _recording.setup); !errors.empty()) {
+            return errors;
+        }
+    }
     Korvo::StartGame(Fix64::Zero);
     if (_syncTestFrames > 0) {
         _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);

@@ -114,6 +114,9 @@ struct HeadlessMatchOptions {
     // Where the match's music and sounds go (a real device's output, which must outlive the
     // match); none: the match's own recorder, which plays nothing.
     Audio* audio = nullptr;
+    // Called once the hub exists and before the game starts, with the hub's object and the
+    // match's set-up: where a network match puts in its session and frame loop.
+    std::function<std::vector<std::string>(SceneObject& hubObject, const FluxMatchSetup& setup)> prepareHub;
 };
 
 // A whole game: the scene and resources of a content pack, headless preferences and (unless

@@ -1,0 +1,159 @@
+#include "Netplay.h"
+
+#include "app/NetworkMatch.h"
+#include "host/enet/EnetTransport.h"
+#include "network/NetworkFluxCapacitor.h"
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+namespace Korvo3D {
+
+namespace {
+
+// A whole number within [low, high]; none otherwise.
+std::optional<std::int64_t> Number(std::string_view text, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string ParsePort(std::string_view name, std::string_view text, std::uint16_t& port) {
+    const auto value = Number(text, 1, 65535);
+    if (!value) {
+        return std::string(name) + ": '" + std::string(text) + "' is not a port (1 to 65535)";
+    }
+    port = static_cast<std::uint16_t>(*value);
+    return {};
+}
+
+std::string ParseJoin(std::string_view text, NetplayCommandLine& netplay) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return "--join: '" + std::string(text) + "' is not ADDRESS:PORT";
+    }
+    netplay.address = std::string(text.substr(0, colon));
+    netplay.role = NetworkState::Client;
+    return ParsePort("--join", text.substr(colon + 1), netplay.port);
+}
+
+std::string ParseAmount(std::string_view name, std::string_view text, std::int64_t high, std::int64_t& into) {
+    const auto value = Number(text, 0, high);
+    if (!value) {
+        return std::string(name) + ": '" + std::string(text) + "' is not a whole number from 0 to " +
+               std::to_string(high);
+    }
+    into = *value;
+    return {};
+}
+
+std::string ParsePercent(std::string_view name, std::string_view text, int& into) {
+    std::int64_t value = 0;
+    std::string error = ParseAmount(name, text, 100, value);
+    into = static_cast<int>(value);
+    return error;
+}
+
+} // namespace
+
+const std::vector<NetplayOption>& NetplayOptions() {
+    static const std::vector<NetplayOption> options = {
+        {"--host", "PORT", "host a network match on this port: the server, player 1"},
+        {"--join", "ADDRESS:PORT", "join the network match hosted there: the client, player 2"},
+        {"--net-delay", "MS", "the link conditioner: milliseconds added to every packet (0 to 10000)"},
+        {"--net-jitter", "MS", "the link conditioner: up to this many milliseconds more, at random (0 to 10000)"},
+        {"--net-loss", "PERCENT", "the link conditioner: packets lost"},
+        {"--net-duplicate", "PERCENT", "the link conditioner: packets sent twice"},
+        {"--net-reorder", "PERCENT", "the link conditioner: packets overtaken by the next"},
+        {"--net-frames", "N", "confirmed frames the network match plays (a multiple of 30; default: 1800)"},
+        {"--net-password", "TEXT", "the match's password; the host refuses a client that gives another"},
+    };
+    return options;
+}
+
+std::string ParseNetplayOption(std::string_view name, std::string_view value, NetplayCommandLine& netplay) {
+    if (name == "--host") {
+        netplay.role = NetworkState::Server;
+        return ParsePort(name, value, netplay.port);
+    }
+    if (name == "--join") {
+        return ParseJoin(value, netplay);
+    }
+    if (name == "--net-delay") {
+        return ParseAmount(name, value, 10000, netplay.faults.delayMs);
+    }
+    if (name == "--net-jitter") {
+        return ParseAmount(name, value, 10000, netplay.faults.jitterMs);
+    }
+    if (name == "--net-loss") {
+        return ParsePercent(name, value, netplay.faults.lossPercent);
+    }
+    if (name == "--net-duplicate") {
+        return ParsePercent(name, value, netplay.faults.duplicatePercent);
+    }
+    if (name == "--net-reorder") {
+        return ParsePercent(name, value, netplay.faults.reorderPercent);
+    }
+    if (name == "--net-password") {
+        netplay.password = std::string(value);
+        return {};
+    }
+    if (name == "--net-frames") {
+        std::string error = ParseAmount(name, value, HeadlessMatchOptions::MaxFrameCap, netplay.frames);
+        if (error.empty() && (netplay.frames < 30 || netplay.frames % 30 != 0)) {
+            error = "--net-frames: " + std::string(value) + " is not a positive multiple of 30";
+        }
+        return error;
+    }
+    return "unknown argument '" + std::string(name) + "'";
+}
+
+bool RunNetplayMatch(const NetplayCommandLine& netplay, HeadlessMatchOptions match,
+                     const std::filesystem::path& reportDirectory, std::ostream& out, std::ostream& err) {
+    const bool host = netplay.role == NetworkState::Server;
+    auto opened =
+        host ? EnetTransport::Host(netplay.address, netplay.port) : EnetTransport::Join(netplay.address, netplay.port);
+    if (!opened.transport) {
+        err << "korvo: " << opened.error << '\n';
+        return false;
+    }
+    EnetTransport& transport = *opened.transport;
+    const auto started = std::chrono::steady_clock::now();
+    auto clock = [started] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    };
+    NetworkMatchOptions options;
+    options.match = std::move(match);
+    options.role = *netplay.role;
+    options.faults = netplay.faults;
+    options.frames = netplay.frames;
+    options.password = netplay.password;
+    options.reportDirectory = reportDirectory;
+    options.connectTimeoutMs = 30000;
+    auto made = NetworkMatch::Create(std::move(options), transport, clock);
+    if (!made.match) {
+        for (const std::string& error : made.errors) {
+            err << "korvo: " << error << '\n';
+        }
+        return false;
+    }
+    NetworkMatch& game = *made.match;
+    // One step each 1/60 s of real time.
+    const auto step = std::chrono::microseconds(1000000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    const std::int64_t begun = clock();
+    while (game.Step(clock())) {
+        next += step;
+        std::this_thread::sleep_until(next);
+    }
+    transport.Close();
+    out << game.StatisticsText(clock() - begun) << '\n' << game.FinalLine() << '\n';
+    return game.finalDigest().has_value();
+}
+
+} // namespace Korvo3D
