@@ -286,7 +286,8 @@ void MatchEventLog::ReportDefence(const char* name, const char* verb, const Move
 
 void MatchEventLog::Finish(const MatchSummary& summary) {
     if (summary.end == HeadlessMatchEnd::FrameCap) {
-        Report({"frameCap", Korvo::currentFrame,
+        Report({"frameCap",
+                Korvo::currentFrame,
                 "the frame cap of " + std::to_string(summary.frames) + " frames stops the match undecided",
                 {{"frames", summary.frames}}});
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/HeadlessMatchEnd.h"
 #include "definitions/CharacterEnums.h"
 #include "fixedmath/Fix64.h"
-#include "app/HeadlessMatchEnd.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +46,8 @@ struct MatchEvent {
 // Reports what happens in the hub's match, one event as it happens: a round begins, a punch
 // lands, is blocked or parried (with the defender's life left), a fighter is knocked down or
 // out, time runs out, a round is won or drawn, the match is won; then, from Finish, a line when
-// the frame cap stopped the match and the result with why the match stopped and its digest. Printed as text or as one JSON object per line, or handed to a sink.
+// the frame cap stopped the match and the result with why the match stopped and its digest. Printed as text or as one
+// JSON object per line, or handed to a sink.
 //
 // Subscribes to the hub's events while it lives. Knock-downs have no event: Step, called after
 // every fixed step, notices a fighter entering the Down state. A landed punch is reported once
