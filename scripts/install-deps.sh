@@ -3,8 +3,11 @@
 set -euo pipefail
 
 # libclang-rt-14-dev: libFuzzer and clang's sanitizer runtimes, for the fuzz targets.
+# libasan8, libubsan1, libtsan2: GCC's sanitizer runtimes, for the asan and tsan presets.
+# clang-format-14: the layout check (scripts/check-format.sh) holds to version 14's output.
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
+    libasan8 libubsan1 libtsan2 clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev
 )
