@@ -13,7 +13,7 @@ test: BENCH = OFF
 # How long each fuzz target runs in `make test` and `make fuzz`.
 FUZZ_SECONDS ?= 25
 
-.PHONY: deps configure build test determinism fuzz run bench clean
+.PHONY: deps configure build test format sanitizers determinism fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,11 +24,28 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Quick failures first: the suite, the layers and the layout, then the slower builds.
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	@scripts/check-layers.py --quiet
+	@scripts/check-format.sh
+	@$(MAKE) --no-print-directory sanitizers JOBS=$(JOBS)
 	@JOBS=$(JOBS) scripts/check-determinism.sh
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+
+# Every source laid out as .clang-format says (part of the tests); `make format` rewrites them.
+format:
+	@scripts/check-format.sh --fix
+
+# The asan preset's whole suite, then the tsan preset's threaded tests (label "threads"); each
+# builds only the programs its tests run (part of the tests).
+sanitizers: deps
+	cmake --preset asan -DKORVO_BUILD_BENCH=OFF >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target korvo_test_programs
+	ctest --preset asan -j $(JOBS)
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # The golden match built by clang and without optimisation (part of the tests).
 determinism: deps
