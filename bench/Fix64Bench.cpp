@@ -19,7 +19,7 @@ struct Inputs {
     std::array<double, kCount> da{}, db{};
     Inputs(double lo, double hi) {
         uint64_t s = 0x243F6A8885A308D3ULL;
-        for (int i = 0; i < kCount; ++i) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
             s = s * 6364136223846793005ULL + 1442695040888963407ULL;
             const double u = static_cast<double>(s >> 11) / 9007199254740992.0;
             s = s * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -49,7 +49,7 @@ template <class Op> void RunFix(benchmark::State& state, const Inputs& in, Op op
     Fix64::SinLut(); // tables built before timing
     korvo_bench::AllocationScope allocations(state);
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
+        for (std::size_t i = 0; i < in.a.size(); ++i) {
             benchmark::DoNotOptimize(op(in.a[i], in.b[i]));
         }
     }
@@ -59,7 +59,7 @@ template <class Op> void RunFix(benchmark::State& state, const Inputs& in, Op op
 template <class Op> void RunDouble(benchmark::State& state, const Inputs& in, Op op) {
     korvo_bench::AllocationScope allocations(state);
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
+        for (std::size_t i = 0; i < in.da.size(); ++i) {
             benchmark::DoNotOptimize(op(in.da[i], in.db[i]));
         }
     }

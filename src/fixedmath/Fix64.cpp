@@ -37,7 +37,7 @@ int64_t AbsDifference(int64_t a, int64_t b) {
 // Sine from the table, given the reduced angle's index and the flips of the range reduction.
 Fix64 MirroredSin(int index, bool flipHorizontal, bool flipVertical) {
     const auto lut = Fix64::SinLut();
-    const Fix64 value = Fix64::FromRaw(lut[flipHorizontal ? kLastIndex - index : index]);
+    const Fix64 value = Fix64::FromRaw(lut[static_cast<std::size_t>(flipHorizontal ? kLastIndex - index : index)]);
     return flipVertical ? -value : value;
 }
 
@@ -177,8 +177,8 @@ Fix64 Fix64::Tan(Fix64 x) {
     const Fix64 indexError = rawIndex - rounded;
     const int i = IntegerPart(rounded);
     const auto lut = TanLut();
-    const int64_t nearest = lut[i];
-    const int64_t neighbour = lut[i + Sign(indexError)];
+    const int64_t nearest = lut[static_cast<std::size_t>(i)];
+    const int64_t neighbour = lut[static_cast<std::size_t>(i + Sign(indexError))];
     const Fix64 value = FromRaw(nearest) + indexError * FromRaw(AbsDifference(nearest, neighbour));
     return flip ? -value : value;
 }
@@ -199,12 +199,13 @@ Fix64 Fix64::Acos(Fix64 x) {
     const Fix64 indexError = rawIndex - rounded;
     const int i = IntegerPart(rounded);
     const auto lut = AcosLut();
-    const int64_t nearest = lut[i];
+    const int64_t nearest = lut[static_cast<std::size_t>(i)];
     int j = i + Sign(indexError);
     if (j > kLastIndex) {
         j = kLastIndex;
     }
-    const Fix64 value = FromRaw(nearest) + indexError * FromRaw(AbsDifference(nearest, lut[j]));
+    const Fix64 value =
+        FromRaw(nearest) + indexError * FromRaw(AbsDifference(nearest, lut[static_cast<std::size_t>(j)]));
     return flip ? Pi - value : value;
 }
 

@@ -88,7 +88,8 @@ TEST_F(ContentResourcesTest, TheDefaultPackNamesNothingMissing) {
     ASSERT_EQ(boxes.size(), skeleton.value->regions.size());
     ASSERT_EQ(others.size(), boxes.size());
     for (std::size_t n = 0; n < boxes.size(); ++n) {
-        EXPECT_EQ(boxes[n]->position.path, skeleton.value->bones[skeleton.value->regions[n].bone].name);
+        EXPECT_EQ(boxes[n]->position.path,
+                  skeleton.value->bones[static_cast<std::size_t>(skeleton.value->regions[n].bone)].name);
         EXPECT_NE(boxes[n], others[n]);
     }
 
