@@ -28,6 +28,7 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	@scripts/check-layers.py --quiet
+	@scripts/check-floats.py --quiet
 	@scripts/check-format.sh
 	@$(MAKE) --no-print-directory sanitizers JOBS=$(JOBS)
 	@JOBS=$(JOBS) scripts/check-determinism.sh

@@ -444,10 +444,11 @@ def shockwave_record(data):
             "impactTemplate": "effects/shockwave_burst", "bodyPart": wave["bodyPart"],
             "castingOffSet": {"x": float(wave["offset"]), "y": 0.0, "z": 0.0},
             "_castingOffSet": {"x": fixed(wave["offset"]), "y": 0, "z": 0},
-            "speed": wave["speed"], "impactDuration": 0.4, "fixedZAxis": True, "projectileCollision": True,
+            "speed": wave["speed"], "fixedZAxis": True, "projectileCollision": True,
             "mirrorOn2PSide": True, "hitStunOnHit": wave["hitStun"], "hitStunOnBlock": wave["blockStun"],
             "groundHit": True, "airHit": True, "damageType": "Points",
             "hitStrength": data["strength"], "hitType": data["type"]}
+    twin(shot, "impactDuration", 0.4)
     twin(shot, "duration", wave["duration"])
     twin(shot, "damageOnHit", data["damage"])
     twin(shot, "damageOnBlock", data["chip"])
@@ -580,7 +581,8 @@ def player_inputs(prefix, keys, pad):
 
 
 def hit_effects(freeze, shake):
-    effects = {"hitParticle": "effects/hit_spark", "killTime": 0.5, "hitSound": "sounds/punch"}
+    effects = {"hitParticle": "effects/hit_spark", "hitSound": "sounds/punch"}
+    twin(effects, "killTime", 0.5)
     twin(effects, "freezingTime", freeze)
     twin(effects, "shakeDensity", shake)
     return effects

@@ -3,13 +3,16 @@
 set -euo pipefail
 
 # libclang-rt-14-dev: libFuzzer and clang's sanitizer runtimes, for the fuzz targets.
+# SDL2, SDL2_mixer and libepoxy: the window, its sound and OpenGL.
+# python3: the layer and float checks.
 # libasan8, libubsan1, libtsan2: GCC's sanitizer runtimes, for the asan and tsan presets.
 # clang-format-14: the layout check (scripts/check-format.sh) holds to version 14's output.
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
+    cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config python3
     libasan8 libubsan1 libtsan2 clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev
+    libsdl2-dev libsdl2-mixer-dev libepoxy-dev
 )
 
 missing=()

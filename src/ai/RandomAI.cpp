@@ -33,7 +33,7 @@ void RandomAI::DoUpdate() {
         timeLastDecision = now;
     }
     const AIOptions* options = _options ? _options() : nullptr;
-    const bool decide = options != nullptr && now - timeLastDecision >= options->inputFrequency;
+    const bool decide = options != nullptr && now - timeLastDecision >= static_cast<double>(options->inputFrequency);
     if (decide) {
         timeLastDecision = now;
     }

@@ -10,6 +10,7 @@
 #include "definitions/RecordWalk.h"
 #include "definitions/StanceInfo.h"
 #include "definitions/WholeFile.h"
+#include "util/PathSegments.h"
 
 #include <algorithm>
 #include <map>
@@ -40,14 +41,8 @@ std::string Below(const std::string& path, std::string_view folder) {
         return {};
     }
     const std::string rest = path.substr(prefix.size(), path.size() - prefix.size() - kExtension.size());
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        const std::size_t end = std::min(rest.find('/', start), rest.size());
-        const std::string_view part = std::string_view(rest).substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") {
-            return {};
-        }
-        start = end + 1;
+    if (!HasOnlyPlainSegments(rest)) {
+        return {};
     }
     return rest;
 }

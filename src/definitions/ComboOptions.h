@@ -69,6 +69,7 @@ struct BounceOptions {
     Sizes bounceForce = Sizes::None;
     ResourceRef bounceTemplate;
     float bounceKillTime = 2;
+    FPLibrary::Fix64 _bounceKillTime = 2;
     float minimumBounceForce = 30;
     FPLibrary::Fix64 _minimumBounceForce = 0;
     float maximumBounces = 2;
@@ -86,6 +87,7 @@ KORVO_FIELDS(BounceOptions) {
     KORVO_FIELD(bounceForce);
     KORVO_FIELD(bounceTemplate);
     KORVO_FIELD(bounceKillTime);
+    KORVO_FIELD(_bounceKillTime);
     KORVO_FIELD(minimumBounceForce);
     KORVO_FIELD(_minimumBounceForce);
     KORVO_FIELD(maximumBounces);

@@ -6,6 +6,7 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/WholeFile.h"
 #include "util/Exceptions.h"
+#include "util/PathSegments.h"
 
 #include <algorithm>
 #include <iterator>
@@ -307,14 +308,8 @@ std::string ContentPack::InvalidIdReason(std::string_view id) {
     if (!charactersOk) {
         return quoted + "use letters, digits, '_', '-', '.' and '/' only";
     }
-    std::size_t start = 0;
-    while (start <= id.size()) {
-        const std::size_t end = std::min(id.find('/', start), id.size());
-        const std::string_view segment = id.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") {
-            return quoted + "'/' separates non-empty names other than \".\" and \"..\"";
-        }
-        start = end + 1;
+    if (!HasOnlyPlainSegments(id)) {
+        return quoted + "'/' separates non-empty names other than \".\" and \"..\"";
     }
     return {};
 }

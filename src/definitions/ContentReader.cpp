@@ -109,7 +109,7 @@ private:
             }
             break;
         case ValueKind::Float:
-            if (const auto d = Number(j, FLT_MAX, "a float")) {
+            if (const auto d = Number(j, static_cast<double>(FLT_MAX), "a float")) {
                 *static_cast<float*>(value) = static_cast<float>(*d);
             }
             break;
@@ -311,7 +311,7 @@ private:
 
     void FloatComponents(const Json& j, std::initializer_list<Component<float>> components) {
         Components(j, components, [this](const Json& c, float& target) {
-            if (const auto d = Number(c, FLT_MAX, "a float")) {
+            if (const auto d = Number(c, static_cast<double>(FLT_MAX), "a float")) {
                 target = static_cast<float>(*d);
             }
         });

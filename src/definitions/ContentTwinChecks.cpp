@@ -71,7 +71,7 @@ Components4<double> Floats(ValueKind kind, const void* v) {
     Components4<double> c;
     const auto add = [&c](std::initializer_list<float> values) {
         for (const float value : values) {
-            c.Add(value);
+            c.Add(static_cast<double>(value));
         }
     };
     switch (kind) {

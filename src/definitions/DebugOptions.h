@@ -3,6 +3,7 @@
 // Debugging displays and logs, and the training room.
 
 #include "definitions/GameEnums.h"
+#include "fixedmath/Fix64.h"
 #include "util/FieldList.h"
 
 #include <memory>
@@ -88,14 +89,19 @@ struct TrainingModeOptions {
     bool inputInfo = false;
     bool freezeTime = false;
     float p1StartingLife = 100;
+    FPLibrary::Fix64 _p1StartingLife = 100;
     float p2StartingLife = 100;
+    FPLibrary::Fix64 _p2StartingLife = 100;
     float p1StartingGauge = 0;
+    FPLibrary::Fix64 _p1StartingGauge = 0;
     float p2StartingGauge = 0;
+    FPLibrary::Fix64 _p2StartingGauge = 0;
     LifeBarTrainingMode p1Life = LifeBarTrainingMode::Refill;
     LifeBarTrainingMode p1Gauge = LifeBarTrainingMode::Refill;
     LifeBarTrainingMode p2Life = LifeBarTrainingMode::Refill;
     LifeBarTrainingMode p2Gauge = LifeBarTrainingMode::Refill;
     float refillTime = 3;
+    FPLibrary::Fix64 _refillTime = 3;
 };
 
 KORVO_RECORD_TYPE(TrainingModeOptions);
@@ -103,14 +109,19 @@ KORVO_FIELDS(TrainingModeOptions) {
     KORVO_FIELD(inputInfo);
     KORVO_FIELD(freezeTime);
     KORVO_FIELD(p1StartingLife);
+    KORVO_FIELD(_p1StartingLife);
     KORVO_FIELD(p2StartingLife);
+    KORVO_FIELD(_p2StartingLife);
     KORVO_FIELD(p1StartingGauge);
+    KORVO_FIELD(_p1StartingGauge);
     KORVO_FIELD(p2StartingGauge);
+    KORVO_FIELD(_p2StartingGauge);
     KORVO_FIELD(p1Life);
     KORVO_FIELD(p1Gauge);
     KORVO_FIELD(p2Life);
     KORVO_FIELD(p2Gauge);
     KORVO_FIELD(refillTime);
+    KORVO_FIELD(_refillTime);
 }
 
 } // namespace Korvo3D

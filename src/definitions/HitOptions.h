@@ -15,6 +15,7 @@ namespace Korvo3D {
 struct HitTypeOptions {
     ResourceRef hitParticle;
     float killTime = 0;
+    FPLibrary::Fix64 _killTime = 0;
     ResourceRef hitSound;
     HitEffectSpawnPoint spawnPoint = HitEffectSpawnPoint::StrokeHitBox;
     float freezingTime = 0;
@@ -39,6 +40,7 @@ KORVO_RECORD_TYPE(HitTypeOptions);
 KORVO_FIELDS(HitTypeOptions) {
     KORVO_FIELD(hitParticle);
     KORVO_FIELD(killTime);
+    KORVO_FIELD(_killTime);
     KORVO_FIELD(hitSound);
     KORVO_FIELD(spawnPoint);
     KORVO_FIELD(freezingTime);

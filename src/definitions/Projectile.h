@@ -28,9 +28,10 @@ struct Projectile {
     FPLibrary::FPVector _castingOffSet;
     int speed = 20;         // units per second
     int directionAngle = 0; // degrees above straight ahead
-    float duration = 5;     // seconds the object lives; the float is the one used
+    float duration = 5;     // seconds the object lives
     FPLibrary::Fix64 _duration = 5;
     float impactDuration = 1;
+    FPLibrary::Fix64 _impactDuration = 1;
     bool fixedZAxis = false;
     bool projectileCollision = false;
     bool unblockable = false;
@@ -100,6 +101,7 @@ KORVO_FIELDS(Projectile) {
     KORVO_FIELD(duration);
     KORVO_FIELD(_duration);
     KORVO_FIELD(impactDuration);
+    KORVO_FIELD(_impactDuration);
     KORVO_FIELD(fixedZAxis);
     KORVO_FIELD(projectileCollision);
     KORVO_FIELD(unblockable);

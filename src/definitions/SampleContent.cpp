@@ -80,7 +80,7 @@ void SampleContent::SyncTwins(const RecordType& type, void* record) {
                 continue; // vectors and rectangles are authored raw
             }
             const bool isFloat = source.type->kind == ValueKind::Float;
-            const double value = isFloat ? *static_cast<const float*>(source.access->Get(target))
+            const double value = isFloat ? static_cast<double>(*static_cast<const float*>(source.access->Get(target)))
                                          : *static_cast<const double*>(source.access->Get(target));
             *static_cast<Fix64*>(fixed.access->Get(target)) = FromShortest(value, isFloat);
         }

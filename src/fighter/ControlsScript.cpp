@@ -39,14 +39,14 @@ using FPLibrary::FPVector;
 namespace {
 
 // Fighters stand this far above the ground at the start, so the first step lands them.
-const Fix64 kStartHeight = Fix64::FromDouble(0.009);
+constexpr Fix64 kStartHeight = Fix64::FromRaw(38654705); // 0.009
 
 bool InTraining() {
     return Korvo::gameMode == GameMode::TrainingRoom || Korvo::gameMode == GameMode::ChallengeMode;
 }
 
-Fix64 Percent(float authored) {
-    return Fix64::FromFloat(authored) / Fix64(100);
+Fix64 Percent(Fix64 authored) {
+    return authored / Fix64(100);
 }
 
 } // namespace
@@ -83,9 +83,9 @@ bool ControlsScript::TakeSides() {
     const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
     const Fix64 life(myInfo->lifePoints);
     if (Korvo::gameMode == GameMode::TrainingRoom) {
-        myInfo->currentLifePoints = life * Percent(first ? training.p1StartingLife : training.p2StartingLife);
+        myInfo->currentLifePoints = life * Percent(first ? training._p1StartingLife : training._p2StartingLife);
         myInfo->currentGaugePoints =
-            Fix64(myInfo->maxGaugePoints) * Percent(first ? training.p1StartingGauge : training.p2StartingGauge);
+            Fix64(myInfo->maxGaugePoints) * Percent(first ? training._p1StartingGauge : training._p2StartingGauge);
     } else {
         myInfo->currentLifePoints = life;
     }
@@ -239,7 +239,7 @@ void ControlsScript::TrainingRefills() {
     const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
     const LifeBarTrainingMode lifeMode = playerNum == 1 ? training.p1Life : training.p2Life;
     const LifeBarTrainingMode gaugeMode = playerNum == 1 ? training.p1Gauge : training.p2Gauge;
-    const Fix64 refillTime = Fix64::FromFloat(training.refillTime);
+    const Fix64 refillTime = training._refillTime;
     const Action refillLife = Action::Of<&ControlsScript::RefillLife>(this);
     const Action refillGauge = hitReception.RefillGaugeAction();
     if (lifeMode == LifeBarTrainingMode::Refill && !Korvo::FindDelaySynchronizedAction(refillLife)) {
@@ -372,12 +372,12 @@ void ControlsScript::SeparateBodies() {
     const auto push = [&](Fix64 amount, Fix64 factor) {
         me.x += factor * amount * away;
         if (op.x == rightBoundary) {
-            op.x -= Fix64::FromDouble(0.2) * amount;
+            op.x -= Fix64::FromRaw(858993459) * amount; // 0.2
         }
     };
     const Fix64 overlap = myHitBoxesScript->TestCollision(me, op, opHitBoxesScript->hitBoxes);
     if (overlap > Fix64::Zero) {
-        push(overlap, Fix64::FromDouble(0.1));
+        push(overlap, Fix64::FromRaw(429496729)); // 0.1
     }
     const Fix64 gap = AuthoredRecord(myInfo->physics)._groundCollisionMass - FPVector::Distance(me, op);
     if (gap > Fix64::Zero) {
@@ -390,7 +390,7 @@ void ControlsScript::Shakes() {
     if (shakeDensity > Fix64::Zero) {
         shakeDensity -= dt;
         if (PhysicsFrozen() && shakeCharacter && myHitBoxesScript->isHit) {
-            const Fix64 range = Fix64::FromDouble(0.1) * shakeDensity;
+            const Fix64 range = Fix64::FromRaw(429496729) * shakeDensity; // 0.1
             localTransform.position().x = FPLibrary::FPRandom::instance().NextFP() * Fix64(2) * range - range;
         }
         if (shakeDensity < Fix64::Zero) {
@@ -616,8 +616,8 @@ void ControlsScript::SpawnHitEffect(const HitTypeOptions& effects, const FPVecto
         return;
     }
     const std::optional<std::int64_t> lifetime =
-        effects.killTime > 0 ? std::optional<std::int64_t>(Korvo::SecondsToSteps(Fix64::FromFloat(effects.killTime)))
-                             : std::nullopt;
+        effects._killTime > Fix64::Zero ? std::optional<std::int64_t>(Korvo::SecondsToSteps(effects._killTime))
+                                        : std::nullopt;
     Korvo::SpawnSceneObject(effects.hitParticle, position.ToVector(), Quaternion{}, lifetime);
 }
 
@@ -661,10 +661,10 @@ void ControlsScript::PlaySounds(const SoundEffect& sound) {
 
 SceneObject* ControlsScript::SpawnAtBodyPart(const ParticleInfo& particle, const Quaternion& rotation) {
     FPVector position = myHitBoxesScript->GetPosition(particle.bodyPart);
-    const FPVector offset = FPVector::ToFPVector(particle.positionOffSet);
+    const FPVector& offset = particle._positionOffSet;
     position += FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
     return Korvo::SpawnSceneObject(particle.template_, position.ToVector(), rotation,
-                                   Korvo::LifetimeFrames(particle.duration));
+                                   Korvo::LifetimeFrames(particle._duration));
 }
 
 void ControlsScript::SpawnParticles(const MoveParticleEffect& effect) {

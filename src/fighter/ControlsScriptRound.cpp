@@ -168,7 +168,7 @@ void ControlsScript::ResetData(bool resetLife) {
     const RoundOptions& rounds = AuthoredRecord(Korvo::config->roundOptions);
     if (rounds.resetPositions) {
         worldTransform.position().x = playerNum == 1 ? rounds._p1XPosition : rounds._p2XPosition;
-        worldTransform.position().y = Fix64::FromDouble(0.009);
+        worldTransform.position().y = Fix64::FromRaw(38654705); // 0.009, as at the start
         myMoveSetScript->PlayBasicMove(*myMoveSetScript->GetBasicMoves().idle);
         myPhysicsScript->ForceGrounded();
     } else if (currentState == PossibleStates::Down && myPhysicsScript->IsGrounded()) {
@@ -178,8 +178,8 @@ void ControlsScript::ResetData(bool resetLife) {
         const Fix64 life(myInfo->lifePoints);
         if (Korvo::gameMode == GameMode::TrainingRoom || Korvo::gameMode == GameMode::ChallengeMode) {
             const TrainingModeOptions& training = AuthoredRecord(Korvo::config->trainingModeOptions);
-            const float percent = playerNum == 1 ? training.p1StartingLife : training.p2StartingLife;
-            myInfo->currentLifePoints = life * Fix64::FromFloat(percent) / Fix64(100);
+            const Fix64 percent = playerNum == 1 ? training._p1StartingLife : training._p2StartingLife;
+            myInfo->currentLifePoints = life * percent / Fix64(100);
         } else {
             myInfo->currentLifePoints = life;
         }

@@ -306,7 +306,7 @@ void HitReception::RemoveGauge(Fix64 percent) {
     if (InTrainingMode() && mode == LifeBarTrainingMode::Refill) {
         // The training refill comes the refill time after the last use, not before.
         const Action refill = RefillGaugeAction();
-        const Fix64 delay = Fix64::FromFloat(training.refillTime);
+        const Fix64 delay = training._refillTime;
         if (!Korvo::FindAndUpdateDelaySynchronizedAction(refill, delay)) {
             Korvo::DelaySynchronizedAction(refill, delay);
         }

@@ -21,7 +21,7 @@ using FPLibrary::Space;
 namespace {
 
 // The speed a fighter whose feet leave the ground without vertical speed starts to fall at.
-const Fix64 StartFallingSpeed = -Fix64::FromDouble(0.1);
+constexpr Fix64 StartFallingSpeed = -Fix64::FromRaw(429496729); // 0.1
 
 } // namespace
 

@@ -8,8 +8,6 @@
 #include "host/SceneObject.h"
 #include "host/SceneTemplate.h"
 
-#include <cmath>
-
 namespace Korvo3D {
 
 using FPLibrary::Fix64;
@@ -21,9 +19,9 @@ namespace {
 Fix64 WallBounceSpeed(Fix64 horizontalForce, Sizes bounceForce) {
     switch (bounceForce) {
     case Sizes::Small:
-        return horizontalForce / -Fix64::FromDouble(1.4);
+        return horizontalForce / -Fix64::FromRaw(6012954214); // 1.4
     case Sizes::Medium:
-        return horizontalForce / -Fix64::FromDouble(1.2);
+        return horizontalForce / -Fix64::FromRaw(5153960755); // 1.2
     default:
         return horizontalForce * Fix64(-1);
     }
@@ -33,11 +31,11 @@ Fix64 WallBounceSpeed(Fix64 horizontalForce, Sizes bounceForce) {
 Fix64 GroundBounceDivisor(Sizes bounceForce) {
     switch (bounceForce) {
     case Sizes::Small:
-        return Fix64::FromDouble(2.4);
+        return Fix64::FromRaw(10307921510); // 2.4
     case Sizes::Medium:
-        return Fix64::FromDouble(1.8);
+        return Fix64::FromRaw(7730941132); // 1.8
     default:
-        return Fix64::FromDouble(1.2);
+        return Fix64::FromRaw(5153960755); // 1.2
     }
 }
 
@@ -144,7 +142,7 @@ void PhysicsScript::PlayBounceEffects(const BounceOptions& options) {
     if (!options.bounceTemplate.empty() && registry != nullptr) {
         // A missing template is logged by the registry; the bounce goes on without its effect.
         if (const auto effect = registry->Load<SceneTemplate>(options.bounceTemplate)) {
-            const auto lifetime = std::lround(options.bounceKillTime * static_cast<float>(Korvo::fps));
+            const std::int64_t lifetime = Korvo::LifetimeFrames(options._bounceKillTime);
             SceneObject* spawned =
                 Korvo::SpawnSceneObject(effect.value.get(), sceneObject().position, effect.value->rotation, lifetime);
             if (spawned != nullptr && options.sticky) {

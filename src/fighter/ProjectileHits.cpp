@@ -28,13 +28,10 @@ Hit ProjectileHits::Build(const Projectile& record) {
     hit.hitStrength = record.hitStrength;
     hit.unblockable = record.unblockable;
     hit.hitStunType = HitStunType::Frames;
-    hit.hitStunOnHit = static_cast<float>(record.hitStunOnHit);
+    // The simulation reads a hit's fixed-point values only; the authored floats stay behind.
     hit._hitStunOnHit = Fix64(record.hitStunOnHit);
-    hit.hitStunOnBlock = static_cast<float>(record.hitStunOnBlock);
     hit._hitStunOnBlock = Fix64(record.hitStunOnBlock);
-    hit.damageOnHit = record.damageOnHit;
     hit._damageOnHit = record._damageOnHit;
-    hit.damageOnBlock = record.damageOnBlock;
     hit._damageOnBlock = record._damageOnBlock;
     hit.damageScaling = record.damageScaling;
     hit.damageType = record.damageType;
@@ -48,7 +45,6 @@ Hit ProjectileHits::Build(const Projectile& record) {
     hit.resetPreviousVerticalPush = record.resetPreviousVerticalPush;
     hit.applyDifferentAirForce = record.applyDifferentAirForce;
     hit.applyDifferentBlockForce = record.applyDifferentBlockForce;
-    hit.pushForce = record.pushForce;
     hit._pushForce = record._pushForce;
     hit._pushForceAir = record._pushForceAir;
     hit._pushForceBlock = record._pushForceBlock;

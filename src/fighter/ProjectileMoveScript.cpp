@@ -118,7 +118,7 @@ ProjectileMoveScript* ProjectileMoveScript::Fire(HitAttacker& owner, const Proje
         at.z = 0;
     }
     SceneObject* object = Korvo::SpawnSceneObject(record.projectileTemplate, at.ToVector(), Quaternion{},
-                                                  Korvo::LifetimeFrames(record.duration));
+                                                  Korvo::LifetimeFrames(record._duration));
     if (object == nullptr) {
         return nullptr;
     }
@@ -299,7 +299,7 @@ void ProjectileMoveScript::CastMoveLink(const MoveInfo* link) {
 void ProjectileMoveScript::ProjectileHit() {
     const FPQuaternion turned = FPQuaternion::Euler(Fix64::Zero, Fix64::Zero, Fix64(data->directionAngle));
     Korvo::SpawnSceneObject(data->impactTemplate, fpPos().ToVector(), turned.ToQuaternion(),
-                            Korvo::LifetimeFrames(data->impactDuration));
+                            Korvo::LifetimeFrames(data->_impactDuration));
     --totalHits;
     if (totalHits < 1) {
         destroyMe = true;

@@ -46,6 +46,10 @@ struct Fix64 {
     // An int becomes value * 2^32. Raw values go through FromRaw, 64-bit integers through
     // FromLong, so neither can be confused with the other.
     constexpr Fix64(int value) : _serializedValue(static_cast<int64_t>(static_cast<uint64_t>(value) << 32)) {}
+    // A float would otherwise reach Fix64(int) truncated to a whole number: a float becomes a
+    // Fix64 only through FromFloat or FromDouble, where authored or host values are converted.
+    Fix64(float) = delete;
+    Fix64(double) = delete;
 
     static constexpr Fix64 FromRaw(int64_t raw) {
         Fix64 f;

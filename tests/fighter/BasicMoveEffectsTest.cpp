@@ -83,8 +83,8 @@ TEST_F(BasicMoveEffects, ItsParticleEffectAppearsAtItsBodyPartForItsDuration) {
     ParticleInfo& dust = *WalkOf(ada).particleEffect;
     dust.template_ = ResourceRef{kDust};
     dust.bodyPart = BodyPart::head;
-    dust.positionOffSet = {1, 0, 0};
-    dust.duration = 0.5f;
+    dust._positionOffSet = {Fix64::One, Fix64::Zero, Fix64::Zero};
+    dust._duration = Fix64::Half;
     dust.mirrorOn2PSide = true;
     StartFight(&ada, &ada);
 

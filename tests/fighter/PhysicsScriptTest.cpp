@@ -1,6 +1,8 @@
 #include "PhysicsTestWorld.h"
 
 #include "host/LogCapture.h"
+#include "host/ResourceRegistry.h"
+#include "host/SceneTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -591,6 +593,29 @@ TEST_P(GroundBounceTest, SendsAFallingStunnedFighterUpAndExtendsTheStun) {
     EXPECT_EQ(fighter.controller.currentHitAnimation, "groundBounce");
     EXPECT_EQ(fighter.moveSet.playing, fighter.moveSet.basicMoves.groundBounce.get());
     EXPECT_EQ(fighter.controller.currentState, PossibleStates::Stand); // not down: flying again
+}
+
+TEST_F(PhysicsScriptTest, ABounceEffectLivesItsKillTimeInFrames) {
+    ResourceRegistry registry;
+    ResourceRegistry* const previous = ResourceRegistry::SetCurrent(&registry);
+    auto dust = std::make_shared<SceneTemplate>();
+    dust->name = "dust";
+    registry.Register<SceneTemplate>("effects/dust", dust);
+    BounceOptions& options = *world.config.groundBounceOptions;
+    options.bounceTemplate = ResourceRef{"effects/dust"};
+    // The twin only: the float beside it keeps its 2 seconds.
+    options._bounceKillTime = Fix64::One / Fix64(4);
+    Hit hit;
+    Stun(hit);
+    fighter.Place(-5, Fix64::FromRaw(Fix64::HALF));
+    physics.AddForce(FPVector(0, -40, 0), 1);
+    world.Step();
+    ASSERT_EQ(physics.groundBounceTimes, 1);
+    ASSERT_FALSE(Korvo::instantiatedObjects.empty());
+    const InstantiatedSceneObject& effect = Korvo::instantiatedObjects.back();
+    EXPECT_EQ(effect.sceneObject.Get()->name(), "dust");
+    EXPECT_EQ(effect.destructionFrame, effect.creationFrame + 15) << "a quarter of a second of frames";
+    ResourceRegistry::SetCurrent(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forces, GroundBounceTest,

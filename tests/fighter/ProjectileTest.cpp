@@ -116,6 +116,16 @@ protected:
         }
         return count;
     }
+    // Frames the last spawned object of that name lives.
+    static std::optional<std::int64_t> LifetimeOf(std::string_view name) {
+        for (auto record = Korvo::instantiatedObjects.rbegin(); record != Korvo::instantiatedObjects.rend(); ++record) {
+            const SceneObject* object = record->sceneObject.Get();
+            if (object != nullptr && object->name() == name && record->destructionFrame) {
+                return *record->destructionFrame - record->creationFrame;
+            }
+        }
+        return std::nullopt;
+    }
 
     // Until no projectile flies and neither boxer plays a move or reels.
     void StepUntilBothAreFree() {
@@ -244,7 +254,16 @@ void PrintTo(const Strike& strike, std::ostream* out) {
 class Striking : public Projectiles, public ::testing::WithParamInterface<Strike> {};
 
 TEST_P(Striking, StrikesAStandingOpponentThroughHitReception) {
-    auto ada = BoxerWith("ada", [&](Projectile& shot) { shot.hitEffectsOnHit = GetParam().hitEffectsOnHit; });
+    // The impact's and the sparks' lifetimes set by their twins alone (the pack's floats say 0.4
+    // and 0.5 seconds).
+    auto ada = BoxerWith("ada", [&](Projectile& shot) {
+        shot.hitEffectsOnHit = GetParam().hitEffectsOnHit;
+        shot._impactDuration = Fix64::One / Fix64(5);
+    });
+    for (auto* effects : {&world.config->hitOptions->weakHit, &world.config->hitOptions->mediumHit,
+                          &world.config->hitOptions->heavyHit}) {
+        (*effects)->_killTime = Fix64::One / Fix64(4);
+    }
     StartFight(&ada->info, &PackCharacter("bruno"));
     const Projectile& record = *ada->info.moves.front()->attackMoves.back()->projectiles.front();
     std::vector<const MoveInfo*> hits;
@@ -268,6 +287,10 @@ TEST_P(Striking, StrikesAStandingOpponentThroughHitReception) {
     EXPECT_EQ(P(2).currentSubState, SubStates::Stunned);
     EXPECT_EQ(SpawnedLastStep("hit_spark"), GetParam().sparks);
     EXPECT_EQ(SpawnedLastStep("shockwave_burst"), 1) << "the impact";
+    EXPECT_EQ(LifetimeOf("shockwave_burst"), 12) << "a fifth of a second";
+    if (GetParam().sparks > 0) {
+        EXPECT_EQ(LifetimeOf("hit_spark"), 15) << "a quarter of a second";
+    }
     // The record's frames of stun, less the pack's deterioration for the first hit of a combo.
     EXPECT_EQ(P(2).stunTime, Fix64(record.hitStunOnHit) / Fix64(60) - Fix64(1) / Fix64(100));
 
@@ -416,7 +439,7 @@ TEST_F(Projectiles, AShotSpentEarlierInTheStepIsNoLongerThereToClashWith) {
 TEST_F(Projectiles, AShotPastItsLifetimeIsNoLongerThereToClashWith) {
     // The frame history may keep a hidden shot in its owner's list for a while (here a second).
     PrepareRollBacks(60);
-    auto ada = BoxerWith("ada", [](Projectile& shot) { shot.duration = 0.25f; });
+    auto ada = BoxerWith("ada", [](Projectile& shot) { shot._duration = Fix64::One / Fix64(4); });
     StartFight(&ada->info, &PackCharacter("bruno"));
     Korvo::fluxCapacitor->retainedFrames = 60;
     ThrowShockwave(1);
@@ -538,9 +561,12 @@ TEST_F(Projectiles, AShockwaveFliesOnAtFiveUnitsPastTheStageAndIsSpentBeyond) {
 TEST_F(Projectiles, AShockwavePastItsLifetimeIsHiddenAndStill) {
     auto ada = BoxerWith("ada", [](Projectile& shot) {
         shot.groundHit = false;
-        shot.duration = 0.25f; // 15 frames
+        shot._duration = Fix64::One / Fix64(4); // 15 frames
     });
+    // The history keeps the hidden shot (and its object) while the test still looks at it.
+    PrepareRollBacks(60);
     StartFight(&ada->info, &PackCharacter("bruno"));
+    Korvo::fluxCapacitor->retainedFrames = 60;
     ThrowShockwave(1);
     ASSERT_TRUE(StepUntil([&] { return Shot(1) != nullptr; }));
     ProjectileMoveScript* shot = Shot(1);

@@ -10,14 +10,15 @@ namespace {
 
 class TrainingGauge : public FightWorld {
 protected:
-    // The fight in the training room, with player 1's gauge refilled `refillTime` seconds after
-    // its last use and player 1 out of the defender's reach.
+    // The fight in the training room, with player 1's gauge refilled two seconds after its last
+    // use and player 1 out of the defender's reach. Only the refill time's twin is set: the
+    // simulation reads it, not the float beside it.
     void StartTraining(CharacterInfo* player1 = &PackCharacter("ada")) {
-        StartFight(player1, &PackCharacter("bruno"));
-        Korvo::gameMode = GameMode::TrainingRoom;
         TrainingModeOptions& training = *world.config->trainingModeOptions;
         training.p1Gauge = LifeBarTrainingMode::Refill;
-        training.refillTime = 3;
+        training._refillTime = 2;
+        StartFight(player1, &PackCharacter("bruno"));
+        Korvo::gameMode = GameMode::TrainingRoom;
         PlaceAt(Fix64(-8), Fix64(8));
         Gauge() = Max();
     }
@@ -42,14 +43,34 @@ TEST_F(TrainingGauge, RefillsTheRefillTimeAfterItsLastUse) {
     // The refill keeps coming round on its own; a use in between puts it off.
     Step(60);
     UseHalfTheGauge();
-    // The refill's three seconds of steps count from the step of the use itself.
-    const int refillSteps = 3 * Korvo::fps;
+    // The refill's two seconds of steps count from the step of the use itself.
+    const int refillSteps = 2 * Korvo::fps;
     for (int step = 1; step < refillSteps - 1; ++step) {
         Step();
         ASSERT_LT(Gauge(), Max()) << "refilled too early, " << step << " steps after the use";
     }
     Step();
     EXPECT_EQ(Gauge(), Max()) << "refilled once the refill time has passed";
+}
+
+TEST_F(TrainingGauge, LifeAndGaugeStartAtTheirAuthoredShares) {
+    // The twins only, as above; player 2 keeps the defaults (full life, empty gauge).
+    TrainingModeOptions& training = *world.config->trainingModeOptions;
+    training._p1StartingLife = 50;
+    training._p1StartingGauge = 25;
+    world.CreateHumanHub();
+    Korvo::gameMode = GameMode::TrainingRoom;
+    world.StartGameWith(&PackCharacter("ada"), &PackCharacter("bruno"));
+    const Fix64 life(P(1).myInfo->lifePoints);
+    EXPECT_EQ(P(1).myInfo->currentLifePoints, life / Fix64(2));
+    EXPECT_EQ(Gauge(), Max() / Fix64(4));
+    EXPECT_EQ(P(2).myInfo->currentLifePoints, Fix64(P(2).myInfo->lifePoints));
+    EXPECT_EQ(P(2).myInfo->currentGaugePoints, Fix64::Zero);
+
+    // A new round gives back the same share of life.
+    P(1).myInfo->currentLifePoints = Fix64(1);
+    P(1).ResetData(true);
+    EXPECT_EQ(P(1).myInfo->currentLifePoints, life / Fix64(2));
 }
 
 TEST_F(TrainingGauge, RefillGainsNothingWhileADrainForbidsGains) {

@@ -377,7 +377,7 @@ public:
     static void FindAndRemoveDelayLocalAction(Action action);
     static int SecondsToSteps(FPLibrary::Fix64 seconds);
     // A spawned object's authored lifetime in whole frames, rounded to the nearest.
-    static std::int64_t LifetimeFrames(float seconds);
+    static std::int64_t LifetimeFrames(FPLibrary::Fix64 seconds);
 
     // ---- Spawned objects ----
     // A copy of the template under the match root, recorded with the current frame as its

@@ -46,8 +46,8 @@ SceneObject& RecordSpawned(SceneObject& spawned, const Vector3& position, const 
 
 } // namespace
 
-std::int64_t Korvo::LifetimeFrames(float seconds) {
-    return Fix64::Round(Fix64::FromFloat(seconds) * Fix64(fps)).AsInt();
+std::int64_t Korvo::LifetimeFrames(Fix64 seconds) {
+    return Fix64::Round(seconds * Fix64(fps)).AsInt();
 }
 
 int Korvo::SecondsToSteps(Fix64 seconds) {

@@ -6,6 +6,7 @@
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
+#include "engine/history/FluxValidation.h"
 #include "engine/history/MrFusion.h"
 #include "fighter/AnimatorControl.h"
 #include "fighter/CameraScript.h"
@@ -307,6 +308,9 @@ void Korvo::EndGame() {
         p1ControlsScript = p2ControlsScript = nullptr;
         cameraScript = nullptr;
     }
+    // The next match takes its own digest of its definitions, even where its objects come to
+    // lie at this one's addresses.
+    FluxValidation::Reset();
 }
 
 void Korvo::ForgetMatch() {

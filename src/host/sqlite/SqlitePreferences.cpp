@@ -165,8 +165,11 @@ struct SqlitePreferences::Connection {
     template <class Bind>
     void Change(sqlite3_stmt* Connection::*statement, std::string_view key, std::string_view action, Bind bindValue) {
         int code = Run(this->*statement, key, bindValue);
+        if (code == SQLITE_DONE) {
+            return;
+        }
         std::string reason = ErrorMessage();
-        if (code != SQLITE_DONE && IsRefusedByTheFile(code) && !file.empty()) {
+        if (IsRefusedByTheFile(code) && !file.empty()) {
             const std::string quoted = "Preferences file \"" + file + "\"";
             std::string error;
             if (MoveToMemory(error)) {
@@ -569,7 +572,8 @@ float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
     return _connection->Read(key, defaultValue, "a float", [](sqlite3_stmt* row) -> std::optional<float> {
         const double value = sqlite3_column_double(row, 0);
         // Beyond the float range the conversion itself would be undefined.
-        if (sqlite3_column_type(row, 0) != SQLITE_FLOAT || (std::isfinite(value) && std::fabs(value) > FLT_MAX)) {
+        if (sqlite3_column_type(row, 0) != SQLITE_FLOAT ||
+            (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX))) {
             return std::nullopt;
         }
         return static_cast<float>(value);
@@ -600,7 +604,7 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 void SqlitePreferences::SetFloat(std::string_view key, float value) {
     if (_connection != nullptr) {
         _connection->Change(&Connection::upsert, key, "save",
-                            [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+                            [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, static_cast<double>(value)); });
     }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace Korvo3D {
+
+// Something the window's event pump hands every SDL event to, in arrival order, before the
+// simulation step that follows: the keyboard and gamepads, the audio device, the overlays.
+class SdlEventHandler {
+public:
+    virtual ~SdlEventHandler() = default;
+
+    virtual void HandleEvent(const SDL_Event& event) = 0;
+};
+
+} // namespace Korvo3D
