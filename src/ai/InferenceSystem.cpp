@@ -117,38 +117,36 @@ const FuzzyRule& InferenceSystem::NewRule(std::string name, std::string text) {
     return stored;
 }
 
-const LinguisticVariable* InferenceSystem::FindInput(std::string_view name, std::size_t& slot) const {
-    const std::optional<std::size_t> found = InputSlot(name);
+namespace {
+
+// The variable in a found slot (and the slot), or null.
+const LinguisticVariable* InSlot(const std::vector<LinguisticVariable>& variables, std::optional<std::size_t> found,
+                                 std::size_t& slot) {
     if (!found) {
         return nullptr;
     }
     slot = *found;
-    return &inputs_[slot];
+    return &variables[slot];
+}
+
+} // namespace
+
+const LinguisticVariable* InferenceSystem::FindInput(std::string_view name, std::size_t& slot) const {
+    return InSlot(inputs_, InputSlot(name), slot);
 }
 
 const LinguisticVariable* InferenceSystem::FindOutput(std::string_view name, std::size_t& slot) const {
-    const std::optional<std::size_t> found = OutputSlot(name);
-    if (!found) {
-        return nullptr;
-    }
-    slot = *found;
-    return &outputs_[slot];
+    return InSlot(outputs_, OutputSlot(name), slot);
 }
 
 std::optional<std::size_t> InferenceSystem::InputSlot(std::string_view name) const {
     const auto found = names_.find(name);
-    if (found == names_.end() || !found->second.isInput) {
-        return std::nullopt;
-    }
-    return found->second.slot;
+    return found != names_.end() && found->second.isInput ? std::optional(found->second.slot) : std::nullopt;
 }
 
 std::optional<std::size_t> InferenceSystem::OutputSlot(std::string_view name) const {
     const auto found = names_.find(name);
-    if (found == names_.end() || found->second.isInput) {
-        return std::nullopt;
-    }
-    return found->second.slot;
+    return found != names_.end() && !found->second.isInput ? std::optional(found->second.slot) : std::nullopt;
 }
 
 const LinguisticVariable* InferenceSystem::GetInputVariable(std::string_view name) const {
