@@ -13,7 +13,7 @@ test: BENCH = OFF
 # How long each fuzz target runs in `make test` and `make fuzz`.
 FUZZ_SECONDS ?= 25
 
-.PHONY: deps configure build test format sanitizers determinism fuzz run bench clean
+.PHONY: deps configure build test check format sanitizers determinism fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,15 +24,29 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Quick failures first: the suite, the layers and the layout, then the slower builds.
+# Quick failures first: the suite, the layers, the floats and the layout, then the slower builds.
+define quick-checks
+ctest --preset $(PRESET) -j $(JOBS)
+@scripts/check-layers.py --quiet
+@scripts/check-floats.py --quiet
+@scripts/check-format.sh
+endef
+define slow-checks
+@JOBS=$(JOBS) scripts/check-determinism.sh
+@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+endef
+
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
-	@scripts/check-layers.py --quiet
-	@scripts/check-floats.py --quiet
-	@scripts/check-format.sh
+	$(quick-checks)
+	$(slow-checks)
+
+# make test with the sanitizer suites before determinism and fuzzing. They double its time (more
+# than 45 minutes on 2 cores), so CI runs them only on a machine of more than 4 cores.
+check: BENCH = OFF
+check: build
+	$(quick-checks)
 	@$(MAKE) --no-print-directory sanitizers JOBS=$(JOBS)
-	@JOBS=$(JOBS) scripts/check-determinism.sh
-	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+	$(slow-checks)
 
 # Every source laid out as .clang-format says (part of the tests); `make format` rewrites them.
 format:
