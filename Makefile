@@ -13,7 +13,7 @@ test: BENCH = OFF
 # How long each fuzz target runs in `make test` and `make fuzz`.
 FUZZ_SECONDS ?= 25
 
-.PHONY: deps configure build test determinism fuzz run bench clean
+.PHONY: deps configure build test check format sanitizers determinism fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,12 +24,43 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Quick failures first: the suite, the layers, the floats and the layout, then the slower builds.
+define quick-checks
+ctest --preset $(PRESET) -j $(JOBS)
+@scripts/check-layers.py --quiet
+@scripts/check-floats.py --quiet
+@scripts/check-format.sh
+endef
+define slow-checks
+@JOBS=$(JOBS) scripts/check-determinism.sh
+@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+endef
+
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
-	@scripts/check-layers.py --quiet
-	@scripts/check-floats.py --quiet
-	@JOBS=$(JOBS) scripts/check-determinism.sh
-	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+	$(quick-checks)
+	$(slow-checks)
+
+# make test with the sanitizer suites before determinism and fuzzing. They double its time (more
+# than 45 minutes on 2 cores), so CI runs them only on a machine of more than 4 cores.
+check: BENCH = OFF
+check: build
+	$(quick-checks)
+	@$(MAKE) --no-print-directory sanitizers JOBS=$(JOBS)
+	$(slow-checks)
+
+# Every source laid out as .clang-format says (part of the tests); `make format` rewrites them.
+format:
+	@scripts/check-format.sh --fix
+
+# The asan preset's whole suite, then the tsan preset's threaded tests (label "threads"); each
+# builds only the programs its tests run (part of the tests).
+sanitizers: deps
+	cmake --preset asan -DKORVO_BUILD_BENCH=OFF >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target korvo_test_programs
+	ctest --preset asan -j $(JOBS)
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # The golden match built by clang and without optimisation (part of the tests).
 determinism: deps

@@ -129,7 +129,7 @@ template <class Ops> struct Inputs {
 template <class Ops, class Body> void RunOverInputs(benchmark::State& state, Body body) {
     const Inputs<Ops>& in = Inputs<Ops>::Get();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
+        for (std::size_t i = 0; i < in.a.size(); ++i) {
             benchmark::DoNotOptimize(body(in, i));
         }
     }
@@ -137,36 +137,37 @@ template <class Ops, class Body> void RunOverInputs(benchmark::State& state, Bod
 }
 
 template <class Ops> void BM_VectorAdd(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Add(in.a[i], in.b[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Add(in.a[i], in.b[i]); });
 }
 template <class Ops> void BM_VectorScale(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Scale(in.a[i], in.s[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Scale(in.a[i], in.s[i]); });
 }
 template <class Ops> void BM_VectorDot(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Dot(in.a[i], in.b[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Dot(in.a[i], in.b[i]); });
 }
 template <class Ops> void BM_VectorCross(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Cross(in.a[i], in.b[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Cross(in.a[i], in.b[i]); });
 }
 template <class Ops> void BM_VectorSqrMagnitude(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::SqrMagnitude(in.a[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::SqrMagnitude(in.a[i]); });
 }
 template <class Ops> void BM_VectorNormalize(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Normalize(in.a[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Normalize(in.a[i]); });
 }
 template <class Ops> void BM_VectorDistance(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Distance(in.a[i], in.b[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Distance(in.a[i], in.b[i]); });
 }
 // The square root of the squared length, which wraps past about 46,000 units: what Distance
 // costs beside it.
 void BM_VectorDistanceBySquaredLength(benchmark::State& state) {
-    RunOverInputs<Fixed>(state, [](const auto& in, int i) { return Fix64::Sqrt((in.a[i] - in.b[i]).sqrMagnitude()); });
+    RunOverInputs<Fixed>(state,
+                         [](const auto& in, std::size_t i) { return Fix64::Sqrt((in.a[i] - in.b[i]).sqrMagnitude()); });
 }
 template <class Ops> void BM_VectorQuaternionRotate(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Rotate(in.q[i], in.a[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Rotate(in.q[i], in.a[i]); });
 }
 template <class Ops> void BM_VectorTransform(benchmark::State& state) {
-    RunOverInputs<Ops>(state, [](const auto& in, int i) { return Ops::Transform(in.a[i], in.m[i]); });
+    RunOverInputs<Ops>(state, [](const auto& in, std::size_t i) { return Ops::Transform(in.a[i], in.m[i]); });
 }
 
 } // namespace

@@ -107,7 +107,8 @@ void BM_HitBoxesFrameDoubleBaseline(benchmark::State& state) {
     std::vector<std::array<Point, kRegions>> frames(kFrames);
     for (int frame = 0; frame < kFrames; ++frame) {
         for (int region = 0; region < kRegions; ++region) {
-            frames[frame][region] = {RegionX(region, frame), RegionY(region), 0};
+            frames[static_cast<std::size_t>(frame)][static_cast<std::size_t>(region)] = {RegionX(region, frame),
+                                                                                         RegionY(region), 0};
         }
     }
     std::array<Point, kRegions> posed{};
@@ -115,7 +116,7 @@ void BM_HitBoxesFrameDoubleBaseline(benchmark::State& state) {
     int frame = 0;
     int contacts = 0;
     for (auto _ : state) {
-        posed = frames[std::min(frame, kFrames - 1)];
+        posed = frames[static_cast<std::size_t>(std::min(frame, kFrames - 1))];
         bool touched = false;
         for (const Point& region : posed) {
             for (const Point& hurtBox : hurtBoxes) {

@@ -7,8 +7,11 @@ set -euo pipefail
 # Dear ImGui: the training overlay; xvfb, xauth and Mesa's drivers: the window's tests on a
 # machine without a display. CLI11: every program's command line. ENet: network play.
 # python3: the layer and float checks.
+# libasan8, libubsan1, libtsan2: GCC's sanitizer runtimes, for the asan and tsan presets.
+# clang-format-14: the layout check (scripts/check-format.sh) holds to version 14's output.
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config python3
+    libasan8 libubsan1 libtsan2 clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libcli11-dev libenet-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libimgui-dev

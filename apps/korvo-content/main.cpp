@@ -27,7 +27,8 @@ void PrintMessages(const ContentReport& report) {
     }
 }
 
-std::string Count(std::size_t n, const char* what) {
+// A count of whatever integer type it comes in: errors in a report, clips in a bake.
+template <typename N> std::string Count(N n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 

@@ -92,7 +92,7 @@ private:
     }
 
     void Clause() {
-        int slot = -1;
+        std::size_t slot = 0;
         const LinguisticVariable& variable = Variable(true, slot);
         const bool negated = Accept("NOT");
         FuzzyInstruction clause{negated ? FuzzyInstruction::Op::IsNot : FuzzyInstruction::Op::Is};
@@ -110,7 +110,7 @@ private:
     }
 
     // "<variable> IS": an input of a clause or the output of the conclusion.
-    const LinguisticVariable& Variable(bool input, int& slot) {
+    const LinguisticVariable& Variable(bool input, std::size_t& slot) {
         const std::string_view name = Word(input ? "an input variable" : "an output variable");
         const LinguisticVariable* variable =
             input ? vocabulary_.FindInput(name, slot) : vocabulary_.FindOutput(name, slot);

@@ -35,7 +35,7 @@ struct FuzzyInstruction {
         Not, // complement the top
     };
     Op op = Op::Is;
-    int input = 0; // the input's slot, for Is and IsNot
+    std::size_t input = 0; // the input's slot, for Is and IsNot
     MembershipFunction shape = MembershipFunction::Singleton(0);
 };
 
@@ -45,8 +45,8 @@ public:
     virtual ~FuzzyVocabulary() = default;
     // The input (output) variable of that name and its slot among the inputs (outputs); null
     // when no input (output) has that name.
-    virtual const LinguisticVariable* FindInput(std::string_view name, int& slot) const = 0;
-    virtual const LinguisticVariable* FindOutput(std::string_view name, int& slot) const = 0;
+    virtual const LinguisticVariable* FindInput(std::string_view name, std::size_t& slot) const = 0;
+    virtual const LinguisticVariable* FindOutput(std::string_view name, std::size_t& slot) const = 0;
 };
 
 class FuzzyRule {
@@ -64,7 +64,7 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& Text() const { return text_; }
     // The conclusion: the output (by slot and name) and its label.
-    int OutputSlot() const { return outputSlot_; }
+    std::size_t OutputSlot() const { return outputSlot_; }
     const std::string& OutputVariable() const { return outputVariable_; }
     const std::string& OutputLabel() const { return outputLabel_; }
     // The value the conclusion stands for: the centre of the label's support.
@@ -77,7 +77,7 @@ public:
 private:
     std::string name_;
     std::string text_;
-    int outputSlot_ = -1;
+    std::size_t outputSlot_ = 0;
     std::string outputVariable_;
     std::string outputLabel_;
     float outputCentre_ = 0;

@@ -23,7 +23,7 @@ void InferenceOutputs::Request(std::span<const std::string_view> names) {
         return; // the opponent asks for much the same outputs every time
     }
     for (std::string_view name : names) {
-        if (system_->OutputSlot(name) < 0) {
+        if (!system_->OutputSlot(name)) {
             throw KeyNotFoundException(std::string(name) + " is not an output variable.");
         }
     }
@@ -33,12 +33,12 @@ void InferenceOutputs::Request(std::span<const std::string_view> names) {
         isWanted_.resize(outputs);
         values_.resize(outputs);
     }
-    for (int slot : requested_) {
+    for (std::size_t slot : requested_) {
         isWanted_[slot] = 0;
     }
     requested_.clear();
     for (std::string_view name : names) {
-        const int slot = system_->OutputSlot(name);
+        const std::size_t slot = *system_->OutputSlot(name);
         if (!isWanted_[slot]) {
             isWanted_[slot] = 1;
             requested_.push_back(slot);
@@ -66,11 +66,11 @@ std::optional<float> InferenceOutputs::Find(std::string_view name) const {
     if (system_ == nullptr) {
         return std::nullopt;
     }
-    const int slot = system_->OutputSlot(name);
-    if (slot < 0 || slot >= static_cast<int>(isWanted_.size()) || !isWanted_[slot]) {
+    const std::optional<std::size_t> slot = system_->OutputSlot(name);
+    if (!slot || *slot >= isWanted_.size() || !isWanted_[*slot]) {
         return std::nullopt;
     }
-    return values_[slot];
+    return values_[*slot];
 }
 
 std::map<std::string, float, std::less<>> InferenceOutputs::ToMap() const {
@@ -83,7 +83,7 @@ std::map<std::string, float, std::less<>> InferenceOutputs::ToMap() const {
 
 void InferenceSystem::AddVariable(LinguisticVariable variable, bool isInput) {
     auto& variables = isInput ? inputs_ : outputs_;
-    const int slot = static_cast<int>(variables.size());
+    const std::size_t slot = variables.size();
     if (!names_.emplace(variable.Name(), Entry{isInput, slot}).second) {
         throw ArgumentException("The system already has a variable " + variable.Name() + ".");
     }
@@ -117,28 +117,40 @@ const FuzzyRule& InferenceSystem::NewRule(std::string name, std::string text) {
     return stored;
 }
 
-const LinguisticVariable* InferenceSystem::FindInput(std::string_view name, int& slot) const {
-    slot = InputSlot(name);
-    return slot < 0 ? nullptr : &inputs_[slot];
+namespace {
+
+// The variable in a found slot (and the slot), or null.
+const LinguisticVariable* InSlot(const std::vector<LinguisticVariable>& variables, std::optional<std::size_t> found,
+                                 std::size_t& slot) {
+    if (!found) {
+        return nullptr;
+    }
+    slot = *found;
+    return &variables[slot];
 }
 
-const LinguisticVariable* InferenceSystem::FindOutput(std::string_view name, int& slot) const {
-    slot = OutputSlot(name);
-    return slot < 0 ? nullptr : &outputs_[slot];
+} // namespace
+
+const LinguisticVariable* InferenceSystem::FindInput(std::string_view name, std::size_t& slot) const {
+    return InSlot(inputs_, InputSlot(name), slot);
 }
 
-int InferenceSystem::InputSlot(std::string_view name) const {
+const LinguisticVariable* InferenceSystem::FindOutput(std::string_view name, std::size_t& slot) const {
+    return InSlot(outputs_, OutputSlot(name), slot);
+}
+
+std::optional<std::size_t> InferenceSystem::InputSlot(std::string_view name) const {
     const auto found = names_.find(name);
-    return found != names_.end() && found->second.isInput ? found->second.slot : -1;
+    return found != names_.end() && found->second.isInput ? std::optional(found->second.slot) : std::nullopt;
 }
 
-int InferenceSystem::OutputSlot(std::string_view name) const {
+std::optional<std::size_t> InferenceSystem::OutputSlot(std::string_view name) const {
     const auto found = names_.find(name);
-    return found != names_.end() && !found->second.isInput ? found->second.slot : -1;
+    return found != names_.end() && !found->second.isInput ? std::optional(found->second.slot) : std::nullopt;
 }
 
 const LinguisticVariable* InferenceSystem::GetInputVariable(std::string_view name) const {
-    int slot = -1;
+    std::size_t slot = 0;
     return FindInput(name, slot);
 }
 
@@ -151,30 +163,30 @@ const LinguisticVariable& InferenceSystem::GetLinguisticVariable(std::string_vie
 }
 
 void InferenceSystem::SetInput(std::string_view name, float value) {
-    const int slot = InputSlot(name);
-    if (slot < 0) {
+    const std::optional<std::size_t> slot = InputSlot(name);
+    if (!slot) {
         throw KeyNotFoundException(std::string(name) + " is not an input variable.");
     }
-    inputValues_[slot] = value;
+    inputValues_[*slot] = value;
 }
 
 void InferenceSystem::SetInputs(std::span<const std::pair<std::string_view, float>> values) {
     for (const auto& [name, value] : values) {
-        if (InputSlot(name) < 0) {
+        if (!InputSlot(name)) {
             throw KeyNotFoundException(std::string(name) + " is not an input variable.");
         }
     }
     for (const auto& [name, value] : values) {
-        inputValues_[InputSlot(name)] = value;
+        inputValues_[*InputSlot(name)] = value;
     }
 }
 
 float InferenceSystem::GetInput(std::string_view name) const {
-    const int slot = InputSlot(name);
-    if (slot < 0) {
+    const std::optional<std::size_t> slot = InputSlot(name);
+    if (!slot) {
         throw KeyNotFoundException(std::string(name) + " is not an input variable.");
     }
-    return inputValues_[slot];
+    return inputValues_[*slot];
 }
 
 std::map<std::string, float, std::less<>> InferenceSystem::Evaluate(std::span<const std::string_view> names,
@@ -187,12 +199,12 @@ std::map<std::string, float, std::less<>> InferenceSystem::Evaluate(std::span<co
 
 void InferenceSystem::Evaluate(float defaultValue, InferenceOutputs& outputs) const {
     assert(outputs.system_ == this && "outputs made for another system");
-    for (int slot : outputs.requested_) {
+    for (std::size_t slot : outputs.requested_) {
         outputs.values_[slot] = Output(slot, defaultValue);
     }
 }
 
-float InferenceSystem::Output(int slot, float defaultValue) const {
+float InferenceSystem::Output(std::size_t slot, float defaultValue) const {
     float weighted = 0;
     float strengths = 0;
     int fired = 0;

@@ -60,7 +60,7 @@ private:
     bool IsCurrentRequest(std::span<const std::string_view> names) const;
 
     const InferenceSystem* system_ = nullptr;
-    std::vector<int> requested_;         // output slots, request order
+    std::vector<std::size_t> requested_; // output slots, request order
     std::vector<std::uint8_t> isWanted_; // by output slot
     std::vector<float> values_;          // by output slot
 };
@@ -115,7 +115,7 @@ private:
 
     struct Entry {
         bool isInput;
-        int slot;
+        std::size_t slot;
     };
 
     struct NameHash {
@@ -123,12 +123,13 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
-    const LinguisticVariable* FindInput(std::string_view name, int& slot) const override;
-    const LinguisticVariable* FindOutput(std::string_view name, int& slot) const override;
+    const LinguisticVariable* FindInput(std::string_view name, std::size_t& slot) const override;
+    const LinguisticVariable* FindOutput(std::string_view name, std::size_t& slot) const override;
     void AddVariable(LinguisticVariable variable, bool isInput);
-    int InputSlot(std::string_view name) const;
-    int OutputSlot(std::string_view name) const;
-    float Output(int slot, float defaultValue) const;
+    // The slot of the input (output) of that name; none when there is no such input (output).
+    std::optional<std::size_t> InputSlot(std::string_view name) const;
+    std::optional<std::size_t> OutputSlot(std::string_view name) const;
+    float Output(std::size_t slot, float defaultValue) const;
 
     DefuzzificationMethod method_;
     AndOperator norm_;

@@ -602,8 +602,8 @@ bool RuleBasedAI::ValidateReaction(AIReactionType type, const ControlsScript& se
     const bool stunned = self.currentSubState == SubStates::Stunned && !p.inputWhenStunned;
     const bool down = self.currentState == PossibleStates::Down && !p.inputWhenDown;
     const bool blocking = self.currentSubState == SubStates::Blocking && !p.inputWhenBlocking;
-    const bool locked =
-        Korvo::simulated.lockInputs && config != nullptr && config->roundOptions && !config->roundOptions->allowMovementStart;
+    const bool locked = Korvo::simulated.lockInputs && config != nullptr && config->roundOptions &&
+                        !config->roundOptions->allowMovementStart;
     const bool busy = self.GetCurrentMove() != nullptr || self.GetStoredMove() != nullptr;
     const bool airborne = IsAirborne(self.currentState);
     const bool opponentStunnedRule =
@@ -842,13 +842,13 @@ float RuleBasedAI::ScoreMove(const MoveInfo& move, const ControlsScript& self, c
     };
     const bool hits = !move.hits.empty();
     constexpr float kOff = std::numeric_limits<float>::infinity();
-    struct Component {
+    struct ScorePart {
         bool counted;
         float value;
     };
     const float maxGauge = static_cast<float>(self.myInfo->maxGaugePoints);
     const float gauge = maxGauge > 0 ? move._gaugeUsage.AsFloat() / maxGauge : 0.0f;
-    const Component components[] = {
+    const ScorePart components[] = {
         {p.enableAttackTypeFilter, p.enableAttackTypeFilter ? pick(kAttackTypes, Reaction::Of(c.attackType)) : 0},
         {p.enableGaugeFilter, p.enableGaugeFilter ? graded(kGauges, kGaugeLabels, _gaugeVar, gauge) : 0},
         {p.enableDistanceFilter, p.enableDistanceFilter ? pick(kDistances, Reaction::Of(c.preferableDistance)) : 0},
@@ -869,7 +869,7 @@ float RuleBasedAI::ScoreMove(const MoveInfo& move, const ControlsScript& self, c
     float sum = 0, most = 0, least = kOff;
     int counted = 0;
     for (std::size_t i = 0; i < std::size(components); ++i) {
-        const Component& component = components[i];
+        const ScorePart& component = components[i];
         most = std::max(most, component.counted ? component.value : 0.0f);
         if (i < 7) { // the recovery speed takes no part in the smallest
             least = std::min(least, component.counted ? component.value : kOff);

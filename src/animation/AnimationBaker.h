@@ -34,10 +34,10 @@ public:
 
     // Bakes a clip on a skeleton. The bake's inputHash is left empty (no file bytes known).
     static ContentResult<BakedClip> Bake(const Skeleton& skeleton, const AnimationClip& clip,
-                                      const BakeSettings& settings = {});
+                                         const BakeSettings& settings = {});
     // Reads both files, bakes, and stamps the bake with the hash of their bytes and the settings.
     static ContentResult<BakedClip> Bake(const ContentFile& skeleton, const ContentFile& clip,
-                                      const BakeSettings& settings = {});
+                                         const BakeSettings& settings = {});
 
     // "fnv1a64:" and 16 hex digits over the baker version, both files' bytes and the settings.
     static std::string InputHash(std::string_view skeletonBytes, std::string_view clipBytes,

@@ -11,7 +11,7 @@ namespace Korvo3D {
 class ModelSkeleton : public Component {
 public:
     ModelSkeleton() = default;
-    explicit ModelSkeleton(std::shared_ptr<const Skeleton> skeleton) : skeleton(std::move(skeleton)) {}
+    explicit ModelSkeleton(std::shared_ptr<const Skeleton> posedOn) : skeleton(std::move(posedOn)) {}
 
     std::shared_ptr<const Skeleton> skeleton;
 };

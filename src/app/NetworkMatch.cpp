@@ -20,8 +20,9 @@ std::uint64_t OptionsDigest(const FluxMatchSetup& setup, const NetworkMatchOptio
     const std::string text =
         setup.player1Character + "|" + setup.player2Character + "|" + setup.stage + "|" + std::to_string(setup.seed) +
         "|" + std::to_string(setup.rounds) + "|" + std::to_string(setup.roundTimer.RawValue()) + "|" +
-        OpponentKindsText(options.match.opponents) + "|" + DifficultyLevelsText(options.match.difficulty) + "|" + options.match.script + "|" +
-        std::to_string(options.frames) + "|" + std::to_string(config.inputOptions->forceDigitalInput) + "|" +
+        OpponentKindsText(options.match.opponents) + "|" + DifficultyLevelsText(options.match.difficulty) + "|" +
+        options.match.script + "|" + std::to_string(options.frames) + "|" +
+        std::to_string(config.inputOptions->forceDigitalInput) + "|" +
         std::to_string(static_cast<int>(network.networkMessageSize)) + "|" + std::to_string(network.maxBufferSize) +
         "|" + options.password;
     return Fnv1a::Hash(text);

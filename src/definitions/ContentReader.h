@@ -36,7 +36,7 @@ struct ReadLimits {
 
 // The records one load may still make, shared by its files.
 struct RecordBudget {
-    explicit RecordBudget(std::size_t total) : total(total), left(total) {}
+    explicit RecordBudget(std::size_t records) : total(records), left(records) {}
 
     std::size_t total;
     std::size_t left;

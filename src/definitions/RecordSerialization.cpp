@@ -36,10 +36,10 @@ void CopyBySerialization(const RecordType& type, const void* source, void* targe
     const auto document = ContentDocument::Parse(stream, std::string(type.name), report);
     if (document) {
         // A copy of a record in memory is as large as the record: no limits but nesting.
-        ReadOptions options;
-        options.inlineFileRecords = true;
-        options.limits.listLength = SIZE_MAX;
-        document->ReadRecord(type, target, nullptr, options, false, report);
+        ReadOptions readOptions;
+        readOptions.inlineFileRecords = true;
+        readOptions.limits.listLength = SIZE_MAX;
+        document->ReadRecord(type, target, nullptr, readOptions, false, report);
     }
     if (!report.Ok()) {
         ThrowFirst(report);

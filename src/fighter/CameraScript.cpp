@@ -130,12 +130,12 @@ void CameraScript::Follow() {
     }
 }
 
-void CameraScript::MoveCameraToLocation(const Vector3& position, const Vector3& rotation, float fieldOfView,
+void CameraScript::MoveCameraToLocation(const Vector3& shotPosition, const Vector3& shotRotation, float shotFieldOfView,
                                         float speed, std::string_view owner) {
-    targetPosition = position;
+    targetPosition = shotPosition;
     // Through the fixed-point rotation, so that every machine aims the shot alike.
-    targetRotation = FPLibrary::FPQuaternion::Euler(FPLibrary::FPVector::ToFPVector(rotation)).ToQuaternion();
-    targetFieldOfView = fieldOfView;
+    targetRotation = FPLibrary::FPQuaternion::Euler(FPLibrary::FPVector::ToFPVector(shotRotation)).ToQuaternion();
+    targetFieldOfView = shotFieldOfView;
     freeCameraSpeed = speed;
     Take(owner);
 }

@@ -59,8 +59,8 @@ public:
     virtual void ResetCam();
 
     // Starts (or retargets) a shot for `owner`; the rotation is in Euler degrees.
-    void MoveCameraToLocation(const Vector3& position, const Vector3& rotation, float fieldOfView, float speed,
-                              std::string_view owner);
+    void MoveCameraToLocation(const Vector3& shotPosition, const Vector3& shotRotation, float shotFieldOfView,
+                              float speed, std::string_view owner);
     // Takes the camera for a fighter's cinematic, whatever its kind (a shot of the camera editor
     // also gives its target through MoveCameraToLocation); a cinematic that freezes physics
     // marks the freeze until the release.

@@ -637,7 +637,7 @@ bool ControlsScript::IsTakingOff() const {
 
 Fix64 ControlsScript::InputHeldDown(ButtonPress button) const {
     const int index = static_cast<int>(button);
-    return index >= 0 && index < kButtonCount ? inputHeldDown[index] : Fix64::Zero;
+    return index >= 0 && index < kButtonCount ? inputHeldDown[static_cast<std::size_t>(index)] : Fix64::Zero;
 }
 
 bool ControlsScript::PhysicsFrozen() const {

@@ -64,7 +64,7 @@ std::optional<ButtonPress> DirectionOf(InputType type, Fix64 value, int mirror) 
 } // namespace
 
 Fix64& ControlsScript::HeldTime(ButtonPress button) {
-    return inputHeldDown[std::clamp(static_cast<int>(button), 0, kButtonCount - 1)];
+    return inputHeldDown[static_cast<std::size_t>(std::clamp(static_cast<int>(button), 0, kButtonCount - 1))];
 }
 
 void ControlsScript::translateInputs(const InputEventsMap& previousInputs, const InputEventsMap& currentInputs) {
@@ -75,12 +75,12 @@ void ControlsScript::translateInputs(const InputEventsMap& previousInputs, const
         Korvo::simulated.lockMovements) {
         return;
     }
-    int axis = 0;
+    std::size_t axis = 0;
     for (const auto& [binding, now] : currentInputs) {
         bool done = false;
         if (binding->inputType == InputType::Button) {
             done = TranslateButton(*binding, now, previousInputs, currentInputs);
-        } else if (axis < kMaxAxes) {
+        } else if (axis < axisDirections.size()) {
             done = TranslateAxis(*binding, axisDirections[axis++], now, previousInputs, currentInputs);
         }
         if (done) {

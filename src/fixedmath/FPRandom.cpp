@@ -63,9 +63,10 @@ void FPRandom::init_by_array(std::span<const int> key) {
     }
     init_genrand(19650218u);
     uint32_t* mt = _state.mt;
-    const int length = static_cast<int>(std::min<size_t>(key.size(), INT32_MAX));
-    int i = 1, j = 0;
-    for (int k = std::max(N, length); k > 0; --k) {
+    const size_t length = key.size();
+    int i = 1;
+    size_t j = 0;
+    for (size_t k = std::max(static_cast<size_t>(N), length); k > 0; --k) {
         mt[i] = (mt[i] ^ (Mix(mt[i - 1]) * 1664525u)) + static_cast<uint32_t>(key[j]) + static_cast<uint32_t>(j);
         ++i;
         ++j;

@@ -12,8 +12,7 @@ constexpr int kLastIndex = Fix64::LUT_SIZE - 1;
 
 // Scaled floating values that do not fit in 64 bits never reach the simulation; they still
 // convert deterministically (saturated, not-a-number to zero) instead of undefined behaviour.
-template <typename Float>
-int64_t TruncateScaled(Float scaled) {
+template <typename Float> int64_t TruncateScaled(Float scaled) {
     if (std::isnan(scaled)) {
         return 0;
     }
@@ -26,7 +25,9 @@ int64_t TruncateScaled(Float scaled) {
     return static_cast<int64_t>(scaled);
 }
 
-int IntegerPart(Fix64 v) { return static_cast<int>(v.RawValue() >> 32); }
+int IntegerPart(Fix64 v) {
+    return static_cast<int>(v.RawValue() >> 32);
+}
 
 int64_t AbsDifference(int64_t a, int64_t b) {
     const uint64_t d = static_cast<uint64_t>(a) - static_cast<uint64_t>(b);
@@ -36,7 +37,7 @@ int64_t AbsDifference(int64_t a, int64_t b) {
 // Sine from the table, given the reduced angle's index and the flips of the range reduction.
 Fix64 MirroredSin(int index, bool flipHorizontal, bool flipVertical) {
     const auto lut = Fix64::SinLut();
-    const Fix64 value = Fix64::FromRaw(lut[flipHorizontal ? kLastIndex - index : index]);
+    const Fix64 value = Fix64::FromRaw(lut[static_cast<std::size_t>(flipHorizontal ? kLastIndex - index : index)]);
     return flipVertical ? -value : value;
 }
 
@@ -49,8 +50,12 @@ Fix64 CosToSinArgument(Fix64 x) {
 
 } // namespace
 
-Fix64 Fix64::FromFloat(float value) { return FromRaw(TruncateScaled(value * 4294967296.0f)); }
-Fix64 Fix64::FromDouble(double value) { return FromRaw(TruncateScaled(value * 4294967296.0)); }
+Fix64 Fix64::FromFloat(float value) {
+    return FromRaw(TruncateScaled(value * 4294967296.0f));
+}
+Fix64 Fix64::FromDouble(double value) {
+    return FromRaw(TruncateScaled(value * 4294967296.0));
+}
 
 std::string Fix64::ToString() const {
     char buffer[32];
@@ -58,9 +63,15 @@ std::string Fix64::ToString() const {
     return buffer;
 }
 
-std::span<const int64_t> Fix64::SinLut() { return Fix64Tables::Sin(); }
-std::span<const int64_t> Fix64::TanLut() { return Fix64Tables::Tan(); }
-std::span<const int64_t> Fix64::AcosLut() { return Fix64Tables::Acos(); }
+std::span<const int64_t> Fix64::SinLut() {
+    return Fix64Tables::Sin();
+}
+std::span<const int64_t> Fix64::TanLut() {
+    return Fix64Tables::Tan();
+}
+std::span<const int64_t> Fix64::AcosLut() {
+    return Fix64Tables::Acos();
+}
 
 // The bit-by-bit integer square root: two passes, the integer bits first, then the
 // fractional bits. Rounds to the nearest raw.
@@ -143,8 +154,12 @@ Fix64 Fix64::FastSin(Fix64 x) {
     return MirroredSin(static_cast<int>(index), flipHorizontal, flipVertical);
 }
 
-Fix64 Fix64::Cos(Fix64 x) { return Sin(CosToSinArgument(x)); }
-Fix64 Fix64::FastCos(Fix64 x) { return FastSin(CosToSinArgument(x)); }
+Fix64 Fix64::Cos(Fix64 x) {
+    return Sin(CosToSinArgument(x));
+}
+Fix64 Fix64::FastCos(Fix64 x) {
+    return FastSin(CosToSinArgument(x));
+}
 
 Fix64 Fix64::Tan(Fix64 x) {
     int64_t clamped = detail::Mod(x._serializedValue, PI);
@@ -162,8 +177,8 @@ Fix64 Fix64::Tan(Fix64 x) {
     const Fix64 indexError = rawIndex - rounded;
     const int i = IntegerPart(rounded);
     const auto lut = TanLut();
-    const int64_t nearest = lut[i];
-    const int64_t neighbour = lut[i + Sign(indexError)];
+    const int64_t nearest = lut[static_cast<std::size_t>(i)];
+    const int64_t neighbour = lut[static_cast<std::size_t>(i + Sign(indexError))];
     const Fix64 value = FromRaw(nearest) + indexError * FromRaw(AbsDifference(nearest, neighbour));
     return flip ? -value : value;
 }
@@ -184,18 +199,23 @@ Fix64 Fix64::Acos(Fix64 x) {
     const Fix64 indexError = rawIndex - rounded;
     const int i = IntegerPart(rounded);
     const auto lut = AcosLut();
-    const int64_t nearest = lut[i];
+    const int64_t nearest = lut[static_cast<std::size_t>(i)];
     int j = i + Sign(indexError);
     if (j > kLastIndex) {
         j = kLastIndex;
     }
-    const Fix64 value = FromRaw(nearest) + indexError * FromRaw(AbsDifference(nearest, lut[j]));
+    const Fix64 value =
+        FromRaw(nearest) + indexError * FromRaw(AbsDifference(nearest, lut[static_cast<std::size_t>(j)]));
     return flip ? Pi - value : value;
 }
 
-Fix64 Fix64::Asin(Fix64 x) { return PiOver2 - Acos(x); }
+Fix64 Fix64::Asin(Fix64 x) {
+    return PiOver2 - Acos(x);
+}
 
-Fix64 Fix64::Atan(Fix64 y) { return Atan2(y, One); }
+Fix64 Fix64::Atan(Fix64 y) {
+    return Atan2(y, One);
+}
 
 Fix64 Fix64::Atan2(Fix64 y, Fix64 x) {
     const int64_t yl = y._serializedValue, xl = x._serializedValue;

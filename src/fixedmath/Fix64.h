@@ -57,7 +57,9 @@ struct Fix64 {
         return f;
     }
     // value * 2^32, wrapping: only -2^31 .. 2^31-1 survive.
-    static constexpr Fix64 FromLong(int64_t value) { return FromRaw(static_cast<int64_t>(static_cast<uint64_t>(value) << 32)); }
+    static constexpr Fix64 FromLong(int64_t value) {
+        return FromRaw(static_cast<int64_t>(static_cast<uint64_t>(value) << 32));
+    }
     // value * 2^32 in single precision, truncated toward zero.
     static Fix64 FromFloat(float value);
     // value * 2^32 in double precision, truncated toward zero.
@@ -82,7 +84,9 @@ struct Fix64 {
     explicit operator double() const { return AsDouble(); }
 
     // Rounding and sign.
-    static constexpr Fix64 Floor(Fix64 v) { return FromRaw(static_cast<int64_t>(static_cast<uint64_t>(v._serializedValue) & 0xFFFFFFFF00000000ULL)); }
+    static constexpr Fix64 Floor(Fix64 v) {
+        return FromRaw(static_cast<int64_t>(static_cast<uint64_t>(v._serializedValue) & 0xFFFFFFFF00000000ULL));
+    }
     static constexpr Fix64 Ceiling(Fix64 v);
     static constexpr Fix64 Round(Fix64 v);
     static constexpr int Sign(Fix64 v) { return v._serializedValue < 0 ? -1 : (v._serializedValue > 0 ? 1 : 0); }
@@ -152,9 +156,15 @@ constexpr int Fix64::CountLeadingZeroes(uint64_t x) {
 }
 
 namespace detail {
-constexpr uint64_t U(int64_t v) { return static_cast<uint64_t>(v); }
-constexpr int64_t S(uint64_t v) { return static_cast<int64_t>(v); }
-constexpr bool SameSign(int64_t x, int64_t y) { return ((U(x) ^ U(y)) >> 63) == 0; }
+constexpr uint64_t U(int64_t v) {
+    return static_cast<uint64_t>(v);
+}
+constexpr int64_t S(uint64_t v) {
+    return static_cast<int64_t>(v);
+}
+constexpr bool SameSign(int64_t x, int64_t y) {
+    return ((U(x) ^ U(y)) >> 63) == 0;
+}
 
 // The fast product from four partial products: floor(x*y / 2^32) mod 2^64.
 constexpr int64_t MulByParts(int64_t x, int64_t y) {
@@ -250,22 +260,44 @@ inline constexpr Fix64 Fix64::PiInv = Fix64::FromRaw(0x517CC1B7LL);
 inline constexpr Fix64 Fix64::PiOver2Inv = Fix64::FromRaw(0xA2F9836ELL);
 inline constexpr Fix64 Fix64::Deg2Rad = Fix64::FromRaw(detail::Div(PI, 180 * ONE));
 inline constexpr Fix64 Fix64::Rad2Deg = Fix64::FromRaw(detail::Div(180 * ONE, PI));
-inline constexpr Fix64 Fix64::LutInterval = Fix64::FromRaw(detail::Div(static_cast<int64_t>(LUT_SIZE - 1) * ONE, PI_OVER_2));
+inline constexpr Fix64 Fix64::LutInterval =
+    Fix64::FromRaw(detail::Div(static_cast<int64_t>(LUT_SIZE - 1) * ONE, PI_OVER_2));
 
 // Operators. + - * wrap; / saturates; % keeps the sign of the dividend.
-constexpr Fix64 operator+(Fix64 x, Fix64 y) { return Fix64::FromRaw(detail::S(detail::U(x._serializedValue) + detail::U(y._serializedValue))); }
-constexpr Fix64 operator-(Fix64 x, Fix64 y) { return Fix64::FromRaw(detail::S(detail::U(x._serializedValue) - detail::U(y._serializedValue))); }
-constexpr Fix64 operator*(Fix64 x, Fix64 y) { return Fix64::FromRaw(detail::Mul(x._serializedValue, y._serializedValue)); }
-constexpr Fix64 operator/(Fix64 x, Fix64 y) { return Fix64::FromRaw(detail::Div(x._serializedValue, y._serializedValue)); }
-constexpr Fix64 operator%(Fix64 x, Fix64 y) { return Fix64::FromRaw(detail::Mod(x._serializedValue, y._serializedValue)); }
-constexpr Fix64 operator-(Fix64 x) {
-    return x._serializedValue == Fix64::MIN_VALUE ? Fix64::MaxValue : Fix64::FromRaw(detail::S(0 - detail::U(x._serializedValue)));
+constexpr Fix64 operator+(Fix64 x, Fix64 y) {
+    return Fix64::FromRaw(detail::S(detail::U(x._serializedValue) + detail::U(y._serializedValue)));
 }
-constexpr Fix64& operator+=(Fix64& x, Fix64 y) { return x = x + y; }
-constexpr Fix64& operator-=(Fix64& x, Fix64 y) { return x = x - y; }
-constexpr Fix64& operator*=(Fix64& x, Fix64 y) { return x = x * y; }
-constexpr Fix64& operator/=(Fix64& x, Fix64 y) { return x = x / y; }
-constexpr Fix64& operator%=(Fix64& x, Fix64 y) { return x = x % y; }
+constexpr Fix64 operator-(Fix64 x, Fix64 y) {
+    return Fix64::FromRaw(detail::S(detail::U(x._serializedValue) - detail::U(y._serializedValue)));
+}
+constexpr Fix64 operator*(Fix64 x, Fix64 y) {
+    return Fix64::FromRaw(detail::Mul(x._serializedValue, y._serializedValue));
+}
+constexpr Fix64 operator/(Fix64 x, Fix64 y) {
+    return Fix64::FromRaw(detail::Div(x._serializedValue, y._serializedValue));
+}
+constexpr Fix64 operator%(Fix64 x, Fix64 y) {
+    return Fix64::FromRaw(detail::Mod(x._serializedValue, y._serializedValue));
+}
+constexpr Fix64 operator-(Fix64 x) {
+    return x._serializedValue == Fix64::MIN_VALUE ? Fix64::MaxValue
+                                                  : Fix64::FromRaw(detail::S(0 - detail::U(x._serializedValue)));
+}
+constexpr Fix64& operator+=(Fix64& x, Fix64 y) {
+    return x = x + y;
+}
+constexpr Fix64& operator-=(Fix64& x, Fix64 y) {
+    return x = x - y;
+}
+constexpr Fix64& operator*=(Fix64& x, Fix64 y) {
+    return x = x * y;
+}
+constexpr Fix64& operator/=(Fix64& x, Fix64 y) {
+    return x = x / y;
+}
+constexpr Fix64& operator%=(Fix64& x, Fix64 y) {
+    return x = x % y;
+}
 
 constexpr Fix64 Fix64::Ceiling(Fix64 v) {
     const bool hasFraction = (detail::U(v._serializedValue) & 0xFFFFFFFFULL) != 0;
@@ -296,10 +328,18 @@ constexpr Fix64 Fix64::FastAbs(Fix64 v) {
     return FromRaw(detail::S((detail::U(v._serializedValue) + mask) ^ mask));
 }
 
-constexpr Fix64 Fix64::FastAdd(Fix64 x, Fix64 y) { return x + y; }
-constexpr Fix64 Fix64::FastSub(Fix64 x, Fix64 y) { return x - y; }
-constexpr Fix64 Fix64::FastMul(Fix64 x, Fix64 y) { return x * y; }
-constexpr Fix64 Fix64::FastMod(Fix64 x, Fix64 y) { return x % y; }
+constexpr Fix64 Fix64::FastAdd(Fix64 x, Fix64 y) {
+    return x + y;
+}
+constexpr Fix64 Fix64::FastSub(Fix64 x, Fix64 y) {
+    return x - y;
+}
+constexpr Fix64 Fix64::FastMul(Fix64 x, Fix64 y) {
+    return x * y;
+}
+constexpr Fix64 Fix64::FastMod(Fix64 x, Fix64 y) {
+    return x % y;
+}
 
 constexpr Fix64 Fix64::OverflowAdd(Fix64 x, Fix64 y) {
     const int64_t xl = x._serializedValue, yl = y._serializedValue;
@@ -374,13 +414,17 @@ constexpr int64_t Fix64::ClampSinValue(int64_t angle, bool& flipHorizontal, bool
 }
 
 constexpr bool Fix64::IsInfinity(Fix64 v) {
-    return v._serializedValue == PositiveInfinity._serializedValue || v._serializedValue == NegativeInfinity._serializedValue;
+    return v._serializedValue == PositiveInfinity._serializedValue ||
+           v._serializedValue == NegativeInfinity._serializedValue;
 }
-constexpr bool Fix64::IsNaN(Fix64 v) { return v._serializedValue == NaN._serializedValue; }
+constexpr bool Fix64::IsNaN(Fix64 v) {
+    return v._serializedValue == NaN._serializedValue;
+}
 
 } // namespace FPLibrary
 
-template <>
-struct std::hash<FPLibrary::Fix64> {
-    size_t operator()(FPLibrary::Fix64 v) const noexcept { return static_cast<size_t>(static_cast<uint32_t>(v.GetHashCode())); }
+template <> struct std::hash<FPLibrary::Fix64> {
+    size_t operator()(FPLibrary::Fix64 v) const noexcept {
+        return static_cast<size_t>(static_cast<uint32_t>(v.GetHashCode()));
+    }
 };

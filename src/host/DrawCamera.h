@@ -16,10 +16,10 @@ using DrawMatrix = std::array<float, 16>;
 
 inline DrawMatrix Multiply(const DrawMatrix& a, const DrawMatrix& b) {
     DrawMatrix m{};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
+    for (std::size_t column = 0; column < 4; ++column) {
+        for (std::size_t row = 0; row < 4; ++row) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) {
+            for (std::size_t k = 0; k < 4; ++k) {
                 sum += a[k * 4 + row] * b[column * 4 + k];
             }
             m[column * 4 + row] = sum;

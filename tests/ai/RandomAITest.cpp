@@ -45,7 +45,8 @@ TEST(RandomAIBands, FirstHoldingBandElseTheOneReachingFurthest) {
         for (auto [begins, ends] : c.bands) {
             options.distanceBehaviour.push_back(Band(begins, ends));
         }
-        const AIDistanceBehaviour* expected = c.expected < 0 ? nullptr : options.distanceBehaviour[c.expected].get();
+        const AIDistanceBehaviour* expected =
+            c.expected < 0 ? nullptr : options.distanceBehaviour[static_cast<std::size_t>(c.expected)].get();
         EXPECT_EQ(RandomAI::BandFor(options, c.distance), expected) << "distance " << c.distance;
     }
     const std::pair<float, int> distances[] = {{0.25f, 25}, {0.125f, 12}, {0.375f, 38}, {-1, 0}, {7, 100}, {NAN, 0}};

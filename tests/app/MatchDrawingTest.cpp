@@ -49,7 +49,8 @@ TEST_F(MatchDrawingTest, EachBoxerIsDrawnWhereItsHitBoxesAreInItsCharactersColou
             const ShownBone& bone = drawing.Bones(player)[static_cast<std::size_t>(region.bone)];
             const Vector3 drawn = bone.position + Rotate(bone.rotation, {0, region.offset.AsFloat(), 0});
             const Vector3 simulated = P(player).myHitBoxesScript->GetPosition(region.bodyPart).ToVector();
-            EXPECT_LT(Length(drawn - simulated), 0.1f) << "region of bone " << skeleton.bones[region.bone].name;
+            EXPECT_LT(Length(drawn - simulated), 0.1f)
+                << "region of bone " << skeleton.bones[static_cast<std::size_t>(region.bone)].name;
         }
     }
     const Color one = MatchDrawing::ColoursOf(1).main;
@@ -101,8 +102,9 @@ TEST_F(MatchDrawingTest, TheHeadTurnsToTheOpponentAndTheStateNeverKnows) {
     looking.headLook->enabled = true;
     looking.headLook->segments.push_back(std::make_shared<BendingSegment>());
     StartFight(&looking, &PackCharacter("bruno"));
-    const int head = SkeletonOf(1).BoneOf(BodyPart::head);
-    ASSERT_GE(head, 0);
+    const int headBone = SkeletonOf(1).BoneOf(BodyPart::head);
+    ASSERT_GE(headBone, 0);
+    const auto head = static_cast<std::size_t>(headBone);
     MatchDrawing still; // the same frames with the head held straight
     P(1).headLookOn = true;
     float turned = 0;

@@ -85,7 +85,7 @@ TEST(NetworkMatchTest, AStateThatPartsStopsBothSidesAtTheSameFrame) {
     EXPECT_EQ(results[0].finalLine, results[1].finalLine);
     std::size_t written = 0;
     for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
-        written += entry.path().filename().string().starts_with("desync-frame-") ? 1 : 0;
+        written += entry.path().filename().string().starts_with("desync-frame-") ? 1U : 0U;
     }
     EXPECT_EQ(written, 2u);
 }

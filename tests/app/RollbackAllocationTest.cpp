@@ -44,10 +44,10 @@ TEST(RollbackAllocationTest, ARollbackOfOneOrEightFramesAllocatesNothingOnceTheM
             const std::int64_t current = Korvo::currentFrame;
             const std::uint64_t before = AllocationCount();
             ASSERT_TRUE(Korvo::fluxCapacitor->RollbackTo(current - depth, current - 1));
-            const std::uint64_t made = AllocationCount() - before;
+            const std::uint64_t allocations = AllocationCount() - before;
             ASSERT_EQ(Korvo::currentFrame, current);
-            if (made != 0) {
-                allocating.push_back("frame " + std::to_string(current) + ": " + std::to_string(made));
+            if (allocations != 0) {
+                allocating.push_back("frame " + std::to_string(current) + ": " + std::to_string(allocations));
             }
             mostSpawned = std::max(mostSpawned, Korvo::instantiatedObjects.size());
         }

@@ -90,7 +90,7 @@ TEST_P(BoxingRange, PunchesLandOrAreBlockedWhereBoxersStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultPack, BoxingRange, ::testing::ValuesIn(Punches()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 } // namespace
 } // namespace Korvo3D::testing

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 false},
                       ThrowCase{"EmptyHitEntryIsSkipped", {{kThrow, true, true}}, true, true, false, true}),
-    [](const ::testing::TestParamInfo<ThrowCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ThrowCase>& test) { return test.param.name; });
 
 std::vector<int> FramesWhere(auto predicate) {
     std::vector<int> frames;

@@ -91,14 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         AutoLinking{"HitConfirmedOnAHit", LinkType::HitConfirm, false, {}, false, {}, true, true},
         AutoLinking{"HitConfirmedOnAMiss", LinkType::HitConfirm, false, {}, false, {}, false, false},
-        AutoLinking{"OnAReleaseWithoutExecution",
-                    LinkType::NoConditions,
-                    false,
-                    {},
-                    true,
-                    {},
-                    false,
-                    true}),
+        AutoLinking{"OnAReleaseWithoutExecution", LinkType::NoConditions, false, {}, true, {}, false, true}),
     RowName<AutoLinking>);
 
 // ---- Launchers and juggles ----
@@ -300,18 +293,14 @@ TEST_P(AirRecovery, LetsTheLaunchedFighterActAsItsTypeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fighters, AirRecovery,
-    ::testing::Values(AirRecovering{"AllowMoves", AirRecoveryType::AllowMoves, false, {0}, true, true},
-                      AirRecovering{"CantMove", AirRecoveryType::CantMove, false, {0}, true, false},
-                      // Out of the stun as the hit pause ends: of the second jab, which finds him in the air.
-                      AirRecovering{"CantMoveAtOnce", AirRecoveryType::CantMove, true, {0, 8}, true, false},
-                      AirRecovering{"DontRecover", AirRecoveryType::DontRecover, false, {0}, false, false},
-                      AirRecovering{"CantMoveByTheHit",
-                                    AirRecoveryType::AllowMoves,
-                                    false,
-                                    {0},
-                                    true,
-                                    false,
-                                    AirRecoveryType::CantMove}),
+    ::testing::Values(
+        AirRecovering{"AllowMoves", AirRecoveryType::AllowMoves, false, {0}, true, true},
+        AirRecovering{"CantMove", AirRecoveryType::CantMove, false, {0}, true, false},
+        // Out of the stun as the hit pause ends: of the second jab, which finds him in the air.
+        AirRecovering{"CantMoveAtOnce", AirRecoveryType::CantMove, true, {0, 8}, true, false},
+        AirRecovering{"DontRecover", AirRecoveryType::DontRecover, false, {0}, false, false},
+        AirRecovering{
+            "CantMoveByTheHit", AirRecoveryType::AllowMoves, false, {0}, true, false, AirRecoveryType::CantMove}),
     RowName<AirRecovering>);
 
 } // namespace

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The hit's own pause would end inside the shot, and holds the jab's clock
                       // meanwhile: the shot keeps the fight frozen until its duration.
                       Shot{"LandsDuringTheShot", CinematicType::CameraEditor, Fix64(1), true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace Korvo3D::testing

@@ -69,7 +69,7 @@ TEST_P(StandUps, PlayTheirClipOnceUntilTheFighterIsUp) {
 INSTANTIATE_TEST_SUITE_P(Fighters, StandUps,
                          ::testing::Values(StandUp{"OwnClip", true, "standUpFromStandingHighHit"},
                                            StandUp{"PlainStandUp", false, "standUp"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace Korvo3D::testing

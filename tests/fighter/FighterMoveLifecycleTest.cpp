@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoLink{"OnTheReleaseOfAButtonThatIsUp", {ButtonPress::Button2}, false, false, true},
                       AutoLink{"OnTheReleaseOfAButtonStillHeld", {ButtonPress::Button2}, false, true, false},
                       AutoLink{"OnlyAfterAPress", {ButtonPress::Button2}, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Moves, AHitThatEndsTheDefendersMoveAlsoDropsTheMoveItBuffered) {
     // Player 2's guard step accepts a jab from its first frame, to start once it has landed
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Fighters, AirRecoveries,
                                                     AirRecoveryType::CantMove, true},
                                            Recovery{"TheHitForbidsWhatTheGameAllows", AirRecoveryType::CantMove,
                                                     AirRecoveryType::AllowMoves, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace Korvo3D::testing

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Walk{"P1Back", 1, -1.0f, -1, SubStates::MovingBack, ButtonPress::Back},
                       Walk{"P2Forward", 2, -1.0f, -1, SubStates::MovingForward, ButtonPress::Forward},
                       Walk{"P2Back", 2, 1.0f, 1, SubStates::MovingBack, ButtonPress::Back}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Fighters, TurnToFaceEachOtherWhenTheyCross) {
     StartFight();
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"Jab", "Cross", "Lead Hook"}},
         Exchange{"HeavyPunchKnocksDown", {{0, {"Button3", "Button4"}}}, false, {"Check Right"}, false, true, 360}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace Korvo3D::testing

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"unblockable_against_block", 0, true, true, false, 'H'},
                       OutcomeCase{"unblockable_against_parry", Fix64::Half, false, true, false, 'P'},
                       OutcomeCase{"defender_busy_with_a_move", Fix64::Half, true, false, true, 'H'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HitDetectionTest, AThrowStartsTheThrowMoveUnlessTheDefenderThrowsToo) {
     for (const bool defenderThrows : {false, true}) {
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Pushes, AttackerPushTest,
                                            PushCase{"defender_at_the_left_wall", -37, false, true, -4},
                                            PushCase{"never_corner_push", 37, true, true, 2},
                                            PushCase{"hit_without_corner_push", 37, false, false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HitDetectionTest, HitPauseFreezesBothFightersUntilTheFreezeTimeEnds) {
     // A quarter of a second is 15 frames exactly; the animations run at a tenth meanwhile.

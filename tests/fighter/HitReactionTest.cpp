@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(HitReaction, HitReactionOverride,
                          ::testing::Values(OverrideCase{"Authored", BasicMoveReference::HitStandingLow, "getHitLow",
                                                         true},
                                            OverrideCase{"Missing", BasicMoveReference::HitSweep, "getHitHigh", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct BlendCase {
     const char* name;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(HitReaction, HitReactionBlend,
                          ::testing::Values(BlendCase{"CharactersOwn", false, 0.0f, false, true},
                                            BlendCase{"AtOnce", true, 0.0f, true, true},
                                            BlendCase{"Slow", true, 0.5f, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HitReaction, SlowsTheCameraForTheHitsDuration) {
     StartWithJab([](Hit& hit) {

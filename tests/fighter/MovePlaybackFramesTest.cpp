@@ -27,29 +27,29 @@ protected:
     }
 };
 
-TEST_F(MovePlaybackFramesTest, EachFrameIsInItsPhaseWhateverTheActiveFramesCount) {
-    const Phase S = Phase::StartupFrames, A = Phase::ActiveFrames, R = Phase::RecoveryFrames;
-    struct Case {
-        int startUp, active;
-        std::vector<Phase> expected;
-    };
-    const Case cases[] = {
-        {2, 3, {S, S, S, A, A, A, R}},
-        {2, INT_MAX, {S, S, S, A, A, A, A}},
-        {INT_MAX, INT_MAX, {S, S, S, S, S, S, S}},
-        {0, 0, {S, R, R, R, R, R, R}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.startUp << " start-up, " << c.active << " active");
-        authored.clear();
-        stance->attackMoves.clear();
-        MoveInfo& hold = AddMove("hold", {B::Button1});
-        hold.totalFrames = 8;
-        hold.startUpFrames = c.startUp;
-        hold.activeFrames = c.active;
-        EXPECT_EQ(PhasesOf(hold), c.expected);
-    }
+// Each case on a move set of its own: the stance keeps the moves it loaded.
+struct PhaseCase {
+    int startUp, active;
+    std::vector<Phase> expected;
+};
+constexpr Phase S = Phase::StartupFrames, A = Phase::ActiveFrames, R = Phase::RecoveryFrames;
+
+class MovePlaybackPhasesTest : public MovePlaybackFramesTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(MovePlaybackPhasesTest, EachFrameIsInItsPhaseWhateverTheActiveFramesCount) {
+    const PhaseCase& c = GetParam();
+    MoveInfo& hold = AddMove("hold", {B::Button1});
+    hold.totalFrames = 8;
+    hold.startUpFrames = c.startUp;
+    hold.activeFrames = c.active;
+    EXPECT_EQ(PhasesOf(hold), c.expected) << c.startUp << " start-up, " << c.active << " active";
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, MovePlaybackPhasesTest,
+                         ::testing::Values(PhaseCase{2, 3, {S, S, S, A, A, A, R}},
+                                           PhaseCase{2, INT_MAX, {S, S, S, A, A, A, A}},
+                                           PhaseCase{INT_MAX, INT_MAX, {S, S, S, S, S, S, S}},
+                                           PhaseCase{0, 0, {S, R, R, R, R, R, R}}));
 
 TEST_F(MovePlaybackFramesTest, ALinkedMoveStartsNoEarlierThanItsFirstFrame) {
     MoveInfo& jab = AddMove("jab", {B::Button1});

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Chains, MovePlaybackChainTest,
                                            ChainCase{"buffered early press waits for the window", true, 10, {2}, 6},
                                            ChainCase{"press earlier than the buffer allows", true, 2, {1}, -1},
                                            ChainCase{"buffered press expires before the window", true, 4, {2}, -1}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {false, false, true, true, true, true, false, false}},
         WindowCase{"counter links stay shut here", LinkType::CounterMove, true, std::vector<bool>(8, false)}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, FacingFlagsTest,
                                                        "invertRotation", "unmirror"}},
                                            FacingCase{
                                                "right", true, {"headLookOff", "unmirror", "headLookOn", "mirror"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CombatPlaybackTest, TheFirstFrameSpendsGaugeAndStartsTheDrain) {
     me.runTime.currentGaugePoints = 50;
@@ -528,7 +528,7 @@ TEST_P(CameraMovementTest, FreezesBothFightersUntilItsDurationOrTheMoveEnds) {
 INSTANTIATE_TEST_SUITE_P(Durations, CameraMovementTest,
                          ::testing::Values(CameraCase{"short", Fix64(3) / Fix64(40), 7},
                                            CameraCase{"longer_than_the_move", 5, 18}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CombatPlaybackTest, KillingAMoveClearsItsCombatTraces) {
     auto jab = CombatWorld::Jab("jab");

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{
             "extra input with leniency", {B::Down, B::Back, B::Forward, B::Button1}, {30, 5, 5, 5}, true, "fireball"},
         SequenceCase{"sequence alone", {B::Down, B::Forward}, {30, 5}, false, ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
@@ -295,7 +295,7 @@ TEST_P(MoveSetAnimationTest, EitherPlayerShowsTheSameFramesOfTheSameMoves) {
 
 INSTANTIATE_TEST_SUITE_P(BothPlayers, MoveSetAnimationTest,
                          ::testing::Values(AnimationType::Legacy, AnimationType::Animator),
-                         [](const auto& info) { return info.param == AnimationType::Legacy ? "Legacy" : "Animator"; });
+                         [](const auto& test) { return test.param == AnimationType::Legacy ? "Legacy" : "Animator"; });
 
 } // namespace
 } // namespace Korvo3D::testing

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(WeightsAndGravities, GravityTest,
                                            GravityCase{"Light", 90, Fix64::FromDouble(0.5), 25},
                                            GravityCase{"Weightless", 0, Fix64::FromDouble(0.37), 40},
                                            GravityCase{"NoGravity", 175, 0, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, FlightDataIsTheFallTimeFromTheTopAndTheSpeedAtContact) {
     physics.Jump(40);
@@ -145,7 +145,7 @@ TEST_P(JumpArcTest, AJumpLandsExactlyOnTheGroundAndRecoversAfterTheLandingDelay)
 INSTANTIATE_TEST_SUITE_P(GroundHeights, JumpArcTest,
                          ::testing::Values(LandingCase{"AtZero", 0}, LandingCase{"Raised", 3},
                                            LandingCase{"Sunken", -2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, AForwardJumpMovesByItsSpeedAndByTheJumpDistance) {
     physics.Move(1, 1);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.character.physics->multiJumps = 2;
                         f.physics->isTakingOff = true;
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, ASecondAirJumpTakesItsFlightFromTheCurrentHeight) {
     fighter.character.physics->multiJumps = 2;
@@ -234,7 +234,7 @@ TEST_P(LandingWithMoveTest, KillsTheMoveOnlyWhenItCancelsOnLanding) {
 INSTANTIATE_TEST_SUITE_P(Moves, LandingWithMoveTest,
                          ::testing::Values(LandingWithMove{"Kept", false, false},
                                            LandingWithMove{"Cancelled", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct StunnedLanding {
     const char* name;
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StunnedLanding{"NoSecondClip", &BasicMoves::getHitKnockBack, Fix64(2) + Fix64::FromDouble(0.5),
                                      "fallDown", PossibleStates::Down},
                       StunnedLanding{"AirRecovery", &BasicMoves::airRecovery, 0, "airRecovery", PossibleStates::Stand}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Walking, friction and pushes ----
 
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrictionCase{"StandingOnTheStageByHighMovingFriction", Fix64::FromDouble(4.2), false, true, 3},
                       FrictionCase{"StandingOnTheCharacter", Fix64::FromDouble(4.2), false, false, 9},
                       FrictionCase{"SlidingBackOnTheCharacter", Fix64::FromDouble(-4.2), false, false, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, NothingSlowsTheFighterInTheAirOrDuringAMoveWithoutFriction) {
     fighter.Place(-5, 5);
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"FallingHitUpLosesItsFall", true, true, 1, -10, FPVector(0, 6, 0), 1, 1, 6},
                       PushCase{"FallingHitUpKeepsItsFall", true, false, 1, -10, FPVector(0, 6, 0), 1, 1, -4},
                       PushCase{"FallingHitSidewaysKeepsItsFall", true, true, 1, -10, FPVector(2, 0, 0), 1, 3, -10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, ResetForcesZeroesTheAxesAsked) {
     physics.horizontalForce = physics.moveDirection = 3;
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Walls, ConfinementTest,
                                            ConfinementCase{"RightWall", 37, 0, 120, 38, 0},
                                            ConfinementCase{"CameraDistance", -5, 0, -800, -17, 0},
                                            ConfinementCase{"Floor", 0, -1, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Pull-in ----
 
@@ -543,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Forces, WallBounceTest,
                          ::testing::Values(BounceCase{"Small", Sizes::Small, Fix64::FromDouble(1.4)},
                                            BounceCase{"Medium", Sizes::Medium, Fix64::FromDouble(1.2)},
                                            BounceCase{"High", Sizes::High, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, NoWallBounceBelowTheMinimumSpeedOrWithoutAStun) {
     Hit hit;
@@ -622,7 +622,7 @@ INSTANTIATE_TEST_SUITE_P(Forces, GroundBounceTest,
                          ::testing::Values(BounceCase{"Small", Sizes::Small, Fix64::FromDouble(2.4)},
                                            BounceCase{"Medium", Sizes::Medium, Fix64::FromDouble(1.8)},
                                            BounceCase{"High", Sizes::High, Fix64::FromDouble(1.2)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScriptTest, AfterItsLastGroundBounceTheFighterFallsDown) {
     Hit hit;
@@ -712,7 +712,7 @@ INSTANTIATE_TEST_SUITE_P(Guards, AirTimeGuardTest,
                                            AirTimeGuardCase{"NoGravity", 175, 0, 0, 5, 40},
                                            AirTimeGuardCase{"BelowTheGround", 175, Fix64::FromDouble(0.37), -10, -5,
                                                             1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Rollback and the hub's plain fighter ----
 

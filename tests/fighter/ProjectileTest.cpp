@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Projectiles, Flying,
                          ::testing::Values(Flight{"StraightFromTheLeft", 1, 0}, Flight{"StraightFromTheRight", 2, 0},
                                            Flight{"RisingFromTheLeft", 1, 45}, Flight{"RisingFromTheRight", 2, 45},
                                            Flight{"UpwardsFromTheLeft", 1, 90}, Flight{"UpwardsFromTheRight", 2, 90}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Strikes, blocks and parries ----
 
@@ -303,7 +303,7 @@ TEST_P(Striking, StrikesAStandingOpponentThroughHitReception) {
 
 INSTANTIATE_TEST_SUITE_P(Projectiles, Striking,
                          ::testing::Values(Strike{"WithItsHitEffects", true, 1}, Strike{"WithoutHitEffects", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Projectiles, ABoxerHoldingBackRaisesTheGuardAsItComesNearAndBlocksIt) {
     StartFight();
@@ -396,7 +396,7 @@ TEST_P(Clashing, ShockwavesThatMeetSpendAHitEach) {
 
 INSTANTIATE_TEST_SUITE_P(Projectiles, Clashing,
                          ::testing::Values(Clash{"OneHitEach", 1, false}, Clash{"TwoHitsAgainstOne", 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Projectiles, AShockwaveStoppedByAClashStrikesNothingInTheSameStep) {
     StartFight();
@@ -529,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(Projectiles, StandingStill,
                          ::testing::Values(Standstill{"None", Sizes::None, 6}, Standstill{"Small", Sizes::Small, 9},
                                            Standstill{"Medium", Sizes::Medium, 12},
                                            Standstill{"High", Sizes::High, 18}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Destruction ----
 

@@ -53,7 +53,7 @@ TEST(FPRandom, RestoringASavedStateReplaysTheSameDraws) {
         first.push_back(random.Next(0, 1000));
     }
     random.SetState(saved);
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(random.Next(0, 1000), first[i]) << "draw " << i;
     }
 

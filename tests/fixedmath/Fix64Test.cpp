@@ -1,5 +1,5 @@
-#include "fixedmath/FPMath.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/FPMath.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,20 @@
 #include <vector>
 
 using FPLibrary::ArgumentOutOfRangeException;
-using FPLibrary::FPMath;
 using FPLibrary::Fix64;
+using FPLibrary::FPMath;
 
 namespace {
 
 __extension__ using Int128 = __int128;
 __extension__ using UInt128 = unsigned __int128;
 
-Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
-Fix64 D(double value) { return Fix64::FromDouble(value); }
+Fix64 Raw(int64_t raw) {
+    return Fix64::FromRaw(raw);
+}
+Fix64 D(double value) {
+    return Fix64::FromDouble(value);
+}
 
 // Deterministic raws spread over every magnitude, so that each branch of the algorithms
 // (small, large, saturating, negative) is reached.
@@ -51,10 +55,10 @@ int64_t ReferenceDiv(int64_t x, int64_t y) {
     if (y == 0) {
         return static_cast<int64_t>(0xFFFFFFFF00000000ULL);
     }
-    const UInt128 ax = x < 0 ? static_cast<UInt128>(0) - static_cast<UInt128>(static_cast<Int128>(x))
-                             : static_cast<UInt128>(x);
-    const UInt128 ay = y < 0 ? static_cast<UInt128>(0) - static_cast<UInt128>(static_cast<Int128>(y))
-                             : static_cast<UInt128>(y);
+    const UInt128 ax =
+        x < 0 ? static_cast<UInt128>(0) - static_cast<UInt128>(static_cast<Int128>(x)) : static_cast<UInt128>(x);
+    const UInt128 ay =
+        y < 0 ? static_cast<UInt128>(0) - static_cast<UInt128>(static_cast<Int128>(y)) : static_cast<UInt128>(y);
     const UInt128 q33 = (ax << 33) / ay;
     const bool sameSign = (x < 0) == (y < 0);
     if (q33 >> 64 != 0) {
@@ -190,10 +194,8 @@ TEST(Fix64, ArithmeticEdgeCases) {
         {"Lerp unclamped", FPMath::Lerp(Fix64(0), Fix64(10), Fix64(2)), Fix64(20).RawValue()},
         {"SmoothStep clamps", FPMath::SmoothStep(Fix64(0), Fix64(10), Fix64(2)), Fix64(10).RawValue()},
         {"SmoothStep middle", FPMath::SmoothStep(Fix64(0), Fix64(10), Fix64::Half), Fix64(5).RawValue()},
-        {"CatmullRom at 0", FPMath::CatmullRom(Fix64(1), Fix64(2), Fix64(3), Fix64(4), Fix64(0)),
-         Fix64(2).RawValue()},
-        {"CatmullRom at 1", FPMath::CatmullRom(Fix64(1), Fix64(2), Fix64(3), Fix64(4), Fix64(1)),
-         Fix64(3).RawValue()},
+        {"CatmullRom at 0", FPMath::CatmullRom(Fix64(1), Fix64(2), Fix64(3), Fix64(4), Fix64(0)), Fix64(2).RawValue()},
+        {"CatmullRom at 1", FPMath::CatmullRom(Fix64(1), Fix64(2), Fix64(3), Fix64(4), Fix64(1)), Fix64(3).RawValue()},
         {"Barycentric", FPMath::Barycentric(Fix64(1), Fix64(3), Fix64(5), Fix64::Half, Fix64::Half),
          Fix64(4).RawValue()},
     };

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(All, PreferencesTest,
                          ::testing::Values(Implementation{"Memory",
                                                           [] { return std::make_unique<MemoryPreferences>(); }},
                                            Implementation{"Sqlite", [] { return SqlitePreferences::OpenInMemory(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace Korvo3D {
 namespace {
 
 struct Health : Component {
-    explicit Health(int points = 0) : points(points) {}
+    explicit Health(int startingPoints = 0) : points(startingPoints) {}
     int points;
 };
 
@@ -22,7 +22,7 @@ struct Shield : Health {
 
 // Records its destruction and what it could still see of its object at that moment.
 struct Witness : Component {
-    explicit Witness(std::vector<std::string>& log) : log(&log) {}
+    explicit Witness(std::vector<std::string>& destructions) : log(&destructions) {}
     ~Witness() override {
         const SceneObject& object = sceneObject();
         log->push_back(object.name() + (object.parent() != nullptr ? " under " + object.parent()->name() : ""));

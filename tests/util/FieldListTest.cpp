@@ -33,7 +33,9 @@ struct Holder {
     Holder Clone() const;
 };
 
-KORVO_FIELDS(Nested) { KORVO_FIELD(value); }
+KORVO_FIELDS(Nested) {
+    KORVO_FIELD(value);
+}
 KORVO_CLONEABLE(Nested)
 
 KORVO_FIELDS(Holder) {

@@ -153,7 +153,7 @@ TEST_F(WindowDrawing, F1ShowsTheTrainingOverlayOverTheWindow) {
     const Picture overlaid = shown();
     std::size_t changed = 0;
     for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
-        changed += plain.pixels[i] != overlaid.pixels[i] ? 1 : 0;
+        changed += plain.pixels[i] != overlaid.pixels[i] ? 1U : 0U;
     }
     EXPECT_GT(changed, 1000u) << "the overlay drew over the window";
     EXPECT_EQ(WritePng(KORVO_TEST_OUTPUT_DIR "/training-overlay.png", overlaid.width, overlaid.height, overlaid.pixels),
@@ -220,7 +220,9 @@ TEST_F(WindowDrawing, TheScreenshotIsAPngOfTheWindowsSize) {
     in.read(reinterpret_cast<char*>(head.data()), 24);
     const std::vector<unsigned char> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), head.begin()));
-    const auto big = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    const auto big = [&](std::size_t at) {
+        return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
     EXPECT_EQ(big(16), 1280);
     EXPECT_EQ(big(20), 720);
 }

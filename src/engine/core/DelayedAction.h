@@ -147,7 +147,7 @@ struct DelayedAction {
     DelayedActionId id;
 
     DelayedAction() = default;
-    DelayedAction(Action action, int steps) : action(action), steps(steps), id(IdentifyDelayedAction(action)) {}
+    DelayedAction(Action callback, int wait) : action(callback), steps(wait), id(IdentifyDelayedAction(callback)) {}
 
     friend bool operator==(const DelayedAction& a, const DelayedAction& b) {
         return a.action == b.action && a.steps == b.steps && a.id == b.id;

@@ -21,10 +21,10 @@ struct InstantiatedSceneObject {
     bool destroyMe = false;
 
     InstantiatedSceneObject() = default;
-    InstantiatedSceneObject(SceneObjectHandle sceneObject, MrFusion* mrFusion, std::int64_t creationFrame,
-                            std::optional<std::int64_t> destructionFrame)
-        : sceneObject(std::move(sceneObject)), mrFusion(mrFusion), creationFrame(creationFrame),
-          destructionFrame(destructionFrame) {}
+    InstantiatedSceneObject(SceneObjectHandle object, MrFusion* objectTracker, std::int64_t created,
+                            std::optional<std::int64_t> destroyedAt)
+        : sceneObject(std::move(object)), mrFusion(objectTracker), creationFrame(created),
+          destructionFrame(destroyedAt) {}
 
     // The tracker while the object lives, else null.
     MrFusion* tracker() const { return sceneObject ? mrFusion : nullptr; }

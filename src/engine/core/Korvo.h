@@ -58,7 +58,7 @@ struct StageOptions;
 
 // What the host hands the hub when it creates it. Only the preferences are required.
 struct KorvoServices {
-    explicit KorvoServices(Preferences& preferences) : preferences(preferences) {}
+    explicit KorvoServices(Preferences& settings) : preferences(settings) {}
 
     // The player's settings and progress (audio, difficulty, unlocked characters).
     Preferences& preferences;

@@ -497,10 +497,11 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height, bool w
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL's rows start at the bottom.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height / 2; ++y) {
+    const auto rows = static_cast<std::size_t>(height);
+    for (std::size_t y = 0; y < rows / 2; ++y) {
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
                          pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+                         pixels.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * row));
     }
     return pixels;
 }

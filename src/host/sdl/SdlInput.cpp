@@ -10,6 +10,11 @@ namespace Korvo3D {
 
 namespace {
 
+// A player's place in the per-player arrays (0 or 1), checked by the caller.
+std::size_t Slot(int player) {
+    return static_cast<std::size_t>(player);
+}
+
 // The physical name of a key: SDL's name of its scancode in lower case ("left shift",
 // "keypad 1"). Scancodes are positions, so WASD stays where it is on every layout.
 std::string KeyName(SDL_Scancode scancode) {
@@ -116,9 +121,9 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         // Key releases while the window is away never arrive: nothing stays held.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             for (int player = 0; player < Players; ++player) {
-                _players[player].state().Clear();
-                _pads[player].leftStick = {};
-                _pads[player].dpadX = _pads[player].dpadY = 0;
+                _players[Slot(player)].state().Clear();
+                _pads[Slot(player)].leftStick = {};
+                _pads[Slot(player)].dpadX = _pads[Slot(player)].dpadY = 0;
             }
         }
         break;
@@ -151,8 +156,8 @@ void SdlInput::OnPadRemoved(SDL_JoystickID id) {
     if (player < 0) {
         return;
     }
-    SDL_GameControllerClose(_pads[player].controller);
-    _pads[player] = {};
+    SDL_GameControllerClose(_pads[Slot(player)].controller);
+    _pads[Slot(player)] = {};
     ReleasePad(player);
     AssignFreePads();
 }
@@ -189,7 +194,7 @@ void SdlInput::OnPadButton(const SDL_ControllerButtonEvent& button) {
         return;
     }
     const bool down = button.state == SDL_PRESSED;
-    Pad& pad = _pads[player];
+    Pad& pad = _pads[Slot(player)];
     switch (button.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
         HoldSide(pad.dpadX, -1, down);
@@ -206,9 +211,9 @@ void SdlInput::OnPadButton(const SDL_ControllerButtonEvent& button) {
     default:
         if (const int number = ButtonNumber(button.button); number >= 0) {
             if (down) {
-                _players[player].state().Press(ButtonName(number));
+                _players[Slot(player)].state().Press(ButtonName(number));
             } else {
-                _players[player].state().Release(ButtonName(number));
+                _players[Slot(player)].state().Release(ButtonName(number));
             }
         }
         return;
@@ -221,15 +226,15 @@ void SdlInput::OnPadAxis(const SDL_ControllerAxisEvent& axis) {
     if (player < 0) {
         return;
     }
-    InputState& state = _players[player].state();
+    InputState& state = _players[Slot(player)].state();
     const float value = AxisValue(axis.value);
     // SDL's sticks read positive downwards; ours upwards.
     switch (axis.axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
-        _pads[player].leftStick.x = value;
+        _pads[Slot(player)].leftStick.x = value;
         break;
     case SDL_CONTROLLER_AXIS_LEFTY:
-        _pads[player].leftStick.y = -value;
+        _pads[Slot(player)].leftStick.y = -value;
         break;
     case SDL_CONTROLLER_AXIS_RIGHTX:
         state.SetStick("right stick", {value, state.Stick("right stick").y});
@@ -244,14 +249,14 @@ void SdlInput::OnPadAxis(const SDL_ControllerAxisEvent& axis) {
 }
 
 void SdlInput::UpdateLeftStick(int player) {
-    const Pad& pad = _pads[player];
+    const Pad& pad = _pads[Slot(player)];
     const bool dpad = pad.dpadX != 0 || pad.dpadY != 0;
     const Vector2 value = dpad ? Vector2{static_cast<float>(pad.dpadX), static_cast<float>(pad.dpadY)} : pad.leftStick;
-    _players[player].state().SetStick("left stick", value);
+    _players[Slot(player)].state().SetStick("left stick", value);
 }
 
 void SdlInput::ReleasePad(int player) {
-    InputState& state = _players[player].state();
+    InputState& state = _players[Slot(player)].state();
     for (int number = 0; number < kPadButtons; ++number) {
         state.Release(ButtonName(number));
     }
@@ -266,7 +271,7 @@ int SdlInput::PlayerOfPad(SDL_JoystickID id) const {
 }
 
 SDL_JoystickID SdlInput::PadOf(int player) const {
-    return player >= 1 && player <= Players ? _pads[player - 1].id : -1;
+    return player >= 1 && player <= Players ? _pads[Slot(player - 1)].id : -1;
 }
 
 void SdlInput::SetBindings(int player, InputMap bindings) {

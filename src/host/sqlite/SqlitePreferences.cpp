@@ -372,6 +372,9 @@ int SqlitePreferences::Connection::TryWrite(std::string& reason) const {
 }
 
 bool SqlitePreferences::Connection::PrepareStatements(OpenFailure& failure) {
+    if (select != nullptr) {
+        return true; // prepared with the copy when the settings moved to memory
+    }
     if (sqlite3_prepare_v2(db, SelectSql, -1, &select, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, UpsertSql, -1, &upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, DeleteSql, -1, &remove, nullptr) != SQLITE_OK) {

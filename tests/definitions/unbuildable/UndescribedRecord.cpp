@@ -1,8 +1,8 @@
 // Must not link: the record type is declared (KORVO_RECORD_TYPE) but no description file
 // defines it, so its description is nowhere, rather than built again here.
 
-#include "util/FieldList.h"
 #include "definitions/RecordType.h"
+#include "util/FieldList.h"
 
 namespace Korvo3D {
 namespace unbuildable {

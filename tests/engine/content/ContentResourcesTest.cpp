@@ -88,7 +88,8 @@ TEST_F(ContentResourcesTest, TheDefaultPackNamesNothingMissing) {
     ASSERT_EQ(boxes.size(), skeleton.value->regions.size());
     ASSERT_EQ(others.size(), boxes.size());
     for (std::size_t n = 0; n < boxes.size(); ++n) {
-        EXPECT_EQ(boxes[n]->position.path, skeleton.value->bones[skeleton.value->regions[n].bone].name);
+        EXPECT_EQ(boxes[n]->position.path,
+                  skeleton.value->bones[static_cast<std::size_t>(skeleton.value->regions[n].bone)].name);
         EXPECT_NE(boxes[n], others[n]);
     }
 
@@ -118,7 +119,7 @@ void Write(const fs::path& file, const std::string& text) {
 }
 
 TEST_F(ContentResourcesTest, BrokenOrMissingFilesAreNamedAndTheRestIsRegistered) {
-    auto boxer = [](ContentPack& pack) -> CharacterInfo& { return *pack.Find<CharacterInfo>("boxer_1"); };
+    auto boxer = [](ContentPack& edited) -> CharacterInfo& { return *edited.Find<CharacterInfo>("boxer_1"); };
     const std::vector<BrokenPackCase> cases = {
         {"missing clip",
          {},
@@ -142,28 +143,28 @@ TEST_F(ContentResourcesTest, BrokenOrMissingFilesAreNamedAndTheRestIsRegistered)
          "",
          {"animation/swing.json"}},
         {"skeleton outside the pack",
-         [&](ContentPack& pack) { boxer(pack).avatar.path = "../tiny.json"; },
+         [&](ContentPack& edited) { boxer(edited).avatar.path = "../tiny.json"; },
          {},
          "characters/boxer_1.json",
          "/avatar",
          "not a skeleton file inside the pack",
          {"fighters/boxer_2"}},
         {"no skeleton",
-         [&](ContentPack& pack) { boxer(pack).avatar.path.clear(); },
+         [&](ContentPack& edited) { boxer(edited).avatar.path.clear(); },
          {},
          "characters/boxer_1.json",
          "/avatar",
          "missing",
          {"fighters/boxer_2"}},
         {"no model template",
-         [&](ContentPack& pack) { boxer(pack).characterTemplate.path.clear(); },
+         [&](ContentPack& edited) { boxer(edited).characterTemplate.path.clear(); },
          {},
          "characters/boxer_1.json",
          "/characterTemplate",
          "missing",
          {"fighters/boxer_2"}},
         {"no battle HUD",
-         [](ContentPack& pack) { pack.Global()->gameGUI->battleGUI.path.clear(); },
+         [](ContentPack& edited) { edited.Global()->gameGUI->battleGUI.path.clear(); },
          {},
          "global.json",
          "/gameGUI/battleGUI",

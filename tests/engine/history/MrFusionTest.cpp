@@ -3,11 +3,11 @@
 
 #include "engine/history/MrFusion.h"
 
-#include "support/HubWorld.h"
 #include "engine/history/FluxStateTracker.h"
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "host/SceneTemplate.h"
+#include "support/HubWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -301,6 +301,7 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChange
         }
         chmod(file.c_str(), c.fileMode);
         chmod(data.c_str(), c.directoryMode);
+        const sqlite3_int64 memoryBefore = sqlite3_memory_used();
         {
             AsOrdinaryUser user;
             LogCapture capture;
@@ -320,6 +321,7 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeWrittenIsReadAndTheSessionsChange
             EXPECT_EQ(capture.messages(), (std::vector<LogCapture::Message>{{LogLevel::Error, opened.message}}))
                 << "said once";
         }
+        EXPECT_EQ(sqlite3_memory_used(), memoryBefore) << "closing gives back every statement and connection";
         EXPECT_EQ(Stored(file, "Coins"), "250") << "the file is left as it was";
         EXPECT_EQ(Stored(file, "UCSM"), "Ada");
         EXPECT_EQ(Stored(file, "UCVM"), std::nullopt);
