@@ -132,17 +132,17 @@ TEST_F(HitReaction, SlowsTheCameraForTheHitsDuration) {
     });
     const CameraScript& camera = *Korvo::cameraScript;
     const CameraOptions& options = *world.config->cameraOptions;
-    EXPECT_EQ(camera.movementSpeed, options.movementSpeed);
+    EXPECT_EQ(camera.movementSpeed, options._movementSpeed);
     ASSERT_TRUE(Jab());
-    EXPECT_EQ(camera.movementSpeed, 3.0f);
-    EXPECT_EQ(camera.rotationSpeed, 4.0f);
+    EXPECT_EQ(camera.movementSpeed, Fix64(3));
+    EXPECT_EQ(camera.rotationSpeed, Fix64(4));
     const auto& pending = Korvo::delayedSynchronizedActions;
     EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [](const DelayedAction& entry) {
         return entry.id.kind == DelayedActionKind::RestoreCameraSpeed;
     })) << "the restore is told apart from other actions by what it is";
     Step(Korvo::fps / 2);
-    EXPECT_EQ(camera.movementSpeed, options.movementSpeed) << "back to its own speed after half a second";
-    EXPECT_EQ(camera.rotationSpeed, options.rotationSpeed);
+    EXPECT_EQ(camera.movementSpeed, options._movementSpeed) << "back to its own speed after half a second";
+    EXPECT_EQ(camera.rotationSpeed, options._rotationSpeed);
 }
 
 TEST_F(HitReaction, TurnsTheDefenderToFaceTheAttacker) {
