@@ -417,6 +417,11 @@ def vector2(record, key, x, y):
     record["_" + key] = {"x": fixed(x), "y": fixed(y), "z": 0}
 
 
+def vector3(record, key, x, y, z):
+    record[key] = {"x": float(x), "y": float(y), "z": float(z)}
+    record["_" + key] = {"x": fixed(x), "y": fixed(y), "z": fixed(z)}
+
+
 FOREARM_HURT_RADIUS = 0.4
 
 
@@ -670,8 +675,12 @@ def global_asset():
     twin(rounds, "timer", 60)
     twin(rounds, "p1XPosition", -4)
     twin(rounds, "p2XPosition", 4)
-    camera = {"initialDistance": {"x": 0.0, "y": 5.0, "z": -18.0}, "initialRotation": {"x": 8.0, "y": 0.0, "z": 0.0},
-              "initialFieldOfView": 40.0}
+    camera = {}
+    vector3(camera, "initialDistance", 0, 5, -18)
+    vector3(camera, "initialRotation", 8, 0, 0)
+    twin(camera, "initialFieldOfView", 40)
+    twin(camera, "minZoom", 14)
+    twin(camera, "maxZoom", 30)
     twin(camera, "maxDistance", 16)
     rotation = {}
     twin(rotation, "rotationSpeed", 10)

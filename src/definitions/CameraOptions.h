@@ -3,27 +3,37 @@
 // The battle camera and the fighters' facing.
 
 #include "definitions/GameEnums.h"
+#include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Vector3.h"
 #include "util/FieldList.h"
 
 namespace Korvo3D {
 
-// The battle camera; only _maxDistance enters the simulation.
+// The battle camera. Its pose is simulated state, so the camera reads only the fixed-point twins;
+// the floats are what an author edits and what the drawing may show before the camera is set up.
 struct CameraOptions {
     Vector3 initialDistance;
-    Vector3 initialRotation;
+    FPLibrary::FPVector _initialDistance;
+    Vector3 initialRotation; // Euler degrees
+    FPLibrary::FPVector _initialRotation;
     float initialFieldOfView = 0;
+    FPLibrary::Fix64 _initialFieldOfView;
     bool followJumpingCharacter = false;
     float movementSpeed = 15;
+    FPLibrary::Fix64 _movementSpeed = 15;
     float minZoom = 38;
+    FPLibrary::Fix64 _minZoom = 38;
     float maxZoom = 54;
+    FPLibrary::Fix64 _maxZoom = 54;
     float maxDistance = 22;
     FPLibrary::Fix64 _maxDistance = 22;
     bool enableLookAt = false;
     float rotationSpeed = 20;
+    FPLibrary::Fix64 _rotationSpeed = 20;
     float heightOffSet = 4;
     Vector3 rotationOffSet{0, 4, 0};
+    FPLibrary::FPVector _rotationOffSet{0, 4, 0};
     MotionSensor motionSensor = MotionSensor::None;
     float motionSensibility = 1;
 };
@@ -31,18 +41,26 @@ struct CameraOptions {
 KORVO_RECORD_TYPE(CameraOptions);
 KORVO_FIELDS(CameraOptions) {
     KORVO_FIELD(initialDistance);
+    KORVO_FIELD(_initialDistance);
     KORVO_FIELD(initialRotation);
+    KORVO_FIELD(_initialRotation);
     KORVO_FIELD(initialFieldOfView);
+    KORVO_FIELD(_initialFieldOfView);
     KORVO_FIELD(followJumpingCharacter);
     KORVO_FIELD(movementSpeed);
+    KORVO_FIELD(_movementSpeed);
     KORVO_FIELD(minZoom);
+    KORVO_FIELD(_minZoom);
     KORVO_FIELD(maxZoom);
+    KORVO_FIELD(_maxZoom);
     KORVO_FIELD(maxDistance);
     KORVO_FIELD(_maxDistance);
     KORVO_FIELD(enableLookAt);
     KORVO_FIELD(rotationSpeed);
+    KORVO_FIELD(_rotationSpeed);
     KORVO_FIELD(heightOffSet);
     KORVO_FIELD(rotationOffSet);
+    KORVO_FIELD(_rotationOffSet);
     KORVO_FIELD(motionSensor);
     KORVO_FIELD(motionSensibility);
 }

@@ -25,14 +25,13 @@ const CameraOptions& Options() {
     return AuthoredRecord(Korvo::config != nullptr ? Korvo::config->cameraOptions : unauthored);
 }
 
-Fix64 Fixed(float value) {
-    return Fix64::FromFloat(value);
-}
-
 // Interpolation factors are limited to 0..1: a fast speed arrives, it never overshoots.
 Fix64 Factor(Fix64 t) {
     return FPMath::Clamp(t, Fix64::Zero, Fix64::One);
 }
+
+// A shot's speed of 1 covers this much of the remaining way per second.
+const Fix64 ShotPace = Fix64::FromRaw(7730941132); // 1.8
 
 // Closer than this (in quaternion dot product from 1) the rotation counts as arrived.
 const Fix64 ArrivedRotation = Fix64::FromRaw(64);
@@ -41,9 +40,9 @@ const Fix64 ArrivedRotation = Fix64::FromRaw(64);
 
 void CameraScript::ResetCam() {
     const CameraOptions& options = Options();
-    position = FPVector::ToFPVector(options.initialDistance);
-    rotation = FPQuaternion::Euler(FPVector::ToFPVector(options.initialRotation));
-    fieldOfView = Fixed(options.initialFieldOfView);
+    position = options._initialDistance;
+    rotation = FPQuaternion::Euler(options._initialRotation);
+    fieldOfView = options._initialFieldOfView;
 }
 
 bool CameraScript::SetUp() {
@@ -77,10 +76,10 @@ void CameraScript::GlideToShot() {
     if (cinematic != nullptr && cinematic->cinematicType != CinematicType::CameraEditor) {
         return;
     }
-    const Fix64 t = Factor(Korvo::_fixedDeltaTime * Fixed(freeCameraSpeed) * Fix64::FromDouble(1.8));
-    fieldOfView = FPMath::Lerp(fieldOfView, Fixed(targetFieldOfView), t);
-    position = FPVector::Lerp(position, FPVector::ToFPVector(targetPosition), t);
-    rotation = FPQuaternion::Slerp(rotation, FPQuaternion::ToFPQuaternion(targetRotation), t);
+    const Fix64 t = Factor(Korvo::_fixedDeltaTime * freeCameraSpeed * ShotPace);
+    fieldOfView = FPMath::Lerp(fieldOfView, targetFieldOfView, t);
+    position = FPVector::Lerp(position, targetPosition, t);
+    rotation = FPQuaternion::Slerp(rotation, targetRotation, t);
 }
 
 void CameraScript::Follow() {
@@ -93,7 +92,7 @@ void CameraScript::Follow() {
     const FPVector one = first->RootPosition();
     const FPVector two = second->RootPosition();
     const FPVector mid = (one + two) / Fix64(2);
-    const FPVector offset = FPVector::ToFPVector(options.initialDistance);
+    const FPVector offset = options._initialDistance;
     FPVector target(mid.x + offset.x, mid.y + offset.y, Fix64::Zero);
     if (options.followJumpingCharacter) {
         target.y += Fix64::Abs(one.y - two.y) * Fix64::Half;
@@ -107,22 +106,22 @@ void CameraScript::Follow() {
         target.x = left <= right ? FPMath::Clamp(target.x, left, right)
                                  : (stage._leftBoundary + stage._rightBoundary) / Fix64(2);
     }
-    target.z = FPMath::Clamp(offset.z - FPVector::Distance(one, two) + standardDistance, -Fixed(options.maxZoom),
-                             -Fixed(options.minZoom));
+    target.z =
+        FPMath::Clamp(offset.z - FPVector::Distance(one, two) + standardDistance, -options._maxZoom, -options._minZoom);
 
     const Fix64 dt = Korvo::_fixedDeltaTime;
-    const Fix64 move = Factor(dt * Fixed(movementSpeed));
-    fieldOfView = FPMath::Lerp(fieldOfView, Fixed(options.initialFieldOfView), move);
+    const Fix64 move = Factor(dt * movementSpeed);
+    fieldOfView = FPMath::Lerp(fieldOfView, options._initialFieldOfView, move);
     position = FPVector::Lerp(position, target, move);
-    const FPQuaternion standard = FPQuaternion::Euler(FPVector::ToFPVector(options.initialRotation));
-    rotation = FPQuaternion::Slerp(rotation, standard, Factor(dt * Fixed(options.movementSpeed)));
+    const FPQuaternion standard = FPQuaternion::Euler(options._initialRotation);
+    rotation = FPQuaternion::Slerp(rotation, standard, Factor(dt * options._movementSpeed));
     if (Fix64::One - Fix64::Abs(FPQuaternion::Dot(rotation, standard)) <= ArrivedRotation) {
         rotation = standard;
         Korvo::simulated.normalizedCam = true;
     }
     if (options.enableLookAt) {
-        const FPVector look = mid + FPVector::ToFPVector(options.rotationOffSet);
-        currentLookAtPosition = FPVector::Lerp(currentLookAtPosition, look, Factor(dt * Fixed(rotationSpeed)));
+        const FPVector look = mid + options._rotationOffSet;
+        currentLookAtPosition = FPVector::Lerp(currentLookAtPosition, look, Factor(dt * rotationSpeed));
         const FPVector forward = currentLookAtPosition - position;
         if (forward.magnitude() > Fix64::Zero) {
             rotation = FPQuaternion::LookRotation(forward, FPVector::up);
@@ -130,11 +129,10 @@ void CameraScript::Follow() {
     }
 }
 
-void CameraScript::MoveCameraToLocation(const Vector3& shotPosition, const Vector3& shotRotation, float shotFieldOfView,
-                                        float speed, std::string_view owner) {
+void CameraScript::MoveCameraToLocation(const FPVector& shotPosition, const FPVector& shotRotation,
+                                        Fix64 shotFieldOfView, Fix64 speed, std::string_view owner) {
     targetPosition = shotPosition;
-    // Through the fixed-point rotation, so that every machine aims the shot alike.
-    targetRotation = FPLibrary::FPQuaternion::Euler(FPLibrary::FPVector::ToFPVector(shotRotation)).ToQuaternion();
+    targetRotation = FPQuaternion::Euler(shotRotation);
     targetFieldOfView = shotFieldOfView;
     freeCameraSpeed = speed;
     Take(owner);
@@ -159,16 +157,15 @@ void CameraScript::ReleaseCam() {
     lastOwner.clear();
 }
 
-void CameraScript::OverrideSpeed(float newMovement, float newRotation) {
+void CameraScript::OverrideSpeed(Fix64 newMovement, Fix64 newRotation) {
     movementSpeed = newMovement;
     rotationSpeed = newRotation;
 }
 
 void CameraScript::RestoreSpeed() {
-    const std::shared_ptr<CameraOptions> unauthored;
-    const CameraOptions& options = AuthoredRecord(Korvo::config != nullptr ? Korvo::config->cameraOptions : unauthored);
-    movementSpeed = options.movementSpeed;
-    rotationSpeed = options.rotationSpeed;
+    const CameraOptions& options = Options();
+    movementSpeed = options._movementSpeed;
+    rotationSpeed = options._rotationSpeed;
 }
 
 } // namespace Korvo3D

@@ -3,8 +3,6 @@
 #include "fixedmath/FPQuaternion.h"
 #include "fixedmath/FPVector.h"
 #include "fixedmath/Fix64.h"
-#include "fixedmath/Quaternion.h"
-#include "fixedmath/Vector3.h"
 #include "host/Component.h"
 #include "util/Handle.h"
 
@@ -28,10 +26,10 @@ struct CameraScriptState {
     // target below or follows the cinematic's own camera parent.
     const CameraMovement* cinematic = nullptr;
     // Where the shot glides to: the camera's position, rotation, field of view, and how fast.
-    Vector3 targetPosition;
-    Quaternion targetRotation;
-    float targetFieldOfView = 0;
-    float freeCameraSpeed = 0;
+    FPLibrary::FPVector targetPosition;
+    FPLibrary::FPQuaternion targetRotation = FPLibrary::FPQuaternion::identity;
+    FPLibrary::Fix64 targetFieldOfView;
+    FPLibrary::Fix64 freeCameraSpeed;
     // The camera itself: its pose and field of view (vertical, degrees), in fixed point so that
     // every machine frames the fight alike and a rollback puts the camera back exactly.
     FPLibrary::FPVector position;
@@ -43,6 +41,11 @@ struct CameraScriptState {
     FPLibrary::Fix64 standardDistance;
     // The camera has found both fighters and taken its start pose.
     bool setUp = false;
+    // How fast the camera moves and turns towards its target while it follows the fighters. A
+    // hit may change them for a while, and a rollback across that hit must see the speeds the
+    // frame had, or the camera replays on another path.
+    FPLibrary::Fix64 movementSpeed;
+    FPLibrary::Fix64 rotationSpeed;
 };
 
 // The battle camera: one step per simulated frame, a reset at each new round, the kill-cam that
@@ -59,8 +62,8 @@ public:
     virtual void ResetCam();
 
     // Starts (or retargets) a shot for `owner`; the rotation is in Euler degrees.
-    void MoveCameraToLocation(const Vector3& shotPosition, const Vector3& shotRotation, float shotFieldOfView,
-                              float speed, std::string_view owner);
+    void MoveCameraToLocation(const FPLibrary::FPVector& shotPosition, const FPLibrary::FPVector& shotRotation,
+                              FPLibrary::Fix64 shotFieldOfView, FPLibrary::Fix64 speed, std::string_view owner);
     // Takes the camera for a fighter's cinematic, whatever its kind (a shot of the camera editor
     // also gives its target through MoveCameraToLocation); a cinematic that freezes physics
     // marks the freeze until the release.
@@ -71,11 +74,8 @@ public:
     void SetCameraOwner(std::string_view owner) { lastOwner = owner; }
     const std::string& GetCameraOwner() const { return lastOwner; }
 
-    // How fast the camera moves and turns towards its target while it follows the fighters. A
-    // hit may change them for a while; presentation, so a rollback does not restore them.
-    float movementSpeed = 0;
-    float rotationSpeed = 0;
-    void OverrideSpeed(float newMovement, float newRotation);
+    // A hit's own speeds, until RestoreSpeed.
+    void OverrideSpeed(FPLibrary::Fix64 newMovement, FPLibrary::Fix64 newRotation);
     // Back to the configured speeds.
     void RestoreSpeed();
 

@@ -509,10 +509,9 @@ void ControlsScript::StartCameraMovement(const CameraMovement& movement) {
     const std::string& owner = sceneObject().name();
     if (movement.cinematicType == CinematicType::CameraEditor) {
         // The shot is authored from the fighter's side: its x is the way the fighter faces.
-        const FPVector offset = FPVector::ToFPVector(movement.position);
+        const FPVector& offset = movement._position;
         const FPVector target = worldTransform.position() + FPVector(offset.x * Fix64(-mirror), offset.y, offset.z);
-        camera->MoveCameraToLocation(target.ToVector(), movement.rotation, movement.fieldOfView, movement.camSpeed,
-                                     owner);
+        camera->MoveCameraToLocation(target, movement._rotation, movement._fieldOfView, movement._camSpeed, owner);
     }
     camera->TakeForCinematic(movement, owner);
 }

@@ -462,7 +462,7 @@ void HitReception::OverrideCameraSpeed(const Hit& hit) {
     CameraScript* camera = Korvo::cameraScript;
     if (camera == nullptr)
         return;
-    camera->OverrideSpeed(hit._newMovementSpeed.AsFloat(), hit._newRotationSpeed.AsFloat());
+    camera->OverrideSpeed(hit._newMovementSpeed, hit._newRotationSpeed);
     Korvo::DelaySynchronizedAction(Action::Of<&CameraScript::RestoreSpeed>(camera), hit._cameraSpeedDuration);
 }
 

@@ -101,6 +101,10 @@ TEST(PlayablePack, TheGameRefusesEveryPackTheValidatorRejectsWithItsMessage) {
         {"a twin that disagrees", "global.json", [](Json& j) { j["roundOptions"]["timer"] = 30.0; },
          "content/global.json: /roundOptions/_timer: raw value 257698037760 (60) disagrees with \"timer\" (30); the "
          "simulation reads \"_timer\""},
+        {"a camera twin that disagrees", "global.json",
+         [](Json& j) { j["cameraOptions"]["initialDistance"]["z"] = -20.0; },
+         "content/global.json: /cameraOptions/_initialDistance: raw value -77309411328 (-18) disagrees with "
+         "\"initialDistance\" (-20) in component z; the simulation reads \"_initialDistance\""},
         {"a stage without its template", "stages/ring.json", [](Json& j) { j.erase("template"); },
          "content/stages/ring.json: /template: missing; the stage's template is named here"},
         {"active frames beyond any move", "moves/ada/jab.json", [](Json& j) { j["activeFrames"] = 2147483647; },

@@ -14,6 +14,8 @@
 namespace Korvo3D::testing {
 namespace {
 
+using FPLibrary::FPVector;
+
 class BattleCamera : public FightWorld {
 protected:
     static CameraScript& Camera() { return *Korvo::cameraScript; }
@@ -87,8 +89,8 @@ TEST_F(BattleCamera, NeverFollowsPastTheStageMarginAndKeepsWithinItsZoom) {
             HoldAt(c.x1, c.x2, 1);
             ASSERT_GE(Camera().position.x, left - Fix64::FromDouble(0.001));
             ASSERT_LE(Camera().position.x, right + Fix64::FromDouble(0.001));
-            ASSERT_LE(Camera().position.z.AsFloat(), -options.minZoom + 0.001f);
-            ASSERT_GE(Camera().position.z.AsFloat(), -options.maxZoom - 0.001f);
+            ASSERT_LE(Camera().position.z, -options._minZoom);
+            ASSERT_GE(Camera().position.z, -options._maxZoom);
         }
         EXPECT_NEAR(Camera().position.x.AsFloat(), c.expectedX, 0.05f);
         ExpectBothFramed("near the ropes");
@@ -102,7 +104,7 @@ TEST_F(BattleCamera, GlidesToACinematicShotAndReturnsToTheFightersAfterIt) {
     ASSERT_TRUE(Korvo::simulated.normalizedCam);
 
     // Speed 10 at 60 steps a second: 30 % of the remaining way each step.
-    Camera().MoveCameraToLocation({6, 3, -6}, {0, -40, 0}, 25, 10, "Player1");
+    Camera().MoveCameraToLocation(FPVector(6, 3, -6), FPVector(0, -40, 0), 25, 10, "Player1");
     EXPECT_FALSE(Korvo::simulated.normalizedCam);
     const Fix64 before = Camera().position.x;
     HoldAt(-2, 2, 1);
@@ -113,7 +115,7 @@ TEST_F(BattleCamera, GlidesToACinematicShotAndReturnsToTheFightersAfterIt) {
 
     // Killed, it stays put even with the shot running.
     Camera().killCamMove = true;
-    Camera().MoveCameraToLocation({-6, 3, -6}, {0, 40, 0}, 30, 10, "Player1");
+    Camera().MoveCameraToLocation(FPVector(-6, 3, -6), FPVector(0, 40, 0), 30, 10, "Player1");
     const Fix64 frozen = Camera().position.x;
     HoldAt(-2, 2, 10);
     EXPECT_EQ(Camera().position.x, frozen);
@@ -134,7 +136,7 @@ TEST_F(BattleCamera, ARollbackBringsTheCameraBackAndItContinuesIdentically) {
     StartFight();
     Korvo::fluxCapacitor->retainedFrames = 120;
     HoldAt(-2, 2, 30);
-    Camera().MoveCameraToLocation({6, 3, -6}, {0, -40, 0}, 25, 4, "Player1");
+    Camera().MoveCameraToLocation(FPVector(6, 3, -6), FPVector(0, -40, 0), 25, 4, "Player1");
     Step(6);
     const std::int64_t from = Korvo::currentFrame - 3; // inside the shot
     Camera().ReleaseCam();

@@ -8,6 +8,9 @@
 namespace Korvo3D::testing {
 namespace {
 
+using FPLibrary::FPQuaternion;
+using FPLibrary::FPVector;
+
 // Where the fighters stand when a jab reaches the head, and well apart.
 const Fix64 kJabRange = Fix64::FromDouble(3.2);
 const Fix64 kApart = Fix64(8);
@@ -40,8 +43,10 @@ TEST_P(Cinematics, FreezeTheFightUntilTheyGiveTheCameraBack) {
     movement->_duration = shot.duration;
     movement->freezePhysics = true;
     movement->_opAnimationSpeed = 0;
-    movement->position = Vector3{2, 3, -6};
-    movement->fieldOfView = 30;
+    // Only the twins: the camera reads nothing else of the shot.
+    movement->_position = FPVector(2, 3, -6);
+    movement->_rotation = FPVector(0, -40, 0);
+    movement->_fieldOfView = 30;
     jab.cameraMovements.push_back(movement);
     PrepareRollBacks(8);
     StartFight(&ada.info, &PackCharacter("bruno"));
@@ -60,8 +65,9 @@ TEST_P(Cinematics, FreezeTheFightUntilTheyGiveTheCameraBack) {
     EXPECT_EQ(Camera().cinematic, movement.get());
     if (shot.type == CinematicType::CameraEditor) {
         // Authored from the fighter's side: player 1 faces +x.
-        EXPECT_EQ(Camera().targetPosition, (Vector3{(X(1) + Fix64(2)).AsFloat(), 3, -6}));
-        EXPECT_EQ(Camera().targetFieldOfView, 30);
+        EXPECT_EQ(Camera().targetPosition, FPVector(X(1) + Fix64(2), 3, -6));
+        EXPECT_EQ(Camera().targetRotation, FPQuaternion::Euler(FPVector(0, -40, 0)));
+        EXPECT_EQ(Camera().targetFieldOfView, Fix64(30));
     }
     const Fix64 defenderLife = Life(2);
     bool endedWithTheMove = false;

@@ -3,7 +3,7 @@
 // turning the defender to face the attacker. The pack's hits use none of these options, so the
 // attacker is a copy of Ada whose jab has them.
 
-#include "FightWorld.h"
+#include "BoxerFight.h"
 #include "animation/ClipListAnimation.h"
 #include "fighter/CameraScript.h"
 #include "fighter/LegacyControl.h"
@@ -17,7 +17,7 @@ namespace {
 // How far apart two boxers stand when a jab reaches the head.
 const Fix64 kJabRange = Fix64::FromDouble(3.2);
 
-class HitReaction : public FightWorld {
+class HitReaction : public BoxerFight {
 protected:
     // Ada against Bruno at jab range, Ada's jab changed as given.
     void StartWithJab(const std::function<void(Hit&)>& change) {
@@ -124,25 +124,30 @@ INSTANTIATE_TEST_SUITE_P(HitReaction, HitReactionBlend,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HitReaction, SlowsTheCameraForTheHitsDuration) {
+    // Each step is also simulated again from frames back: across the hit the camera must replay
+    // at the speeds each frame had.
+    PrepareRollBacks(8);
     StartWithJab([](Hit& hit) {
         hit.overrideCameraSpeed = true;
         hit._newMovementSpeed = Fix64(3);
         hit._newRotationSpeed = Fix64(4);
         hit._cameraSpeedDuration = Fix64::Half;
     });
+    RollBackEveryStep();
     const CameraScript& camera = *Korvo::cameraScript;
     const CameraOptions& options = *world.config->cameraOptions;
-    EXPECT_EQ(camera.movementSpeed, options.movementSpeed);
+    EXPECT_EQ(camera.movementSpeed, options._movementSpeed);
     ASSERT_TRUE(Jab());
-    EXPECT_EQ(camera.movementSpeed, 3.0f);
-    EXPECT_EQ(camera.rotationSpeed, 4.0f);
+    EXPECT_EQ(camera.movementSpeed, Fix64(3));
+    EXPECT_EQ(camera.rotationSpeed, Fix64(4));
     const auto& pending = Korvo::delayedSynchronizedActions;
     EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [](const DelayedAction& entry) {
         return entry.id.kind == DelayedActionKind::RestoreCameraSpeed;
     })) << "the restore is told apart from other actions by what it is";
     Step(Korvo::fps / 2);
-    EXPECT_EQ(camera.movementSpeed, options.movementSpeed) << "back to its own speed after half a second";
-    EXPECT_EQ(camera.rotationSpeed, options.rotationSpeed);
+    EXPECT_EQ(camera.movementSpeed, options._movementSpeed) << "back to its own speed after half a second";
+    EXPECT_EQ(camera.rotationSpeed, options._rotationSpeed);
+    EXPECT_GT(CheckedRollBacks(), 0);
 }
 
 TEST_F(HitReaction, TurnsTheDefenderToFaceTheAttacker) {

@@ -41,8 +41,10 @@ CASES = [
     ("fighter/Note.cpp", 'Log::Error("expected 0.5 or a double");', None),
     ("fighter/Note.cpp", "const Fix64 root = Fix64::Sqrt(x) + FPMath::Floor(y) + v.round();", None),
     ("fighter/Note.cpp", "const Fix64 tenth = Fix64::FromRaw(429496729);", None),
-    # An allowed place: the battle camera computes in host floats.
-    ("fighter/CameraScript.cpp", "const float eased = speed * 0.5f;", None),
+    # An allowed place: the touch controls measure host axis floats.
+    ("input/InputTouchController.cpp", "const float eased = speed * 0.5f;", None),
+    # The battle camera is simulated state: it is checked like the rest.
+    ("fighter/CameraScript.cpp", "const float eased = speed * 0.5f;", "float type"),
 ]
 
 

@@ -287,10 +287,12 @@ template <class V, Is<CameraState>... S> void VisitFields(V& v, const S&... s) {
     Visit(v, "currentLookAtPosition", s.currentLookAtPosition...);
     Visit(v, "standardDistance", s.standardDistance...);
     Visit(v, "setUp", s.setUp...);
+    Visit(v, "movementSpeed", s.movementSpeed...);
+    Visit(v, "rotationSpeed", s.rotationSpeed...);
 }
 // The controller's record is one field of the camera's and its own fields are walked here.
 KORVO_WALK_ACCOUNTS_FOR(CameraState, 2)
-KORVO_WALK_ACCOUNTS_FOR(CameraScriptState, 14)
+KORVO_WALK_ACCOUNTS_FOR(CameraScriptState, 16)
 
 // A projectile and its object are ones the host made (a rollback that fires again makes new
 // ones, and the first run's are gone by the time the two runs are compared): the list counts

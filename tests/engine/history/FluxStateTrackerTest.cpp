@@ -74,6 +74,9 @@ TEST_F(FluxStateTrackerTest, EachChangeShowsAsItsFieldAndALoadTakesItBack) {
         {"global.timeScale", [] { Korvo::simulated.timeScale = Fix64::Half; }},
         {"global.random", [] { FPLibrary::FPRandom::instance().Next(); }},
         {"camera.killCamMove", [] { Korvo::cameraScript->killCamMove = true; }},
+        // A shot's target and a hit's camera speed steer the digested pose, so they are digested too.
+        {"camera.targetFieldOfView", [] { Korvo::cameraScript->targetFieldOfView += Fix64(5); }},
+        {"camera.movementSpeed", [] { Korvo::cameraScript->OverrideSpeed(Fix64(3), Fix64(4)); }},
         {"player1.fighter.controls.roundsWon", [] { ++HubWorld::fighter(1).roundsWon; }},
         {"player2.fighter.reception.comboHits", [] { HubWorld::fighter(2).comboHits = 3; }},
         {"player1.fighter.controls.worldTransform.position.x",
