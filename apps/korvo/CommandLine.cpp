@@ -8,6 +8,7 @@
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
 #include "host/sdl/PngWriter.h"
+#include "host/sqlite/SqlitePreferences.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -335,6 +336,10 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
         // Long enough for any match a person plays.
         window.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
     }
+    // The players' own bindings (what goes wrong opening the settings is logged, and the
+    // game goes on with what it could open).
+    auto settings = screenshot ? SqlitePreferences::OpenResult{} : SqlitePreferences::Open(options.dataDir);
+    window.preferences = settings.preferences.get();
     auto opened = WindowMatch::Open(std::move(window));
     if (!opened.match) {
         if (opened.noWindow && !screenshot) {

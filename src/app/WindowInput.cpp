@@ -2,6 +2,7 @@
 
 #include "definitions/GlobalInfo.h"
 #include "host/InputBindingPreferences.h"
+#include "host/headless/MemoryPreferences.h"
 #include "input/AuthoredBindings.h"
 
 namespace Korvo3D {
@@ -10,6 +11,13 @@ std::unique_ptr<SdlInput> CreateWindowInput(const GlobalInfo& config, Preference
     return std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{
         InputBindingPreferences::Load(preferences, AuthoredBindings(config.player1_Inputs)),
         InputBindingPreferences::Load(preferences, AuthoredBindings(config.player2_Inputs))});
+}
+
+void BindWindowInput(SdlInput& input, const GlobalInfo& config, Preferences* preferences) {
+    MemoryPreferences none;
+    Preferences& stored = preferences != nullptr ? *preferences : none;
+    input.SetBindings(1, InputBindingPreferences::Load(stored, AuthoredBindings(config.player1_Inputs)));
+    input.SetBindings(2, InputBindingPreferences::Load(stored, AuthoredBindings(config.player2_Inputs)));
 }
 
 } // namespace Korvo3D

@@ -18,5 +18,8 @@ struct GlobalInfo;
 //   auto input = CreateWindowInput(*config, preferences);
 //   services.inputDevice = input.get();   // and the window's event pump hands it its events
 std::unique_ptr<SdlInput> CreateWindowInput(const GlobalInfo& config, Preferences& preferences);
+// Binds an input made before the configuration was known (the match needs its device when it is
+// built) as CreateWindowInput would have; without preferences, the configuration's own bindings.
+void BindWindowInput(SdlInput& input, const GlobalInfo& config, Preferences* preferences);
 
 } // namespace Korvo3D

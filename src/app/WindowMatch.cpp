@@ -1,5 +1,7 @@
 #include "app/WindowMatch.h"
 
+#include "app/WindowInput.h"
+
 #include "host/FixedStepClock.h"
 #include "host/RealTimeClock.h"
 
@@ -24,8 +26,12 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         made->_window->AddHandler(handler);
     }
     HeadlessMatchOptions& match = options.match;
-    if ((match.player1Human || match.player2Human) && match.inputDevice == nullptr) {
-        match.inputDevice = &made->_keyboard;
+    // The hub takes its device as it is made, before the pack's bindings are known.
+    const bool ownInput = (match.player1Human || match.player2Human) && match.inputDevice == nullptr;
+    if (ownInput) {
+        made->_input = std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{});
+        made->_window->AddHandler(made->_input.get());
+        match.inputDevice = made->_input.get();
     }
     made->_againstComputer = match.player1Human != match.player2Human;
     auto built = HeadlessMatch::Create(std::move(match));
@@ -33,6 +39,9 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         return {nullptr, std::move(built.errors), false};
     }
     made->_match = std::move(built.match);
+    if (ownInput) {
+        BindWindowInput(*made->_input, made->_match->config(), options.preferences);
+    }
     return {std::move(made), {}, false};
 }
 
@@ -40,6 +49,9 @@ WindowMatch::~WindowMatch() {
     // The match's hub goes before the window whose events and context it may still use.
     _match.reset();
     if (_window) {
+        if (_input) {
+            _window->RemoveHandler(_input.get());
+        }
         _window->RemoveHandler(&_overlay);
         _window->RemoveHandler(_imgui.get());
     }

@@ -3,7 +3,6 @@
 #include "app/HeadlessMatch.h"
 #include "app/MatchDrawing.h"
 #include "app/TrainingOverlay.h"
-#include "app/WindowKeyboard.h"
 #include "host/DrawList.h"
 #include "host/sdl/GlRenderer.h"
 #include "host/sdl/SdlImGui.h"
@@ -17,12 +16,16 @@
 
 namespace Korvo3D {
 
+class Preferences;
 class SdlEventHandler;
+class SdlInput;
 
 struct WindowMatchOptions {
-    // The match; its human players read `match.inputDevice`, or the built-in keyboard when none
-    // is given.
+    // The match; its human players read `match.inputDevice`, or the window's keyboard and
+    // gamepads (bound from the pack and `preferences`) when none is given.
     HeadlessMatchOptions match;
+    // Where the players' own key and button bindings are kept; none: the pack's alone.
+    Preferences* preferences = nullptr;
     SdlWindow::Options window;
     // Told every window event, before the step that follows it.
     std::vector<SdlEventHandler*> handlers;
@@ -79,7 +82,7 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<SdlImGui> _imgui;
     TrainingOverlay _overlay;
-    WindowKeyboard _keyboard;
+    std::unique_ptr<SdlInput> _input;
     std::unique_ptr<HeadlessMatch> _match;
     MatchDrawing _drawing;
     DrawList _list;

@@ -4,6 +4,9 @@
 // in the build folder for a person to look at.
 
 #include "app/WindowMatch.h"
+#include "engine/core/FluxCapacitor.h"
+#include "engine/core/Korvo.h"
+#include "engine/history/FluxGameHistory.h"
 #include "host/DrawCamera.h"
 #include "host/sdl/PngWriter.h"
 #include "support/GoldenMatch.h"
@@ -190,6 +193,39 @@ TEST(WindowFocus, LosingTheFocusPausesAMatchAgainstTheComputerOnly) {
         opened.match->window().PumpEvents();
         EXPECT_EQ(opened.match->pausedByFocus(), c.paused) << c.player1Human << c.player2Human;
     }
+}
+
+// The window's person plays through the window's own keyboard, bound from the pack: keys the
+// window's pump hands over reach player 1's input history, and only player 1's.
+TEST(WindowInput, TheWindowsKeyboardPlaysForThePersonThroughTheInputHistory) {
+    WindowMatchOptions options;
+    options.match = testing::GoldenMatchOptions();
+    options.match.player1Human = true;
+    options.window.vsync = false;
+    auto opened = WindowMatch::Open(std::move(options));
+    ASSERT_TRUE(opened.match) << (opened.errors.empty() ? "" : opened.errors.front());
+    WindowMatch& window = *opened.match;
+    const auto last = [](int player) {
+        auto& history = dynamic_cast<FluxGameHistory&>(Korvo::fluxCapacitor->History());
+        FluxFrameInput input;
+        EXPECT_TRUE(history.TryGetInput(Korvo::currentFrame - 1, input));
+        return player == 1 ? input.Player1CurrentInput : input.Player2CurrentInput;
+    };
+    for (const SDL_Scancode key : {SDL_SCANCODE_J, SDL_SCANCODE_D}) {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.state = SDL_PRESSED;
+        press.key.windowID = SDL_GetWindowID(window.window().sdl());
+        press.key.keysym.scancode = key;
+        press.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+    }
+    // The sample taken at the end of one step is the next step's input.
+    ASSERT_TRUE(window.StepAndDraw(0));
+    ASSERT_TRUE(window.StepAndDraw(0));
+    EXPECT_TRUE(HasFlag(last(1).buttons(), NetworkButtonPress::Button1));
+    EXPECT_EQ(last(1).horizontalAxisRaw(), FPLibrary::Fix64(1));
+    EXPECT_FALSE(HasFlag(last(2).buttons(), NetworkButtonPress::Button1)) << "the keys are player 1's";
 }
 
 // The real-time loop steps the match as time passes, never ahead of it, until the window is

@@ -34,8 +34,9 @@ SdlWindow::OpenResult SdlWindow::Open(const Options& options) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver != nullptr ? driver : "";
     if ((name == "offscreen" || name == "dummy" || name == "evdev") && (!named || name != asked)) {
+        const std::string why = SdlError(("cannot reach the display (SDL fell back to \"" + name + "\")").c_str());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return {nullptr, NoDisplay};
+        return {nullptr, why};
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
