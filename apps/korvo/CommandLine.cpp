@@ -345,6 +345,8 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
         if (opened.noWindow && !screenshot) {
             err << "korvo: " << opened.errors.front() << "; playing the headless exhibition instead\n";
             options.headless = true;
+            // The exhibition the window would have shown: the rule-based opponents box.
+            options.match.opponents = HeadlessOpponentKinds(HeadlessOpponents::Fuzzy);
             return RunHeadlessMatch(options, defaultContent, out, err);
         }
         for (const std::string& error : opened.errors) {
