@@ -8,9 +8,9 @@
 namespace Korvo3D {
 
 std::unique_ptr<SdlInput> CreateWindowInput(const GlobalInfo& config, Preferences& preferences) {
-    return std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{
-        InputBindingPreferences::Load(preferences, AuthoredBindings(config.player1_Inputs)),
-        InputBindingPreferences::Load(preferences, AuthoredBindings(config.player2_Inputs))});
+    auto input = std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{});
+    BindWindowInput(*input, config, &preferences);
+    return input;
 }
 
 void BindWindowInput(SdlInput& input, const GlobalInfo& config, Preferences* preferences) {
