@@ -23,6 +23,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 FPS = 60
 RAW_ONE = 1 << 32
 
+# Every boxer turns its head to the opponent: one segment, the head bone by default.
+HEAD_LOOK = {"enabled": True, "segments": [{}]}
+
 # ---------------------------------------------------------------------------------------------
 # Skeleton. The lead (left) ankle is the root bone, so bending the lead leg lowers the hips while
 # the lead foot stays planted; the rear leg hangs from the hips. Bones point along their own +y.
@@ -556,7 +559,7 @@ def character_asset(boxer, attacks):
         "height": boxer["height"], "age": boxer["age"],
         "lifePoints": boxer["life"], "maxGaugePoints": 100,
         "characterTemplate": "fighters/" + boxer["id"],
-        "physics": physics, "headLook": {}, "customControls": {}, "deathSound": "sounds/bell",
+        "physics": physics, "headLook": HEAD_LOOK, "customControls": {}, "deathSound": "sounds/bell",
         "avatar": "skeletons/boxer.json", "useAnimationMaps": True,
         "moves": [{
             "cinematicIntro": boxer["id"] + "/intro", "cinematicOutro": boxer["id"] + "/victory",
