@@ -4,6 +4,8 @@
 #include "definitions/InputOptions.h"
 #include "engine/core/Korvo.h"
 #include "host/Scene.h"
+#include "host/SceneTemplate.h"
+#include "ui/UiScreenFile.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,36 @@ TEST(KorvoScreenExtensions, SpecialNavigationHandsTheEdgesToTheCallbacks) {
     EXPECT_TRUE(Ext::SpecialNavigationSystem(*world.screen, world.Inputs({"up"}),
                                              world.Inputs({"up", "left", "confirm"}), move, confirm, cancel));
     EXPECT_EQ(calls, (std::vector<std::string>{"move -1.000000 1.000000 1010", "confirm"}));
+}
+
+} // namespace
+} // namespace Korvo3D::testing
+
+namespace Korvo3D::testing {
+namespace {
+
+TEST(KorvoScreenExtensions, AScreenTemplateInstantiatedTwiceGivesTwoTrees) {
+    ContentReport report;
+    const UiScreenFile file =
+        LoadScreenFile(std::string(KORVO_SOURCE_DIR) + "/tests/ui/data/menu.json", "test/menu.json", report);
+    ASSERT_TRUE(report.Ok());
+    SceneTemplate screenTemplate;
+    screenTemplate.name = "menu";
+    screenTemplate.AddComponent(KorvoScreen{}).AddComponent(file.MakeTree());
+    Scene scene;
+    KorvoScreen* first = scene.Instantiate(screenTemplate).GetComponent<KorvoScreen>();
+    KorvoScreen* second = scene.Instantiate(screenTemplate).GetComponent<KorvoScreen>();
+    UiTree* firstTree = KorvoScreenExtensions::GetTree(*first);
+    UiTree* secondTree = KorvoScreenExtensions::GetTree(*second);
+    ASSERT_NE(firstTree, nullptr);
+    ASSERT_NE(secondTree, nullptr);
+    int firstClicks = 0;
+    firstTree->Bind("GoToVersusModeScreen", [&](UiNode&) { ++firstClicks; });
+    secondTree->root().FindPath("panel/start")->Click();
+    EXPECT_EQ(firstClicks, 0);
+    firstTree->root().FindPath("panel/start")->Click();
+    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(KorvoScreenExtensions::FindFirstSelectable(*second), secondTree->root().FindPath("panel/start"));
 }
 
 } // namespace
