@@ -170,6 +170,15 @@ float UiScaler::ScaleFor(float width, float height) const {
     return std::isfinite(scale) && scale > 0 ? scale : 1.0f;
 }
 
+UiScaler UiScaler::FromGameGUI(const GameGUI& gui) {
+    UiScaler scaler;
+    scaler.enabled = gui.useCanvasScaler && gui.canvasScaler != nullptr;
+    if (gui.canvasScaler != nullptr) {
+        scaler.settings = *gui.canvasScaler;
+    }
+    return scaler;
+}
+
 UiCanvas::~UiCanvas() {
     for (auto* tree : _trees) {
         tree->_canvas = nullptr;

@@ -28,6 +28,9 @@ struct UiScaler {
     // reference resolution logarithmically by matchWidthOrHeight (or takes the smaller, expand,
     // or the larger, shrink); constant physical size assumes the fallback DPI. Never 0 or less.
     float ScaleFor(float width, float height) const;
+
+    // The scaler the game's GUI record asks for (useCanvasScaler and canvasScaler).
+    static UiScaler FromGameGUI(const GameGUI& gui);
 };
 
 class UiCanvas : public CurrentInstance<UiCanvas> {

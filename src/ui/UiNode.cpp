@@ -59,6 +59,51 @@ bool UiSlider::SetNormalizedValue(float normalized) {
     return SetValue(_min + (_max - _min) * normalized);
 }
 
+namespace {
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::size_t CodePointStart(const std::string& text, std::size_t at) {
+    at = std::min(at, text.size());
+    while (at > 0 && at < text.size() && IsContinuation(text[at])) {
+        --at;
+    }
+    return at;
+}
+
+} // namespace
+
+void UiTextField::Insert(std::string_view utf8) {
+    caret = CodePointStart(text, caret);
+    text.insert(caret, utf8);
+    caret += utf8.size();
+}
+
+void UiTextField::Backspace() {
+    caret = CodePointStart(text, caret);
+    if (caret == 0) {
+        return;
+    }
+    const std::size_t start = CodePointStart(text, caret - 1);
+    text.erase(start, caret - start);
+    caret = start;
+}
+
+void UiTextField::MoveCaret(int codePoints) {
+    caret = CodePointStart(text, caret);
+    for (; codePoints < 0 && caret > 0; ++codePoints) {
+        caret = CodePointStart(text, caret - 1);
+    }
+    for (; codePoints > 0 && caret < text.size(); --codePoints) {
+        ++caret;
+        while (caret < text.size() && IsContinuation(text[caret])) {
+            ++caret;
+        }
+    }
+}
+
 bool UiAnimator::GetBool(std::string_view name) const {
     for (const auto& [parameter, value] : parameters) {
         if (parameter == name) {
@@ -255,8 +300,7 @@ void UiNode::ApplyAnimator() {
 }
 
 std::size_t Utf8CodePoints(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
 }
 
 } // namespace Korvo3D

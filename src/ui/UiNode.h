@@ -128,6 +128,14 @@ struct UiTextField {
     std::size_t caret = 0;
     bool active = false; // being typed into
     std::vector<std::string> onEndEdit;
+
+    // Typing at the caret, which stays on code-point boundaries (a caret inside a code point is
+    // first moved back to its start).
+    void Insert(std::string_view utf8);
+    // Removes the code point before the caret; nothing at the start.
+    void Backspace();
+    // Moves the caret by whole code points, stopping at either end.
+    void MoveCaret(int codePoints);
 };
 
 // Named bool parameters that the node's authored states turn into its activation, colour and

@@ -44,6 +44,18 @@ public:
         }
     }
 
+    // An object-valued field with its known keys.
+    template <class F>
+    void Section(const json& object, std::string_view key, const std::string& path,
+                 std::initializer_list<std::string_view> known, F&& read) {
+        Field(object, key, path, [&](const json& value, const std::string& at) {
+            if (Object(value, at)) {
+                Keys(value, at, known);
+                read(value, at);
+            }
+        });
+    }
+
     void Bool(const json& object, std::string_view key, const std::string& path, bool& into) {
         Field(object, key, path, [&](const json& value, const std::string& at) {
             if (value.is_boolean()) {
@@ -160,23 +172,16 @@ private:
 constexpr std::size_t kMaxDepth = 64;
 
 void Reader::Widgets(const json& value, const std::string& path, UiNode& node) {
-    Field(value, "rect", path, [&](const json& rect, const std::string& at) {
-        if (!Object(rect, at)) {
-            return;
-        }
-        Keys(rect, at, {"anchorMin", "anchorMax", "pivot", "position", "size"});
-        RectTransform& r = node.rectTransform;
-        Pair(rect, "anchorMin", at, r.anchorMin);
-        Pair(rect, "anchorMax", at, r.anchorMax);
-        Pair(rect, "pivot", at, r.pivot);
-        Pair(rect, "position", at, r.anchoredPosition);
-        Pair(rect, "size", at, r.sizeDelta);
-    });
-    Field(value, "text", path, [&](const json& text, const std::string& at) {
-        if (!Object(text, at)) {
-            return;
-        }
-        Keys(text, at, {"text", "size", "colour", "align"});
+    Section(value, "rect", path, {"anchorMin", "anchorMax", "pivot", "position", "size"},
+            [&](const json& rect, const std::string& at) {
+                RectTransform& r = node.rectTransform;
+                Pair(rect, "anchorMin", at, r.anchorMin);
+                Pair(rect, "anchorMax", at, r.anchorMax);
+                Pair(rect, "pivot", at, r.pivot);
+                Pair(rect, "position", at, r.anchoredPosition);
+                Pair(rect, "size", at, r.sizeDelta);
+            });
+    Section(value, "text", path, {"text", "size", "colour", "align"}, [&](const json& text, const std::string& at) {
         auto& widget = node.text.emplace();
         String(text, "text", at, widget.text);
         if (!ContentText::IsValidUtf8(widget.text)) {
@@ -187,110 +192,82 @@ void Reader::Widgets(const json& value, const std::string& path, UiNode& node) {
         Enum(text, "align", at, widget.align,
              {{"left", UiTextAlign::Left}, {"centre", UiTextAlign::Centre}, {"right", UiTextAlign::Right}});
     });
-    Field(value, "image", path, [&](const json& image, const std::string& at) {
-        if (!Object(image, at)) {
-            return;
-        }
-        Keys(image, at, {"colour", "picture", "filled", "fillFromRight", "fillAmount"});
-        auto& widget = node.image.emplace();
-        Colour(image, "colour", at, widget.colour);
-        String(image, "picture", at, widget.picture);
-        Bool(image, "filled", at, widget.filled);
-        Bool(image, "fillFromRight", at, widget.fillFromRight);
-        float fill = 1;
-        Float(image, "fillAmount", at, fill, 0, 1);
-        widget.SetFillAmount(fill);
-    });
-    Field(value, "group", path, [&](const json& group, const std::string& at) {
-        if (!Object(group, at)) {
-            return;
-        }
-        Keys(group, at, {"alpha", "interactable", "blocksRaycasts"});
-        auto& widget = node.group.emplace();
-        Float(group, "alpha", at, widget.alpha, 0, 1);
-        Bool(group, "interactable", at, widget.interactable);
-        Bool(group, "blocksRaycasts", at, widget.blocksRaycasts);
-    });
+    Section(value, "image", path, {"colour", "picture", "filled", "fillFromRight", "fillAmount"},
+            [&](const json& image, const std::string& at) {
+                auto& widget = node.image.emplace();
+                Colour(image, "colour", at, widget.colour);
+                String(image, "picture", at, widget.picture);
+                Bool(image, "filled", at, widget.filled);
+                Bool(image, "fillFromRight", at, widget.fillFromRight);
+                float fill = 1;
+                Float(image, "fillAmount", at, fill, 0, 1);
+                widget.SetFillAmount(fill);
+            });
+    Section(value, "group", path, {"alpha", "interactable", "blocksRaycasts"},
+            [&](const json& group, const std::string& at) {
+                auto& widget = node.group.emplace();
+                Float(group, "alpha", at, widget.alpha, 0, 1);
+                Bool(group, "interactable", at, widget.interactable);
+                Bool(group, "blocksRaycasts", at, widget.blocksRaycasts);
+            });
     // Each kind of selectable makes the node selectable; "selectable" sets how.
     const bool selectableKind =
         value.contains("button") || value.contains("toggle") || value.contains("slider") || value.contains("textField");
     if (selectableKind || value.contains("selectable")) {
         node.selectable.emplace();
     }
-    Field(value, "selectable", path, [&](const json& selectable, const std::string& at) {
-        if (!Object(selectable, at)) {
-            return;
-        }
-        Keys(selectable, at, {"interactable", "navigation", "up", "down", "left", "right"});
-        auto& widget = *node.selectable;
-        Bool(selectable, "interactable", at, widget.interactable);
-        Enum(selectable, "navigation", at, widget.navigation.mode,
-             {{"none", UiNavigationMode::None},
-              {"horizontal", UiNavigationMode::Horizontal},
-              {"vertical", UiNavigationMode::Vertical},
-              {"automatic", UiNavigationMode::Automatic},
-              {"explicit", UiNavigationMode::Explicit}});
-        String(selectable, "up", at, widget.navigation.up);
-        String(selectable, "down", at, widget.navigation.down);
-        String(selectable, "left", at, widget.navigation.left);
-        String(selectable, "right", at, widget.navigation.right);
-    });
-    Field(value, "button", path, [&](const json& button, const std::string& at) {
-        if (!Object(button, at)) {
-            return;
-        }
-        Keys(button, at, {"onClick"});
+    Section(value, "selectable", path, {"interactable", "navigation", "up", "down", "left", "right"},
+            [&](const json& selectable, const std::string& at) {
+                auto& widget = *node.selectable;
+                Bool(selectable, "interactable", at, widget.interactable);
+                Enum(selectable, "navigation", at, widget.navigation.mode,
+                     {{"none", UiNavigationMode::None},
+                      {"horizontal", UiNavigationMode::Horizontal},
+                      {"vertical", UiNavigationMode::Vertical},
+                      {"automatic", UiNavigationMode::Automatic},
+                      {"explicit", UiNavigationMode::Explicit}});
+                String(selectable, "up", at, widget.navigation.up);
+                String(selectable, "down", at, widget.navigation.down);
+                String(selectable, "left", at, widget.navigation.left);
+                String(selectable, "right", at, widget.navigation.right);
+            });
+    Section(value, "button", path, {"onClick"}, [&](const json& button, const std::string& at) {
         Names(button, "onClick", at, node.button.emplace().onClick);
     });
-    Field(value, "toggle", path, [&](const json& toggle, const std::string& at) {
-        if (!Object(toggle, at)) {
-            return;
-        }
-        Keys(toggle, at, {"isOn", "onValueChanged"});
+    Section(value, "toggle", path, {"isOn", "onValueChanged"}, [&](const json& toggle, const std::string& at) {
         auto& widget = node.toggle.emplace();
         Bool(toggle, "isOn", at, widget.isOn);
         Names(toggle, "onValueChanged", at, widget.onValueChanged);
     });
-    Field(value, "slider", path, [&](const json& slider, const std::string& at) {
-        if (!Object(slider, at)) {
-            return;
-        }
-        Keys(slider, at, {"min", "max", "value", "wholeNumbers", "direction", "onValueChanged"});
-        auto& widget = node.slider.emplace();
-        float min = 0, max = 1, start = 0;
-        Float(slider, "min", at, min);
-        Float(slider, "max", at, max);
-        Float(slider, "value", at, start);
-        Bool(slider, "wholeNumbers", at, widget.wholeNumbers);
-        Enum(slider, "direction", at, widget.direction,
-             {{"leftToRight", UiSliderDirection::LeftToRight},
-              {"rightToLeft", UiSliderDirection::RightToLeft},
-              {"bottomToTop", UiSliderDirection::BottomToTop},
-              {"topToBottom", UiSliderDirection::TopToBottom}});
-        Names(slider, "onValueChanged", at, widget.onValueChanged);
-        if (min > max) {
-            Error(at + "/max", "the maximum is below the minimum");
-        } else if (start < min || start > max) {
-            Error(at + "/value", "the value is outside min..max");
-        }
-        widget.SetRange(min, max);
-        widget.SetValue(start);
-    });
-    Field(value, "textField", path, [&](const json& field, const std::string& at) {
-        if (!Object(field, at)) {
-            return;
-        }
-        Keys(field, at, {"text", "onEndEdit"});
+    Section(value, "slider", path, {"min", "max", "value", "wholeNumbers", "direction", "onValueChanged"},
+            [&](const json& slider, const std::string& at) {
+                auto& widget = node.slider.emplace();
+                float min = 0, max = 1, start = 0;
+                Float(slider, "min", at, min);
+                Float(slider, "max", at, max);
+                Float(slider, "value", at, start);
+                Bool(slider, "wholeNumbers", at, widget.wholeNumbers);
+                Enum(slider, "direction", at, widget.direction,
+                     {{"leftToRight", UiSliderDirection::LeftToRight},
+                      {"rightToLeft", UiSliderDirection::RightToLeft},
+                      {"bottomToTop", UiSliderDirection::BottomToTop},
+                      {"topToBottom", UiSliderDirection::TopToBottom}});
+                Names(slider, "onValueChanged", at, widget.onValueChanged);
+                if (min > max) {
+                    Error(at + "/max", "the maximum is below the minimum");
+                } else if (start < min || start > max) {
+                    Error(at + "/value", "the value is outside min..max");
+                }
+                widget.SetRange(min, max);
+                widget.SetValue(start);
+            });
+    Section(value, "textField", path, {"text", "onEndEdit"}, [&](const json& field, const std::string& at) {
         auto& widget = node.textField.emplace();
         String(field, "text", at, widget.text);
         widget.caret = widget.text.size();
         Names(field, "onEndEdit", at, widget.onEndEdit);
     });
-    Field(value, "animator", path, [&](const json& animator, const std::string& at) {
-        if (!Object(animator, at)) {
-            return;
-        }
-        Keys(animator, at, {"parameters", "states"});
+    Section(value, "animator", path, {"parameters", "states"}, [&](const json& animator, const std::string& at) {
         auto& widget = node.animator.emplace();
         Field(animator, "parameters", at, [&](const json& parameters, const std::string& p) {
             if (!Object(parameters, p)) {

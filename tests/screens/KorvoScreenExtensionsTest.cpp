@@ -70,6 +70,16 @@ public:
         return Ext::DefaultNavigationSystem(*screen, Inputs({}), Inputs(held), {}, {}, {}, [this] { ++cancels; });
     }
 
+    // A selectable node with a "back" button below it, selected and laid out.
+    UiNode& SelectedAboveBack(const std::string& name) {
+        UiNode& node = PlaceAt(root(), name, 100, 100);
+        node.selectable.emplace();
+        ButtonAt(root(), "back", 100, 200);
+        Ext::HighlightOption(*screen, &node);
+        canvas.Layout(1000, 1000);
+        return node;
+    }
+
     UiCanvas canvas;
     KorvoScreen* screen = nullptr;
     UiTree* tree = nullptr;
@@ -194,11 +204,8 @@ TEST(KorvoScreenExtensions, SlidersStepAlongTheirAxis) {
 
 TEST(KorvoScreenExtensions, AnEdgeAcrossASliderMovesTheCursor) {
     MenuWorld world;
-    UiNode& volume = PlaceAt(world.root(), "volume", 100, 100);
-    volume.selectable.emplace();
+    UiNode& volume = world.SelectedAboveBack("volume");
     volume.slider.emplace();
-    ButtonAt(world.root(), "back", 100, 200);
-    Ext::HighlightOption(*world.screen, &volume);
     world.Press({"down"});
     EXPECT_EQ(world.SelectedName(), "back");
     EXPECT_EQ(volume.slider->value(), 0);
@@ -206,12 +213,8 @@ TEST(KorvoScreenExtensions, AnEdgeAcrossASliderMovesTheCursor) {
 
 TEST(KorvoScreenExtensions, ConfirmInvertsAToggleAndPlayerTwoNavigatesWhenPlayerOneIdles) {
     MenuWorld world;
-    UiNode& mute = PlaceAt(world.root(), "mute", 100, 100);
-    mute.selectable.emplace();
+    UiNode& mute = world.SelectedAboveBack("mute");
     mute.toggle.emplace();
-    ButtonAt(world.root(), "back", 100, 200);
-    Ext::HighlightOption(*world.screen, &mute);
-    world.canvas.Layout(1000, 1000);
     const auto none = world.Inputs({});
     EXPECT_TRUE(
         Ext::DefaultNavigationSystem(*world.screen, none, none, none, world.Inputs({"confirm"}), {}, {}, {}, {}));

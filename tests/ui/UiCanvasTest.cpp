@@ -66,6 +66,11 @@ TEST(UiLayout, ScalerModes) {
         scaler.settings.matchWidthOrHeight = c.matchWidthOrHeight;
         EXPECT_NEAR(scaler.ScaleFor(c.width, c.height), c.expected, 1e-5f) << c.what;
     }
+    GameGUI gui;
+    gui.canvasScaler->scaleFactor = 2;
+    EXPECT_EQ(UiScaler::FromGameGUI(gui).ScaleFor(640, 480), 1) << "the record's scaler off";
+    gui.useCanvasScaler = true;
+    EXPECT_EQ(UiScaler::FromGameGUI(gui).ScaleFor(640, 480), 2);
     UiScaler off;
     off.settings.scaleFactor = 3;
     EXPECT_EQ(off.ScaleFor(640, 480), 1) << "a disabled scaler";
@@ -246,6 +251,27 @@ TEST(UiAnimator, StatesFollowTheParameters) {
     EXPECT_TRUE(node.animator->GetBool("IsSelected"));
     node.SetAnimatorBool("IsSelected", false);
     EXPECT_EQ(node.image->colour, (Color{1, 1, 1, 1}));
+}
+
+TEST(UiTextField, TypingKeepsTheCaretOnCodePoints) {
+    UiTextField field;
+    field.text = "Jäger";
+    field.caret = 2; // inside "ä"
+    field.Insert("x");
+    EXPECT_EQ(field.text, "Jxäger");
+    field.MoveCaret(1);
+    field.Backspace();
+    EXPECT_EQ(field.text, "Jxger");
+    field.MoveCaret(-10);
+    field.Backspace();
+    EXPECT_EQ(field.caret, 0u);
+    field.MoveCaret(10);
+    field.Insert("ö");
+    field.MoveCaret(-1);
+    EXPECT_EQ(field.caret, std::string("Jxger").size());
+    field.MoveCaret(1);
+    field.Backspace();
+    EXPECT_EQ(field.text, "Jxger");
 }
 
 TEST(UiEventSystem, TextFieldsStartTypingAtTheEndAndDeadNodesAreForgotten) {
