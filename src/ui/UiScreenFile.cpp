@@ -167,9 +167,12 @@ public:
 private:
     const std::string& _file;
     ContentReport& _report;
+    std::size_t _nodes = 0;
 };
 
 constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t kMaxNodes = 10'000;
+constexpr std::size_t kMaxFileBytes = 16 << 20;
 
 void Reader::Widgets(const json& value, const std::string& path, UiNode& node) {
     Section(value, "rect", path, {"anchorMin", "anchorMax", "pivot", "position", "size"},
@@ -327,6 +330,12 @@ std::unique_ptr<UiNode> Reader::Node(const json& value, const std::string& path,
         Error(path, "nodes nest deeper than " + std::to_string(kMaxDepth));
         return nullptr;
     }
+    if (++_nodes > kMaxNodes) {
+        if (_nodes == kMaxNodes + 1) {
+            Error(path, "a screen has more than " + std::to_string(kMaxNodes) + " nodes");
+        }
+        return nullptr;
+    }
     Keys(value, path,
          {"name", "active", "rect", "text", "image", "group", "selectable", "button", "toggle", "slider", "textField",
           "animator", "children"});
@@ -441,6 +450,13 @@ UiScreenFile LoadScreenFile(const std::string& path, const std::string& file, Co
         report.Error(file, ContentText::kRoot, "cannot read the screen file");
         return {};
     }
+    in.seekg(0, std::ios::end);
+    if (in.tellg() > static_cast<std::streamoff>(kMaxFileBytes)) {
+        report.Error(file, ContentText::kRoot,
+                     "the screen file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        return {};
+    }
+    in.seekg(0);
     std::ostringstream text;
     text << in.rdbuf();
     return ReadScreenFile(text.str(), file, report);

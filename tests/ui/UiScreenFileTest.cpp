@@ -86,6 +86,15 @@ TEST(UiScreenFile, EveryFaultIsListedInOnePass) {
     EXPECT_EQ(report.errors[0].path, "/extra");
     EXPECT_EQ(report.errors[1].path, "/root/name");
     EXPECT_EQ(report.errors[2].path, "/root/children/0/active");
+    std::string deep = R"({"name": "n"})";
+    for (int i = 0; i < 100; ++i) {
+        deep = R"({"name": "n", "children": [)" + deep + "]}";
+    }
+    deep = R"({"root": )" + deep + "}";
+    ContentReport tooDeep;
+    EXPECT_EQ(ReadScreenFile(deep, "f", tooDeep).root, nullptr);
+    ASSERT_FALSE(tooDeep.errors.empty()) << deep.substr(0, 80);
+    EXPECT_NE(tooDeep.errors.front().what.find("nest deeper"), std::string::npos) << tooDeep.errors.front().ToString();
     ContentReport missing;
     LoadScreenFile("/nonexistent/screen.json", "pack/screen.json", missing);
     ASSERT_EQ(missing.errors.size(), 1u);
