@@ -2,6 +2,8 @@
 
 #include "ui/UiCanvas.h"
 
+#include <algorithm>
+
 namespace Korvo3D {
 
 UiTree::UiTree() : UiTree(std::make_unique<UiNode>("root")) {}
@@ -54,6 +56,32 @@ bool UiTree::Invoke(std::string_view name, UiNode& caller) const {
     const Operation operation = found->second;
     operation(caller);
     return true;
+}
+
+std::vector<std::string> UiTree::UnboundOperations() const {
+    std::vector<std::string> unbound;
+    const auto check = [&](const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            if (!IsBound(name) && std::find(unbound.begin(), unbound.end(), name) == unbound.end()) {
+                unbound.push_back(name);
+            }
+        }
+    };
+    _root->ForEach([&](UiNode& node) {
+        if (node.button) {
+            check(node.button->onClick);
+        }
+        if (node.toggle) {
+            check(node.toggle->onValueChanged);
+        }
+        if (node.slider) {
+            check(node.slider->onValueChanged);
+        }
+        if (node.textField) {
+            check(node.textField->onEndEdit);
+        }
+    });
+    return unbound;
 }
 
 } // namespace Korvo3D

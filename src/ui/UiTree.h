@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Korvo3D {
 
@@ -41,6 +42,10 @@ public:
     bool IsBound(std::string_view name) const;
     // Runs a bound operation; false when the name is not bound.
     bool Invoke(std::string_view name, UiNode& caller) const;
+
+    // The operation names the tree's widgets call that are not bound, each once, in tree order:
+    // what a screen checks after binding its operations.
+    std::vector<std::string> UnboundOperations() const;
 
     // The canvas showing this tree, or null; set by UiCanvas::Add and Remove.
     UiCanvas* canvas() const { return _canvas; }

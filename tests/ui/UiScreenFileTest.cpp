@@ -34,6 +34,8 @@ TEST(UiScreenFile, ReadsTheTreeAndKeepsTheScreenFields) {
     EXPECT_FALSE(tree.root().Find("bar")->selectable.has_value());
     EXPECT_EQ(tree.root().Find("bar")->image->fillAmount(), 0.25f);
     EXPECT_FALSE(tree.root().Find("quit")->activeSelf());
+    tree.Bind("SetVolume", [](UiNode&) {});
+    EXPECT_EQ(tree.UnboundOperations(), (std::vector<std::string>{"GoToVersusModeScreen", "Quit"}));
     UiTree second = file.MakeTree();
     EXPECT_NE(&second.root(), &tree.root());
 }
