@@ -67,28 +67,14 @@ float Sign(Fix64 value) {
 // Steps a selected slider along its own axis; false when the edge is across it.
 bool StepSlider(UiNode& node, Fix64 horizontal, Fix64 vertical, bool horizontalDown, bool verticalDown) {
     UiSlider& slider = *node.slider;
-    float steps = 0;
-    switch (slider.direction) {
-    case UiSliderDirection::LeftToRight:
-        steps = horizontalDown ? Sign(horizontal) : 0;
-        break;
-    case UiSliderDirection::RightToLeft:
-        steps = horizontalDown ? -Sign(horizontal) : 0;
-        break;
-    case UiSliderDirection::BottomToTop:
-        steps = verticalDown ? Sign(vertical) : 0;
-        break;
-    case UiSliderDirection::TopToBottom:
-        steps = verticalDown ? -Sign(vertical) : 0;
-        break;
-    }
-    const bool along =
-        slider.direction == UiSliderDirection::LeftToRight || slider.direction == UiSliderDirection::RightToLeft
-            ? horizontalDown
-            : verticalDown;
-    if (!along) {
+    const bool horizontalSlider =
+        slider.direction == UiSliderDirection::LeftToRight || slider.direction == UiSliderDirection::RightToLeft;
+    if (!(horizontalSlider ? horizontalDown : verticalDown)) {
         return false;
     }
+    const bool reversed =
+        slider.direction == UiSliderDirection::RightToLeft || slider.direction == UiSliderDirection::TopToBottom;
+    const float steps = Sign(horizontalSlider ? horizontal : vertical) * (reversed ? -1.0f : 1.0f);
     if (slider.wholeNumbers) {
         node.SetSliderValue(slider.value() + steps);
     } else {
