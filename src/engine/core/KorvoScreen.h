@@ -12,6 +12,8 @@ class KorvoScreen : public Component {
 public:
     bool hasFadeIn = true;
     bool hasFadeOut = true;
+    // Directional menu navigation wraps around at the edges.
+    bool wrapInput = true;
 
     virtual void DoFixedUpdate(const InputEventsMap& /*player1PreviousInputs*/,
                                const InputEventsMap& /*player1CurrentInputs*/,
