@@ -409,6 +409,11 @@ void GlRenderer::DrawInstances(const Mesh& mesh, const std::vector<DrawInstance>
 }
 
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
+    DrawScene(list, width, height);
+    CopyToWindow();
+}
+
+void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
     _drawCalls = 0;
@@ -472,10 +477,12 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
 
+void GlRenderer::CopyToWindow() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -28,7 +28,11 @@ public:
 
     // Draws the frame at this size in pixels and copies it to the window's framebuffer.
     void Draw(const DrawList& list, int width, int height);
-    // The draw calls the last Draw made (the copy to the window not counted).
+    // The two halves of Draw: the scene into the off-screen target (left bound, for what is
+    // drawn over it: the screens), then the target copied to the window.
+    void DrawScene(const DrawList& list, int width, int height);
+    void CopyToWindow();
+    // The draw calls the last scene made (the copy to the window not counted).
     int drawCalls() const { return _drawCalls; }
 
     // Waits until the GPU has drawn everything asked of it (timing a frame).
