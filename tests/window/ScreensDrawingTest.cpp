@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,10 +153,67 @@ TEST_F(ScreensDrawing, AQuadAndATextInTheirColoursOverTheScene) {
     EXPECT_GT(first.Count(left, 300, left + static_cast<int>(width) / 4, 360, Green), 0);
     EXPECT_GT(first.Count(left + static_cast<int>(width) * 3 / 4, 300, left + static_cast<int>(width) + 2, 360, Green),
               0);
-    EXPECT_EQ(window->screensRenderer().drawCalls(), 2) << "the quad, then the text's glyphs";
+    EXPECT_EQ(window->screensRenderer().drawCalls(), 1) << "the quad and the text's glyphs share the atlas";
 
     window->Draw(0);
     EXPECT_TRUE(Read().pixels == first.pixels) << "the same frame drawn twice";
+}
+
+// The glyphs go where SDL2_ttf puts them drawing the whole line at once (descenders, accents
+// above the capitals), closer by the font's kerning.
+TEST_F(ScreensDrawing, ALineLandsWhereTheFontDrawsIt) {
+    const std::string line = "gjpy \u00C5\u00C9 AV Wa";
+    constexpr int Size = 48;
+    const UiRect box{200, 200, 600, 100};
+    UiDrawList& screens = window->screens();
+    screens.Add(UiText{box, line, Size, Of(Green), UiTextAlign::Left});
+    window->Draw(0);
+    const Frame frame = Read();
+    int left = frame.width, right = -1, top = frame.height, bottom = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.Count(x, y, x + 1, y + 1, Green) == 1) {
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const TtfTextMeasure& measure = window->textMeasure();
+    SDL_Surface* whole = TTF_RenderUTF8_Blended(measure.FontAt(Size), line.c_str(), SDL_Color{255, 255, 255, 255});
+    ASSERT_NE(whole, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(whole);
+    ASSERT_NE(argb, nullptr);
+    // Where the font's own picture of the line is solid, as the frame's green is.
+    int wantLeft = argb->w, wantRight = -1, wantTop = argb->h, wantBottom = -1;
+    for (int y = 0; y < argb->h; ++y) {
+        for (int x = 0; x < argb->w; ++x) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch + x * 4, 4);
+            if ((pixel >> 24) >= 250) {
+                wantLeft = std::min(wantLeft, x), wantRight = std::max(wantRight, x), wantTop = std::min(wantTop, y),
+                wantBottom = std::max(wantBottom, y);
+            }
+        }
+    }
+    SDL_FreeSurface(argb);
+    const int lineTop =
+        static_cast<int>(std::round(box.y + (box.height - static_cast<float>(measure.BoxHeight(Size))) / 2));
+    const int lineLeft = static_cast<int>(box.x);
+    EXPECT_NEAR(left, lineLeft + wantLeft, 1);
+    // SDL2_ttf's shaped line leaves out the kerning of the font's kern table, which ours keeps.
+    std::vector<char32_t> codePoints;
+    TtfTextMeasure::DecodeUtf8(line, codePoints);
+    int kerning = 0;
+    for (std::size_t i = 1; i < codePoints.size(); ++i) {
+        kerning += TTF_GetFontKerningSizeGlyphs32(measure.FontAt(Size), codePoints[i - 1], codePoints[i]);
+    }
+    EXPECT_LT(kerning, 0) << "A and V, W and a";
+    EXPECT_NEAR(right, lineLeft + wantRight + kerning, 1);
+    EXPECT_NEAR(top, lineTop + wantTop, 1);
+    EXPECT_NEAR(bottom, lineTop + wantBottom, 1);
+    EXPECT_LE(right - lineLeft, static_cast<int>(measure.Width(line, Size)) + 2);
+    EXPECT_EQ(WritePng(KORVO_TEST_OUTPUT_DIR "/screens-line.png", frame.width, frame.height, frame.pixels), "");
 }
 
 TEST_F(ScreensDrawing, APictureShowsItsSourceRectangleAndAMissingOneItsColour) {
@@ -213,7 +273,7 @@ TEST_F(ScreensDrawing, RunsOfTheSameTextureAreOneDrawCallInTheListsOrder) {
     // The last quad lies over the first; the order decides which shows.
     list.Add(UiQuad{{20, 500, 40, 40}, Of(Blue), "", {0, 0, 1, 1}});
     const Frame frame = DrawnWith(*screens.renderer, list);
-    EXPECT_EQ(screens.renderer->drawCalls(), 5) << "plain, pictures, plain, both texts, plain";
+    EXPECT_EQ(screens.renderer->drawCalls(), 3) << "two plain; two pictures; plain, both texts and plain";
     EXPECT_EQ(frame.Count(0, 500, 20, 540, Yellow), 20 * 40);
     EXPECT_EQ(frame.Count(20, 500, 60, 540, Blue), 40 * 40);
     EXPECT_EQ(screens.renderer->atlasPages(), 1u);

@@ -38,6 +38,8 @@ void main() { fragColour = texture(uTexture, vUv) * vColour; }
 
 // Glyphs keep a free texel between them, so that filtering never reads a neighbour.
 constexpr int GlyphGap = 1;
+// The side of the block of white texels plain quads sample (its middle, never its edge).
+constexpr int WhiteBlock = 4;
 
 GLuint CompileUi(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
@@ -131,8 +133,18 @@ bool GlUiRenderer::Build(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    _white = MakeTexture(GL_RGBA8, 1, 1, GL_RGBA, white);
+    // Plain quads sample a block of full coverage in the first atlas page, so that they batch
+    // with the texts around them.
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    Place(WhiteBlock, WhiteBlock, page, x, y);
+    const std::vector<std::uint8_t> white(WhiteBlock * WhiteBlock, 255);
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, WhiteBlock, WhiteBlock, GL_RED, GL_UNSIGNED_BYTE, white.data());
+    constexpr auto Side = static_cast<float>(AtlasSide);
+    _whiteTexture = page->texture;
+    _whiteTexel = {(static_cast<float>(x) + WhiteBlock / 2.0f) / Side,
+                   (static_cast<float>(y) + WhiteBlock / 2.0f) / Side, 0, 0};
     if (glGetError() != GL_NO_ERROR) {
         error = "the screens' buffers could not be made";
         return false;
@@ -149,7 +161,6 @@ GlUiRenderer::~GlUiRenderer() {
     for (const Page& page : _pages) {
         glDeleteTextures(1, &page.texture);
     }
-    glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_buffer);
     glDeleteVertexArrays(1, &_array);
     if (_program != 0) {
@@ -345,7 +356,7 @@ void GlUiRenderer::Prepare(const UiDrawList& list, int width, int height) {
         const unsigned picture = quad.picture.empty() ? 0 : Picture(quad.picture);
         if (picture == 0) {
             // A plain quad (or a picture that cannot be read, drawn as one): the white texel.
-            AddQuad(_white, quad.rect, {0, 0, 1, 1}, quad.colour);
+            AddQuad(_whiteTexture, quad.rect, _whiteTexel, quad.colour);
         } else {
             AddQuad(picture, quad.rect, quad.source, quad.colour);
         }

@@ -14,8 +14,9 @@ namespace Korvo3D {
 
 // Draws the screens' UiDrawList with OpenGL 3.3 core over whatever framebuffer is bound (the
 // 3D scene's target, before it is copied to the window), alpha blended, in the list's order.
-// Every item becomes textured quads: plain quads sample a white texel, pictures their own
-// texture, texts the glyph atlas; consecutive items on the same texture are drawn in one call.
+// Every item becomes textured quads: texts sample the glyph atlas, plain quads a white block in
+// it, pictures their own texture; consecutive items on the same texture are drawn in one call
+// (a panel, its label and the next panel are one call; a picture between them breaks the run).
 //
 // Pictures are PNGs of the pack by resource path ("portraits/ada" is portraits/ada.png under
 // the pack's folder), read once and kept; one that cannot be read is said once in the log and
@@ -89,7 +90,8 @@ private:
     int _canvasUniform = -1;
     unsigned _array = 0;
     unsigned _buffer = 0;
-    unsigned _white = 0;
+    unsigned _whiteTexture = 0;
+    UiRect _whiteTexel;
     std::unordered_map<std::string, unsigned> _pictureTextures; // 0: could not be read
     std::unordered_map<std::uint64_t, Glyph> _glyphs;           // by size and code point
     std::vector<Page> _pages;
