@@ -279,6 +279,30 @@ TEST_F(ScreensDrawing, RunsOfTheSameTextureAreOneDrawCallInTheListsOrder) {
     EXPECT_EQ(screens.renderer->atlasPages(), 1u);
 }
 
+// Glyphs past what one atlas page holds go to new pages; those drawn before stay as they were.
+TEST_F(ScreensDrawing, AFullAtlasPageIsFollowedByAnotherWithoutLosingAGlyph) {
+    UiDrawList last;
+    last.Add(UiText{{100, 100, 1000, 200}, "AKZ", 120, Of(Green), UiTextAlign::Left});
+    last.Add(UiText{{100, 400, 1000, 250}, "AKZ", 200, Of(Green), UiTextAlign::Left});
+    auto fresh = GlUiRenderer::Create(KORVO_SOURCE_DIR "/content", window->textMeasure());
+    ASSERT_TRUE(fresh.renderer);
+    const Frame expected = DrawnWith(*fresh.renderer, last);
+    ASSERT_EQ(fresh.renderer->atlasPages(), 1u);
+
+    auto filled = GlUiRenderer::Create(KORVO_SOURCE_DIR "/content", window->textMeasure());
+    ASSERT_TRUE(filled.renderer);
+    for (int size = 120; size <= 200; size += 10) {
+        UiDrawList list;
+        list.Add(UiText{
+            {0, 0, 4000, 300}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", static_cast<float>(size), Of(Green), UiTextAlign::Left});
+        DrawnWith(*filled.renderer, list);
+    }
+    EXPECT_GE(filled.renderer->atlasPages(), 3u);
+    const Frame after = DrawnWith(*filled.renderer, last);
+    EXPECT_GT(after.Count(0, 0, after.width, after.height, Green), 5000);
+    EXPECT_TRUE(after.pixels == expected.pixels) << "the glyphs read back from later pages as from the first";
+}
+
 TEST_F(ScreensDrawing, WithoutAFontTheQuadsAreStillDrawn) {
     CapturedLog log;
     const TtfTextMeasure noFont(KORVO_TEST_OUTPUT_DIR "/no-such-font.ttf");
