@@ -7,6 +7,7 @@
 #include "host/Log.h"
 #include "host/sdl/PngWriter.h"
 #include "support/GoldenMatch.h"
+#include "window/GoldenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +94,9 @@ std::filesystem::path HalvesPictureFolder() {
 class ScreensDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowMatchOptions options;
-        options.match = testing::GoldenMatchOptions();
-        options.window.vsync = false;
-        auto opened = WindowMatch::Open(std::move(options));
-        ASSERT_TRUE(opened.match) << (opened.errors.empty() ? "" : opened.errors.front());
-        window = std::move(opened.match);
+        std::string error;
+        window = testing::OpenGoldenWindow(error);
+        ASSERT_TRUE(window) << error;
         for (int frame = 0; frame < 240; ++frame) {
             ASSERT_TRUE(window->match().Step());
         }

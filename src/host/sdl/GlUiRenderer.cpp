@@ -1,6 +1,7 @@
 #include "host/sdl/GlUiRenderer.h"
 
 #include "host/Log.h"
+#include "host/sdl/GlShaders.h"
 #include "host/sdl/PngReader.h"
 
 #include <epoxy/gl.h>
@@ -40,22 +41,6 @@ void main() { fragColour = texture(uTexture, vUv) * vColour; }
 constexpr int GlyphGap = 1;
 // The side of the block of white texels plain quads sample (its middle, never its edge).
 constexpr int WhiteBlock = 4;
-
-GLuint CompileUi(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        error = std::string("the screens' shader did not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 bool Finite(const UiRect& rect) {
     return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) && std::isfinite(rect.height);
@@ -97,22 +82,9 @@ GlUiRenderer::CreateResult GlUiRenderer::Create(std::filesystem::path pictureDir
 }
 
 bool GlUiRenderer::Build(std::string& error) {
-    const GLuint vertex = CompileUi(GL_VERTEX_SHADER, UiVertex, error);
-    const GLuint fragment = vertex != 0 ? CompileUi(GL_FRAGMENT_SHADER, UiFragment, error) : 0;
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    _program = glCreateProgram();
-    glAttachShader(_program, vertex);
-    glAttachShader(_program, fragment);
-    glLinkProgram(_program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        error = "the screens' shader program did not link";
+    _program = LinkShaders(UiVertex, UiFragment, error);
+    if (_program == 0) {
+        error = "the screens' drawing: " + error;
         return false;
     }
     _canvasUniform = glGetUniformLocation(_program, "uCanvas");
