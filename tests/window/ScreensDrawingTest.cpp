@@ -127,6 +127,9 @@ TEST_F(ScreensDrawing, AQuadAndATextInTheirColoursOverTheScene) {
     screens.height = static_cast<float>(window->window().pixelHeight());
     screens.Add(UiQuad{quadRect, Of(Magenta), "", {0, 0, 1, 1}});
     screens.Add(UiText{textRect, "Korvo: Ünïcödé", 40, Of(Green), UiTextAlign::Centre});
+    // A code point the font lacks: its missing glyph, in the text's colour.
+    const UiRect lackedRect{900, 80, 100, 60};
+    screens.Add(UiText{lackedRect, "\U0010FFFD", 40, Of(Yellow), UiTextAlign::Centre});
     window->Draw(0);
     const Frame first = Read();
     EXPECT_EQ(WritePng(KORVO_TEST_OUTPUT_DIR "/screens-over-scene.png", first.width, first.height, first.pixels), "");
@@ -135,6 +138,7 @@ TEST_F(ScreensDrawing, AQuadAndATextInTheirColoursOverTheScene) {
     EXPECT_EQ(first.Count(98, 78, 302, 80, Magenta) + first.Count(98, 140, 302, 142, Magenta), 0)
         << "and nothing of it past its edges";
     EXPECT_GT(first.Count(textRect, Green), 300) << "the glyphs' insides are the text's colour";
+    EXPECT_GT(first.Count(lackedRect, Yellow), 20) << "the font's missing glyph";
     const Frame scene = [&] {
         window->renderer().Draw(window->drawList(), first.width, first.height);
         return Read();
@@ -275,6 +279,18 @@ TEST_F(ScreensDrawing, RunsOfTheSameTextureAreOneDrawCallInTheListsOrder) {
     EXPECT_EQ(frame.Count(0, 500, 20, 540, Yellow), 20 * 40);
     EXPECT_EQ(frame.Count(20, 500, 60, 540, Blue), 40 * 40);
     EXPECT_EQ(screens.renderer->atlasPages(), 1u);
+}
+
+// A list laid out on a canvas of another size (a window resized since) is stretched over it.
+TEST_F(ScreensDrawing, ACanvasOfAnotherSizeIsStretchedOverTheWindow) {
+    UiDrawList& screens = window->screens();
+    screens.width = 640;
+    screens.height = 360;
+    screens.Add(UiQuad{{320, 180, 160, 90}, Of(Magenta), "", {0, 0, 1, 1}});
+    window->Draw(0);
+    const Frame frame = Read();
+    EXPECT_EQ(frame.Count(640, 360, 960, 540, Magenta), 320 * 180);
+    EXPECT_EQ(frame.Count(0, 0, frame.width, frame.height, Magenta), 320 * 180);
 }
 
 // Glyphs past what one atlas page holds go to new pages; those drawn before stay as they were.

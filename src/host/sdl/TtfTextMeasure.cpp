@@ -160,6 +160,11 @@ int TtfTextMeasure::Layout(std::string_view utf8, int pixels, std::vector<Placed
     int pen = 0;
     char32_t previous = 0;
     for (const char32_t codePoint : _codePoints) {
+        // A line has no use for control characters (a stray line break, a tab): they take no
+        // room and draw nothing, where the font would draw its missing glyph.
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) {
+            continue;
+        }
         if (previous != 0) {
             pen += TTF_GetFontKerningSizeGlyphs32(sized->font, static_cast<Uint32>(previous),
                                                   static_cast<Uint32>(codePoint));

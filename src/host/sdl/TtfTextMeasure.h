@@ -51,7 +51,7 @@ public:
         int penX; // from the start of the line, in pixels
     };
     // The code points of a line and where the pen stands for each; returns the line's advance.
-    // Malformed UTF-8 reads as U+FFFD, one per bad byte.
+    // Malformed UTF-8 reads as U+FFFD, one per bad byte; control characters are left out.
     int Layout(std::string_view utf8, int pixels, std::vector<Placed>& placed) const;
 
     static void DecodeUtf8(std::string_view utf8, std::vector<char32_t>& codePoints);

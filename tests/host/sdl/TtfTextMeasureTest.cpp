@@ -77,6 +77,7 @@ TEST(TtfTextMeasure, MeasuresWithTheFontsAdvancesAndKerning) {
     EXPECT_GE(measure.LineHeight(32), 32);
     // A code point the font lacks measures as its missing glyph, malformed bytes as U+FFFD.
     EXPECT_GT(measure.Width("\U000E0100\xFF", 32), 0);
+    EXPECT_EQ(measure.Width("A\n\tV\x7F", 32), measure.Width("AV", 32)) << "control characters take no room";
 
     std::vector<TtfTextMeasure::Placed> placed;
     const int advance = measure.Layout("Korvo", 32, placed);
