@@ -73,8 +73,9 @@ struct CapturedLog {
     ~CapturedLog() { Log::SetSink({}); }
 };
 
-// A picture of the test's own, left half red and right half blue, in a folder of pictures.
-std::filesystem::path HalvesPictureFolder() {
+// A picture of the test's own in a folder of pictures: its top rows red on the left and blue on
+// the right, its bottom rows yellow and green.
+std::filesystem::path QuartersPictureFolder() {
     const std::filesystem::path folder = KORVO_TEST_OUTPUT_DIR "/pictures";
     std::filesystem::create_directories(folder / "screens");
     constexpr int Width = 16;
@@ -82,12 +83,12 @@ std::filesystem::path HalvesPictureFolder() {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            const Rgb c = x < Width / 2 ? Red : Blue;
+            const Rgb c = y < Height / 2 ? (x < Width / 2 ? Red : Blue) : (x < Width / 2 ? Yellow : Green);
             rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
                                      static_cast<std::uint8_t>(c.b), 255});
         }
     }
-    EXPECT_EQ(WritePng(folder / "screens/halves.png", Width, Height, rgba), "");
+    EXPECT_EQ(WritePng(folder / "screens/quarters.png", Width, Height, rgba), "");
     return folder;
 }
 
@@ -220,7 +221,7 @@ TEST_F(ScreensDrawing, ALineLandsWhereTheFontDrawsIt) {
 
 TEST_F(ScreensDrawing, APictureShowsItsSourceRectangleAndAMissingOneItsColour) {
     CapturedLog log;
-    const std::filesystem::path folder = HalvesPictureFolder();
+    const std::filesystem::path folder = QuartersPictureFolder();
     auto screens = GlUiRenderer::Create(folder, window->textMeasure());
     ASSERT_TRUE(screens.renderer) << screens.error;
     const UiRect whole{100, 100, 320, 80};
@@ -228,22 +229,26 @@ TEST_F(ScreensDrawing, APictureShowsItsSourceRectangleAndAMissingOneItsColour) {
     const UiRect filled{100, 300, 320, 80};
     const UiRect missing{600, 100, 100, 100};
     UiDrawList list;
-    list.Add(UiQuad{whole, Of({255, 255, 255}), "screens/halves", {0, 0, 1, 1}});
+    list.Add(UiQuad{whole, Of({255, 255, 255}), "screens/quarters", {0, 0, 1, 1}});
     list.Add(UiQuad{{filled.x, filled.y, filled.width / 2, filled.height},
                     Of({255, 255, 255}),
-                    "screens/halves.png",
+                    "screens/quarters.png",
                     {0, 0, 0.5f, 1}});
     list.Add(UiQuad{missing, Of(Yellow), "screens/nothing-here", {0, 0, 1, 1}});
     list.Add(UiQuad{{800, 100, 50, 50}, Of(Yellow), "../../outside", {0, 0, 1, 1}});
     const Frame frame = DrawnWith(*screens.renderer, list);
     EXPECT_EQ(WritePng(KORVO_TEST_OUTPUT_DIR "/screens-pictures.png", frame.width, frame.height, frame.pixels), "");
 
-    // Linear filtering blends the two colours over a texel's width at the seam.
-    EXPECT_EQ(frame.Count(100, 100, 240, 180, Red), 140 * 80);
-    EXPECT_EQ(frame.Count(280, 100, 420, 180, Blue), 140 * 80);
-    EXPECT_GE(frame.Count(100, 300, 260, 380, Red), 150 * 80) << "the filled half is the picture's left half";
-    EXPECT_EQ(frame.Count(100, 300, 420, 380, Blue), 0);
-    EXPECT_EQ(frame.Count(262, 300, 420, 380, Red), 0) << "and the other half of the rectangle is not drawn";
+    // Linear filtering blends the colours over a texel's width at the seams (20 pixels by 10).
+    EXPECT_EQ(frame.Count(100, 100, 240, 135, Red), 140 * 35);
+    EXPECT_EQ(frame.Count(280, 100, 420, 135, Blue), 140 * 35);
+    EXPECT_EQ(frame.Count(100, 145, 240, 180, Yellow), 140 * 35) << "the picture's top row at the top";
+    EXPECT_EQ(frame.Count(280, 145, 420, 180, Green), 140 * 35);
+    EXPECT_GE(frame.Count(100, 300, 260, 335, Red), 150 * 35) << "the filled half is the picture's left half";
+    EXPECT_GE(frame.Count(100, 345, 260, 380, Yellow), 150 * 35);
+    EXPECT_EQ(frame.Count(100, 300, 420, 380, Blue) + frame.Count(100, 300, 420, 380, Green), 0);
+    EXPECT_EQ(frame.Count(262, 300, 420, 380, Red) + frame.Count(262, 300, 420, 380, Yellow), 0)
+        << "and the other half of the rectangle is not drawn";
     EXPECT_EQ(frame.Count(missing, Yellow), 100 * 100) << "a missing picture is a plain quad of its colour";
     EXPECT_EQ(frame.Count(800, 100, 850, 150, Yellow), 50 * 50);
 
@@ -254,13 +259,13 @@ TEST_F(ScreensDrawing, APictureShowsItsSourceRectangleAndAMissingOneItsColour) {
 }
 
 TEST_F(ScreensDrawing, RunsOfTheSameTextureAreOneDrawCallInTheListsOrder) {
-    const std::filesystem::path folder = HalvesPictureFolder();
+    const std::filesystem::path folder = QuartersPictureFolder();
     auto screens = GlUiRenderer::Create(folder, window->textMeasure());
     ASSERT_TRUE(screens.renderer) << screens.error;
     UiDrawList list;
     const auto plain = [&](float x, const Rgb& c) { list.Add(UiQuad{{x, 500, 40, 40}, Of(c), "", {0, 0, 1, 1}}); };
     const auto picture = [&](float x) {
-        list.Add(UiQuad{{x, 500, 40, 40}, Of({255, 255, 255}), "screens/halves", {0, 0, 1, 1}});
+        list.Add(UiQuad{{x, 500, 40, 40}, Of({255, 255, 255}), "screens/quarters", {0, 0, 1, 1}});
     };
     const auto text = [&](float x, const char* line) {
         list.Add(UiText{{x, 560, 200, 40}, line, 24, Of(Green), UiTextAlign::Left});
