@@ -38,8 +38,9 @@ public:
     // Waits until the GPU has drawn everything asked of it (timing a frame).
     static void Finish();
 
-    // The last frame drawn, as rows of RGBA bytes from the top; with `window`, what the window
-    // will show (the frame and whatever was drawn over it since), before it is presented.
+    // The last frame drawn (with what was drawn over the scene before the copy: the screens), as
+    // rows of RGBA bytes from the top; with `window`, what the window will show (the frame and
+    // whatever was drawn over it since), before it is presented.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height, bool window = false) const;
 
     struct Program;

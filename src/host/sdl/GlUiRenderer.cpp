@@ -343,6 +343,7 @@ void GlUiRenderer::Submit() {
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     // Over the colour; the target stays opaque.
