@@ -21,7 +21,7 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
     made->_renderer = std::move(renderer.renderer);
     // The screens' font and pictures are the pack's; without the font they draw without texts.
     const std::filesystem::path& pack = options.match.contentDirectory;
-    made->_text = std::make_unique<TtfTextMeasure>(pack / "fonts" / "DejaVuSans.ttf");
+    made->_text = std::make_unique<TtfTextMeasure>(pack / TtfTextMeasure::PackFont);
     auto screens = GlUiRenderer::Create(pack, *made->_text);
     if (!screens.renderer) {
         return {nullptr, {screens.error}, true};

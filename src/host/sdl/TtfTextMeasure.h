@@ -24,6 +24,8 @@ namespace Korvo3D {
 class TtfTextMeasure final : public TextMeasure {
 public:
     static constexpr int MaxPixelSize = 256;
+    // The font of the pack, under the pack's folder.
+    static constexpr const char* PackFont = "fonts/DejaVuSans.ttf";
 
     explicit TtfTextMeasure(const std::filesystem::path& fontFile);
     ~TtfTextMeasure() override;

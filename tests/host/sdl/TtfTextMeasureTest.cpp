@@ -21,7 +21,7 @@ namespace {
 using test_support::TempDirectory;
 using ::testing::HasSubstr;
 
-const std::filesystem::path PackFont = KORVO_SOURCE_DIR "/content/fonts/DejaVuSans.ttf";
+const std::filesystem::path PackFont = std::filesystem::path(KORVO_SOURCE_DIR "/content") / TtfTextMeasure::PackFont;
 
 // The warnings the calling thread logs while the object lives.
 struct CapturedLog {
