@@ -4,6 +4,7 @@ set -euo pipefail
 
 # libclang-rt-14-dev: libFuzzer and clang's sanitizer runtimes, for the fuzz targets.
 # SDL2, SDL2_mixer and libepoxy: the window, its sound and OpenGL; libpng: its screenshots;
+# SDL2_ttf: the screens' texts, rendered a glyph at a time from the pack's font into atlases;
 # Dear ImGui: the training overlay; xvfb, xauth and Mesa's drivers: the window's tests on a
 # machine without a display. CLI11: every program's command line. ENet: network play.
 # python3: the layer and float checks.
@@ -14,7 +15,7 @@ packages=(
     libasan8 libubsan1 libtsan2 clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libcli11-dev libenet-dev
-    libsdl2-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libimgui-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libpng-dev libimgui-dev
     xvfb xauth libgl1-mesa-dri
 )
 

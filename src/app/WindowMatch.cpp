@@ -19,6 +19,14 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         return {nullptr, {renderer.error}, true};
     }
     made->_renderer = std::move(renderer.renderer);
+    // The screens' font and pictures are the pack's; without the font they draw without texts.
+    const std::filesystem::path& pack = options.match.contentDirectory;
+    made->_text = std::make_unique<TtfTextMeasure>(pack / TtfTextMeasure::PackFont);
+    auto screens = GlUiRenderer::Create(pack, *made->_text);
+    if (!screens.renderer) {
+        return {nullptr, {screens.error}, true};
+    }
+    made->_ui = std::move(screens.renderer);
     made->_imgui = std::make_unique<SdlImGui>(*made->_window);
     made->_window->AddHandler(made->_imgui.get());
     made->_window->AddHandler(&made->_overlay);
@@ -56,6 +64,7 @@ WindowMatch::~WindowMatch() {
         _window->RemoveHandler(_imgui.get());
     }
     _imgui.reset();
+    _ui.reset();
     _renderer.reset();
 }
 
@@ -75,7 +84,11 @@ bool WindowMatch::StepAndDraw(float frameSeconds) {
 
 void WindowMatch::Draw(float frameSeconds) {
     _drawing.Build(_list, frameSeconds);
-    _renderer->Draw(_list, _window->pixelWidth(), _window->pixelHeight());
+    const int width = _window->pixelWidth();
+    const int height = _window->pixelHeight();
+    _renderer->DrawScene(_list, width, height);
+    _ui->Draw(_screens, width, height);
+    _renderer->CopyToWindow();
     if (_overlay.visible()) {
         _imgui->BeginFrame();
         _overlay.Draw(_list.camera);

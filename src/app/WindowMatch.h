@@ -4,9 +4,12 @@
 #include "app/MatchDrawing.h"
 #include "app/TrainingOverlay.h"
 #include "host/DrawList.h"
+#include "host/UiDrawList.h"
 #include "host/sdl/GlRenderer.h"
+#include "host/sdl/GlUiRenderer.h"
 #include "host/sdl/SdlImGui.h"
 #include "host/sdl/SdlWindow.h"
+#include "host/sdl/TtfTextMeasure.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +60,9 @@ public:
     // One frame as the loop makes it: the events, one step, then the drawing (`frameSeconds`
     // paces what is only shown); false once the match has ended or the window was closed.
     bool StepAndDraw(float frameSeconds);
-    // Builds the draw list of the match as it is and draws it, the training overlay over it
-    // when shown (on the window only: ReadPixels gives the picture without it).
+    // Builds the draw list of the match as it is and draws it, the screens over it, and the
+    // training overlay over them when shown (on the window only: ReadPixels gives the picture
+    // with the screens but without the overlay).
     void Draw(float frameSeconds);
 
     HeadlessMatch& match() { return *_match; }
@@ -67,6 +71,13 @@ public:
     MatchDrawing& drawing() { return _drawing; }
     TrainingOverlay& overlay() { return _overlay; }
     const DrawList& drawList() const { return _list; }
+    // What the screens show over the scene, drawn every frame until changed; in the window's
+    // pixels (pixelWidth() by pixelHeight() of the window, larger than its size on high-DPI
+    // screens). Empty: the scene alone.
+    UiDrawList& screens() { return _screens; }
+    // How wide the pack's font draws a line: the screens lay out with it.
+    const TtfTextMeasure& textMeasure() const { return *_text; }
+    GlUiRenderer& screensRenderer() { return *_ui; }
 
     // A match against the computer waits while the window is out of focus.
     bool pausedByFocus() const;
@@ -80,12 +91,15 @@ private:
     // The window goes last: the renderer's GL objects need its context.
     std::unique_ptr<SdlWindow> _window;
     std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<TtfTextMeasure> _text;
+    std::unique_ptr<GlUiRenderer> _ui;
     std::unique_ptr<SdlImGui> _imgui;
     TrainingOverlay _overlay;
     std::unique_ptr<SdlInput> _input;
     std::unique_ptr<HeadlessMatch> _match;
     MatchDrawing _drawing;
     DrawList _list;
+    UiDrawList _screens;
     bool _againstComputer = false;
 };
 

@@ -10,6 +10,7 @@
 #include "host/DrawCamera.h"
 #include "host/sdl/PngWriter.h"
 #include "support/GoldenMatch.h"
+#include "window/GoldenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,9 @@ bool SameMix(const Color& pixel, const Color& colour) {
 class WindowDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowMatchOptions options;
-        options.match = testing::GoldenMatchOptions();
-        options.window.vsync = false;
-        auto opened = WindowMatch::Open(std::move(options));
-        ASSERT_TRUE(opened.match) << (opened.errors.empty() ? "" : opened.errors.front());
-        window = std::move(opened.match);
+        std::string error;
+        window = testing::OpenGoldenWindow(error);
+        ASSERT_TRUE(window) << error;
     }
 
     Picture Drawn(float frameSeconds) {

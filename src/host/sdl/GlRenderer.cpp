@@ -1,6 +1,7 @@
 #include "host/sdl/GlRenderer.h"
 
 #include "host/DrawCamera.h"
+#include "host/sdl/GlShaders.h"
 
 #include <epoxy/gl.h>
 
@@ -118,22 +119,6 @@ out vec4 fragColour;
 void main() { fragColour = uColour; }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        error = std::string("a shader did not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 struct GlRenderer::Program {
@@ -153,25 +138,9 @@ struct GlRenderer::Program {
     }
 
     static std::unique_ptr<Program> Link(const char* vertex, const char* fragment, std::string& error) {
-        const GLuint v = Compile(GL_VERTEX_SHADER, vertex, error);
-        const GLuint f = v != 0 ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-        if (f == 0) {
-            glDeleteShader(v);
-            return nullptr;
-        }
         auto program = std::make_unique<Program>();
-        program->id = glCreateProgram();
-        glAttachShader(program->id, v);
-        glAttachShader(program->id, f);
-        glLinkProgram(program->id);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
-        if (ok == 0) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program->id, sizeof(log), nullptr, log);
-            error = std::string("a shader program did not link: ") + log;
+        program->id = LinkShaders(vertex, fragment, error);
+        if (program->id == 0) {
             return nullptr;
         }
         program->viewProjection = glGetUniformLocation(program->id, "uViewProjection");
@@ -409,6 +378,11 @@ void GlRenderer::DrawInstances(const Mesh& mesh, const std::vector<DrawInstance>
 }
 
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
+    DrawScene(list, width, height);
+    CopyToWindow();
+}
+
+void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
     _drawCalls = 0;
@@ -472,10 +446,12 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
 
+void GlRenderer::CopyToWindow() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

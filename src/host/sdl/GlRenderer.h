@@ -28,14 +28,19 @@ public:
 
     // Draws the frame at this size in pixels and copies it to the window's framebuffer.
     void Draw(const DrawList& list, int width, int height);
-    // The draw calls the last Draw made (the copy to the window not counted).
+    // The two halves of Draw: the scene into the off-screen target (left bound, for what is
+    // drawn over it: the screens), then the target copied to the window.
+    void DrawScene(const DrawList& list, int width, int height);
+    void CopyToWindow();
+    // The draw calls the last scene made (the copy to the window not counted).
     int drawCalls() const { return _drawCalls; }
 
     // Waits until the GPU has drawn everything asked of it (timing a frame).
     static void Finish();
 
-    // The last frame drawn, as rows of RGBA bytes from the top; with `window`, what the window
-    // will show (the frame and whatever was drawn over it since), before it is presented.
+    // The last frame drawn (with what was drawn over the scene before the copy: the screens), as
+    // rows of RGBA bytes from the top; with `window`, what the window will show (the frame and
+    // whatever was drawn over it since), before it is presented.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height, bool window = false) const;
 
     struct Program;
