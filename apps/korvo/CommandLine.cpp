@@ -2,8 +2,13 @@
 
 #include "ProgramOptions.h"
 
+#include "app/GameSession.h"
 #include "app/MatchEventLog.h"
+#include "app/MenuScript.h"
 #include "app/WindowMatch.h"
+#include "app/WindowSession.h"
+#include "definitions/GameGUI.h"
+#include "definitions/GlobalInfo.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
@@ -14,12 +19,15 @@
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
+#include <system_error>
 #include <vector>
 
 namespace Korvo3D {
 
 namespace fs = std::filesystem;
+using FPLibrary::Fix64;
 
 namespace {
 
@@ -49,9 +57,15 @@ constexpr const char* kReplaySetUp = "a replay plays the set-up it was recorded 
 
 constexpr const char* kAboutTheWindow = "it is about the window";
 
+// What goes with --menu-script: the screens set the match up, the rest is the program's.
+constexpr std::string_view kWithMenuScript[] = {"--menu-script", "--headless", "--content", "--seed",
+                                                "--screenshot-screens"};
+
 constexpr const char* kExitStatus =
-    "without --headless a window opens: player 1 (WASD, J K U I) against the computer, or with\n"
-    "--two-players player 2 on the arrows and the numpad; with no display it plays headless instead\n"
+    "without --headless a window opens at the intro screen (WASD to move, J to confirm, K to go back);\n"
+    "with --quick-match, or any option that sets a match up, it goes straight into a match: player 1\n"
+    "(WASD, J K U I) against the computer, or with --two-players player 2 on the arrows and the numpad;\n"
+    "with no display it plays headless instead\n"
     "exit status: 0 the match was decided, the window closed or the screenshot written\n"
     "             (--version: the self-check passed),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
@@ -89,6 +103,18 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
          {}},
         {po::Flag(app, "--headless", "play without a window: computer opponents, printing what happens", o.headless),
          {}},
+        {po::Flag(app, "--quick-match", "open the window straight into a match instead of at the intro screen",
+                  o.quickMatch),
+         {Applies::Window, kAboutTheWindow, nullptr, true}},
+        {po::Text(app, "--menu-script", "FILE",
+                  "play the screens from a script of menu inputs (see the README): with --headless printing each "
+                  "screen change and match result, or in the window with --screenshot-screens",
+                  Into(o.menuScript)),
+         {Applies::Anywhere, nullptr, "a replay plays a match, not the screens", true}},
+        {po::Text(app, "--screenshot-screens", "DIR",
+                  "play the --menu-script in a window and write a PNG of each screen it comes to into DIR",
+                  Into(o.screenshotScreens)),
+         {Applies::Window, kAboutTheWindow, nullptr, true}},
         {po::Text(app, "--content", "DIR", "the content pack; default: the one installed with the game",
                   [&o](const std::string& value) { o.content = fs::path(value); }),
          headless},
@@ -167,6 +193,16 @@ std::string CheckCombination(const KorvoCommandLine& options, const std::vector<
         if (name == "--frames" && options.screenshot.empty()) {
             return "--frames needs --screenshot";
         }
+        if (!options.menuScript.empty() &&
+            std::find(std::begin(kWithMenuScript), std::end(kWithMenuScript), name) == std::end(kWithMenuScript)) {
+            return name + " does not apply with --menu-script: the screens set the match up";
+        }
+    }
+    if (!options.menuScript.empty() && !options.headless && options.screenshotScreens.empty()) {
+        return "--menu-script needs --headless or --screenshot-screens";
+    }
+    if (!options.screenshotScreens.empty() && options.menuScript.empty()) {
+        return "--screenshot-screens needs --menu-script";
     }
     return {};
 }
@@ -223,6 +259,13 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
     }
     if (std::string error = CheckCombination(options, declared, parsed.given); !error.empty()) {
         return {std::nullopt, error};
+    }
+    // An option that sets the match up asks for that match, not for the screens.
+    for (const DeclaredOption& option : declared) {
+        const bool given = std::find(parsed.given.begin(), parsed.given.end(), option.option) != parsed.given.end();
+        if (given && (option.rule.notWithReplay == kReplaySetUp || option.option->get_name() == "--two-players")) {
+            options.quickMatch = true;
+        }
     }
     return {std::move(options), {}};
 }
@@ -295,6 +338,54 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
 
 namespace {
 
+KorvoExit PlayedScript(const MenuScriptEnd& end, std::ostream& out, std::ostream& err) {
+    if (end.kind == MenuScriptEnd::Kind::Failed) {
+        err << "korvo: " << end.error << '\n';
+        return KorvoExit::Failed;
+    }
+    if (end.kind == MenuScriptEnd::Kind::Quit) {
+        out << "quit\n";
+    }
+    return KorvoExit::Decided;
+}
+
+} // namespace
+
+KorvoExit RunHeadlessScreens(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out,
+                             std::ostream& err) {
+    const MenuScriptParse script = ReadMenuScript(options.menuScript);
+    if (!script.script) {
+        err << "korvo: " << script.error << '\n';
+        return KorvoExit::Usage;
+    }
+    GameSessionOptions sessionOptions;
+    sessionOptions.contentDirectory = options.content.value_or(defaultContent);
+    sessionOptions.seed = options.match.seed;
+    auto made = GameSession::Create(std::move(sessionOptions));
+    if (!made.session) {
+        for (const std::string& error : made.errors) {
+            err << "korvo: " << error << '\n';
+        }
+        return KorvoExit::Failed;
+    }
+    GameSession& session = *made.session;
+    if (const std::string error = CheckMenuScript(*script.script, session.config()); !error.empty()) {
+        err << "korvo: " << error << '\n';
+        return KorvoExit::Usage;
+    }
+    // Only the result of each match is printed, in the headless match's words.
+    MatchEventLog results([&out](const MatchEvent& event) {
+        if (event.name == "result") {
+            out << event.AsText() << '\n';
+        }
+    });
+    session.onScreenChanged = [&out](const std::string& screen) { out << "screen: " << screen << '\n'; };
+    session.onMatchEnded = [&results](const MatchSummary& result) { results.Finish(result); };
+    return PlayedScript(PlayMenuScript(*script.script, session), out, err);
+}
+
+namespace {
+
 KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, std::ostream& out, std::ostream& err) {
     // The frames are played as fast as they draw, each counted as a sixtieth of a second.
     for (std::int64_t frame = 0; frame < options.frames; ++frame) {
@@ -317,8 +408,149 @@ KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, 
 
 } // namespace
 
+namespace {
+
+// Writes a PNG of each screen the menu script comes to, once its fade-in is over (or just before
+// the next screen comes, when that is sooner): DIR/01-IntroScreen.png, DIR/02-MainMenuScreen.png...
+class ScreenShots {
+public:
+    ScreenShots(WindowSession& window, fs::path directory, std::ostream& out)
+        : _window(window), _directory(std::move(directory)), _out(out) {
+        const Fix64 fade = window.session().config().gameGUI->screenFadeDuration;
+        _settleSteps = Fix64::Ceiling(fade * Fix64(60)).AsInt() + 2;
+    }
+
+    void OnScreenChanged(const std::string& screen) {
+        Write();
+        _pending = screen;
+        _due = _window.session().steps() + _settleSteps;
+    }
+
+    void OnStep() {
+        _window.window().PumpEvents();
+        _window.Draw(1.0f / 60);
+        if (_pending.empty()) {
+            return;
+        }
+        _pixels = _window.renderer().ReadPixels(_width, _height);
+        if (_window.session().steps() >= _due) {
+            Write();
+        }
+    }
+
+    // The screen still waiting for its picture gets the last frame drawn.
+    void Write() {
+        if (_pending.empty() || _pixels.empty()) {
+            return;
+        }
+        char number[16];
+        std::snprintf(number, sizeof(number), "%02d-", ++_written);
+        const fs::path file = _directory / (number + _pending + ".png");
+        if (const std::string error = WritePng(file, _width, _height, _pixels); !error.empty()) {
+            _error = error;
+        } else {
+            _out << "screenshot: " << file.string() << " (" << _pending << ")\n";
+        }
+        _pending.clear();
+        _pixels.clear();
+    }
+
+    const std::string& error() const { return _error; }
+
+private:
+    WindowSession& _window;
+    fs::path _directory;
+    std::ostream& _out;
+    std::int64_t _settleSteps = 0;
+    std::string _pending;
+    std::int64_t _due = 0;
+    std::vector<std::uint8_t> _pixels;
+    int _width = 0;
+    int _height = 0;
+    int _written = 0;
+    std::string _error;
+};
+
+KorvoExit RunWindowScreens(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out,
+                           std::ostream& err) {
+    const MenuScriptParse script = ReadMenuScript(options.menuScript);
+    if (!script.script) {
+        err << "korvo: " << script.error << '\n';
+        return KorvoExit::Usage;
+    }
+    std::error_code ec;
+    fs::create_directories(options.screenshotScreens, ec);
+    if (ec) {
+        err << "korvo: cannot make " << options.screenshotScreens.string() << ": " << ec.message() << '\n';
+        return KorvoExit::Failed;
+    }
+    WindowSessionOptions window;
+    window.scripted = true;
+    window.window.vsync = false;
+    window.session.contentDirectory = options.content.value_or(defaultContent);
+    window.session.seed = options.match.seed;
+    auto opened = WindowSession::Open(std::move(window));
+    if (!opened.session) {
+        for (const std::string& error : opened.errors) {
+            err << "korvo: " << error << '\n';
+        }
+        return KorvoExit::Failed;
+    }
+    GameSession& session = opened.session->session();
+    if (const std::string error = CheckMenuScript(*script.script, session.config()); !error.empty()) {
+        err << "korvo: " << error << '\n';
+        return KorvoExit::Usage;
+    }
+    ScreenShots shots(*opened.session, options.screenshotScreens, out);
+    session.onScreenChanged = [&shots](const std::string& screen) { shots.OnScreenChanged(screen); };
+    session.onStep = [&shots] { shots.OnStep(); };
+    const KorvoExit exit = PlayedScript(PlayMenuScript(*script.script, session), out, err);
+    shots.Write();
+    if (!shots.error().empty()) {
+        err << "korvo: " << shots.error() << '\n';
+        return KorvoExit::Failed;
+    }
+    return exit;
+}
+
+// The game from its intro screen, in the window; none when the pack's screens show nothing to
+// start at (or the window cannot be opened), and the caller goes straight into a match.
+std::optional<KorvoExit> RunWindowGame(const KorvoCommandLine& options, const fs::path& defaultContent,
+                                       std::ostream& err) {
+    auto settings = SqlitePreferences::Open(options.dataDir);
+    WindowSessionOptions window;
+    window.session.contentDirectory = options.content.value_or(defaultContent);
+    window.session.preferences = settings.preferences.get();
+    window.session.opponentsThinkOnWorker = true;
+    auto opened = WindowSession::Open(std::move(window));
+    if (!opened.session) {
+        if (opened.noWindow) {
+            return std::nullopt;
+        }
+        for (const std::string& error : opened.errors) {
+            err << "korvo: " << error << '\n';
+        }
+        return KorvoExit::Failed;
+    }
+    if (opened.session->session().currentScreen().empty()) {
+        return std::nullopt;
+    }
+    opened.session->Play();
+    return KorvoExit::Decided;
+}
+
+} // namespace
+
 KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out, std::ostream& err) {
+    if (!options.screenshotScreens.empty()) {
+        return RunWindowScreens(options, defaultContent, out, err);
+    }
     const bool screenshot = !options.screenshot.empty();
+    if (!screenshot && !options.quickMatch) {
+        if (const std::optional<KorvoExit> played = RunWindowGame(options, defaultContent, err)) {
+            return *played;
+        }
+    }
     WindowMatchOptions window;
     window.match = options.match;
     // The computer boxes in the window: the rule-based opponent.
