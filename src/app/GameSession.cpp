@@ -93,14 +93,13 @@ bool GameSession::Step() {
     if (_steps == 0) {
         ReportScreens();
     }
-    SceneObject* matchBefore = Korvo::gameEngine;
     _host.Step();
     ++_steps;
-    if (Korvo::gameEngine != nullptr && Korvo::gameEngine != matchBefore) {
-        // A new match: the screens built it in this step, with its HUD.
+    if (Korvo::gameEngine != nullptr && Korvo::gameEngine != _matchRoot.Get()) {
+        // A new match: the screens built it (since the last step), with its HUD.
+        _matchRoot = Korvo::gameEngine->handle();
         _matchFrames = 0;
         _matchEnded = false;
-        _hudChanged = true;
     } else if (matchRunning()) {
         ++_matchFrames;
     }
@@ -125,18 +124,20 @@ bool GameSession::matchRunning() const {
 }
 
 void GameSession::ReportScreens() {
-    Report(Korvo::currentScreen, _toldScreen, _screenChanged);
-    Report(Korvo::battleGUI, _toldHud, _hudChanged);
+    Report(Korvo::currentScreen, _toldScreen);
+    Report(Korvo::battleGUI, _toldHud);
+    _screenChanged = false;
 }
 
-// The screen is told when it is another than the one told last, or when the hub has shown a
-// screen since (a new one may lie where the last one was).
-void GameSession::Report(const KorvoScreen* screen, const KorvoScreen*& told, bool& changed) {
-    if (screen != nullptr && (screen != told || changed) && onScreenChanged) {
+// A screen is told when it is another object than the one told last (that one may be gone, and
+// a new one lie where it was), or when the hub has shown a screen since.
+void GameSession::Report(KorvoScreen* screen, SceneObjectHandle& told) {
+    SceneObject* object = screen != nullptr ? &screen->sceneObject() : nullptr;
+    const bool changed = object != told.Get() || (_screenChanged && screen == Korvo::currentScreen);
+    told = object != nullptr ? object->handle() : SceneObjectHandle();
+    if (object != nullptr && changed && onScreenChanged) {
         onScreenChanged(NameOf(*screen));
     }
-    told = screen;
-    changed = false;
 }
 
 std::string GameSession::currentScreen() const {

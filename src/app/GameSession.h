@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "app/MatchEventLog.h"
+#include "host/SceneObject.h"
 #include "host/UiDrawList.h"
 #include "host/headless/ScriptedInputDevice.h"
 
@@ -89,7 +90,7 @@ private:
     GameSession() = default;
     std::vector<std::string> Build(GameSessionOptions& options);
     void ReportScreens();
-    void Report(const KorvoScreen* screen, const KorvoScreen*& told, bool& changed);
+    void Report(KorvoScreen* screen, SceneObjectHandle& told);
     void OnScreenChanged(KorvoScreen* previous, KorvoScreen* next);
     void OnGameBegin(CharacterInfo* player1, CharacterInfo* player2, StageOptions* stage);
     void OnGameEnds(CharacterInfo* winner, CharacterInfo* loser);
@@ -98,11 +99,12 @@ private:
     std::unique_ptr<ScriptedInputDevice> _ownInput;
     GameHost _host;
     std::int64_t _steps = 0;
-    // What was last told, and whether the hub has changed screens since.
-    const KorvoScreen* _toldScreen = nullptr;
-    const KorvoScreen* _toldHud = nullptr;
-    bool _screenChanged = true;
-    bool _hudChanged = false;
+    // What was last told, and whether the hub has shown a screen since.
+    SceneObjectHandle _toldScreen;
+    SceneObjectHandle _toldHud;
+    bool _screenChanged = false;
+    // The root of the current or last match.
+    SceneObjectHandle _matchRoot;
     // The steps of the current or last match.
     std::int64_t _matchFrames = 0;
     bool _matchEnded = false;
