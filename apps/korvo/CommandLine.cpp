@@ -5,6 +5,7 @@
 #include "app/GameSession.h"
 #include "app/MatchEventLog.h"
 #include "app/MenuScript.h"
+#include "app/ScreenShots.h"
 #include "app/WindowMatch.h"
 #include "app/WindowSession.h"
 #include "definitions/GameGUI.h"
@@ -410,67 +411,6 @@ KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, 
 
 namespace {
 
-// Writes a PNG of each screen the menu script comes to, once its fade-in is over (or just before
-// the next screen comes, when that is sooner): DIR/01-IntroScreen.png, DIR/02-MainMenuScreen.png...
-class ScreenShots {
-public:
-    ScreenShots(WindowSession& window, fs::path directory, std::ostream& out)
-        : _window(window), _directory(std::move(directory)), _out(out) {
-        const Fix64 fade = window.session().config().gameGUI->screenFadeDuration;
-        _settleSteps = Fix64::Ceiling(fade * Fix64(60)).AsInt() + 2;
-    }
-
-    void OnScreenChanged(const std::string& screen) {
-        Write();
-        _pending = screen;
-        _due = _window.session().steps() + _settleSteps;
-    }
-
-    void OnStep() {
-        _window.window().PumpEvents();
-        _window.Draw(1.0f / 60);
-        if (_pending.empty()) {
-            return;
-        }
-        _pixels = _window.renderer().ReadPixels(_width, _height);
-        if (_window.session().steps() >= _due) {
-            Write();
-        }
-    }
-
-    // The screen still waiting for its picture gets the last frame drawn.
-    void Write() {
-        if (_pending.empty() || _pixels.empty()) {
-            return;
-        }
-        char number[16];
-        std::snprintf(number, sizeof(number), "%02d-", ++_written);
-        const fs::path file = _directory / (number + _pending + ".png");
-        if (const std::string error = WritePng(file, _width, _height, _pixels); !error.empty()) {
-            _error = error;
-        } else {
-            _out << "screenshot: " << file.string() << " (" << _pending << ")\n";
-        }
-        _pending.clear();
-        _pixels.clear();
-    }
-
-    const std::string& error() const { return _error; }
-
-private:
-    WindowSession& _window;
-    fs::path _directory;
-    std::ostream& _out;
-    std::int64_t _settleSteps = 0;
-    std::string _pending;
-    std::int64_t _due = 0;
-    std::vector<std::uint8_t> _pixels;
-    int _width = 0;
-    int _height = 0;
-    int _written = 0;
-    std::string _error;
-};
-
 KorvoExit RunWindowScreens(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out,
                            std::ostream& err) {
     const MenuScriptParse script = ReadMenuScript(options.menuScript);
@@ -501,11 +441,12 @@ KorvoExit RunWindowScreens(KorvoCommandLine& options, const fs::path& defaultCon
         err << "korvo: " << error << '\n';
         return KorvoExit::Usage;
     }
-    ScreenShots shots(*opened.session, options.screenshotScreens, out);
-    session.onScreenChanged = [&shots](const std::string& screen) { shots.OnScreenChanged(screen); };
-    session.onStep = [&shots] { shots.OnStep(); };
+    ScreenShots shots(*opened.session, options.screenshotScreens);
+    shots.onWritten = [&out](const fs::path& file, const std::string& screen) {
+        out << "screenshot: " << file.string() << " (" << screen << ")\n";
+    };
     const KorvoExit exit = PlayedScript(PlayMenuScript(*script.script, session), out, err);
-    shots.Write();
+    shots.Finish();
     if (!shots.error().empty()) {
         err << "korvo: " << shots.error() << '\n';
         return KorvoExit::Failed;
