@@ -67,11 +67,20 @@ constexpr const char* kExitStatus =
     "with --quick-match, or any option that sets a match up, it goes straight into a match: player 1\n"
     "(WASD, J K U I) against the computer, or with --two-players player 2 on the arrows and the numpad;\n"
     "with no display it plays headless instead\n"
-    "exit status: 0 the match was decided, the window closed or the screenshot written\n"
-    "             (--version: the self-check passed),\n"
+    "exit status: 0 the match was decided, the window closed, the game quit or the screenshot written\n"
+    "             (--version: the self-check passed; --menu-script: the script played to its end),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
-    "               a failed sync test), 2 a command line not understood,\n"
+    "               a failed sync test, a menu script's wait that did not end),\n"
+    "             2 a command line or a menu script not understood,\n"
     "             3 the frame cap (or the end of the replay) stopped the match undecided";
+
+// Each error on a line of its own.
+KorvoExit Failed(std::ostream& err, const std::vector<std::string>& errors) {
+    for (const std::string& error : errors) {
+        err << "korvo: " << error << '\n';
+    }
+    return KorvoExit::Failed;
+}
 
 // Every option of the program, with the field it sets and where it applies.
 std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
@@ -297,10 +306,7 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
     const std::uint64_t expected = checked ? *matchOptions.replay->finalDigest : 0;
     auto made = HeadlessMatch::Create(std::move(matchOptions));
     if (!made.match) {
-        for (const std::string& error : made.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, made.errors);
     }
     HeadlessMatch& match = *made.match;
     if (writer.IsOpen()) {
@@ -364,10 +370,7 @@ KorvoExit RunHeadlessScreens(KorvoCommandLine& options, const fs::path& defaultC
     sessionOptions.seed = options.match.seed;
     auto made = GameSession::Create(std::move(sessionOptions));
     if (!made.session) {
-        for (const std::string& error : made.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, made.errors);
     }
     GameSession& session = *made.session;
     if (const std::string error = CheckMenuScript(*script.script, session.config()); !error.empty()) {
@@ -431,10 +434,7 @@ KorvoExit RunWindowScreens(KorvoCommandLine& options, const fs::path& defaultCon
     window.session.seed = options.match.seed;
     auto opened = WindowSession::Open(std::move(window));
     if (!opened.session) {
-        for (const std::string& error : opened.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, opened.errors);
     }
     GameSession& session = opened.session->session();
     if (const std::string error = CheckMenuScript(*script.script, session.config()); !error.empty()) {
@@ -468,10 +468,7 @@ std::optional<KorvoExit> RunWindowGame(const KorvoCommandLine& options, const fs
         if (opened.noWindow) {
             return std::nullopt;
         }
-        for (const std::string& error : opened.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, opened.errors);
     }
     if (opened.session->session().currentScreen().empty()) {
         return std::nullopt;
@@ -522,10 +519,7 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
             options.match.opponents = HeadlessOpponentKinds(HeadlessOpponents::Fuzzy);
             return RunHeadlessMatch(options, defaultContent, out, err);
         }
-        for (const std::string& error : opened.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, opened.errors);
     }
     if (screenshot) {
         return WriteScreenshot(*opened.match, options, out, err);

@@ -23,10 +23,13 @@ namespace Korvo3D {
 
 // What the program's exit status tells.
 enum class KorvoExit : int {
-    Decided =
-        0,      // the match was decided, the window closed or the screenshot written (--version: the self-check passed)
-    Failed = 1, // an error: content, a replay or recording file, a replay ending elsewhere, a sync test
-    Usage = 2,  // the command line is not understood
+    // The match was decided, the window closed, the game quit, the screenshot written or the menu
+    // script played (--version: the self-check passed).
+    Decided = 0,
+    // An error: content, a replay or recording file, a replay ending elsewhere, a sync test, a
+    // menu script's wait that did not end.
+    Failed = 1,
+    Usage = 2,     // the command line, or a menu script, is not understood
     Undecided = 3, // the frame cap stopped the match, or its replay ended, before a decision
 };
 

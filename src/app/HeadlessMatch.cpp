@@ -1,11 +1,9 @@
 #include "app/HeadlessMatch.h"
 
-#include "ai/HubFightersView.h"
 #include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
-#include "engine/content/PlayablePack.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/history/FluxStateTracker.h"
@@ -18,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace Korvo3D {
 
@@ -245,6 +242,9 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
             return errors;
         }
     }
+    // A match played at once goes past the screen the hub started on (the intro), which would
+    // otherwise fade out first and delay the build.
+    Korvo::HideScreen(Korvo::currentScreen);
     Korvo::StartGame(Fix64::Zero);
     if (_syncTestFrames > 0) {
         _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);

@@ -1,6 +1,7 @@
 #include "app/WindowMatch.h"
 
 #include "app/WindowInput.h"
+#include "app/WindowSurface.h"
 
 #include "host/FixedStepClock.h"
 #include "host/RealTimeClock.h"
@@ -9,16 +10,12 @@ namespace Korvo3D {
 
 WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
     std::unique_ptr<WindowMatch> made(new WindowMatch());
-    auto opened = SdlWindow::Open(options.window);
-    if (!opened.window) {
-        return {nullptr, {opened.error}, true};
+    WindowSurface surface = WindowSurface::Open(options.window);
+    if (!surface.renderer) {
+        return {nullptr, {surface.error}, true};
     }
-    made->_window = std::move(opened.window);
-    auto renderer = GlRenderer::Create();
-    if (!renderer.renderer) {
-        return {nullptr, {renderer.error}, true};
-    }
-    made->_renderer = std::move(renderer.renderer);
+    made->_window = std::move(surface.window);
+    made->_renderer = std::move(surface.renderer);
     made->_imgui = std::make_unique<SdlImGui>(*made->_window);
     made->_window->AddHandler(made->_imgui.get());
     made->_window->AddHandler(&made->_overlay);

@@ -1,6 +1,7 @@
 #include "app/WindowSession.h"
 
 #include "app/WindowInput.h"
+#include "app/WindowSurface.h"
 #include "host/FixedStepClock.h"
 #include "host/RealTimeClock.h"
 
@@ -8,16 +9,12 @@ namespace Korvo3D {
 
 WindowSession::OpenResult WindowSession::Open(WindowSessionOptions options) {
     std::unique_ptr<WindowSession> made(new WindowSession());
-    auto opened = SdlWindow::Open(options.window);
-    if (!opened.window) {
-        return {nullptr, {opened.error}, true};
+    WindowSurface surface = WindowSurface::Open(options.window);
+    if (!surface.renderer) {
+        return {nullptr, {surface.error}, true};
     }
-    made->_window = std::move(opened.window);
-    auto renderer = GlRenderer::Create();
-    if (!renderer.renderer) {
-        return {nullptr, {renderer.error}, true};
-    }
-    made->_renderer = std::move(renderer.renderer);
+    made->_window = std::move(surface.window);
+    made->_renderer = std::move(surface.renderer);
     GameSessionOptions& session = options.session;
     if (!options.scripted) {
         // The hub takes its device as it is made, before the pack's bindings are known.
