@@ -463,15 +463,13 @@ std::optional<KorvoExit> RunWindowGame(const KorvoCommandLine& options, const fs
     window.session.contentDirectory = options.content.value_or(defaultContent);
     window.session.preferences = settings.preferences.get();
     window.session.opponentsThinkOnWorker = true;
+    window.needsScreen = true;
     auto opened = WindowSession::Open(std::move(window));
     if (!opened.session) {
-        if (opened.noWindow) {
+        if (opened.noWindow || opened.noScreen) {
             return std::nullopt;
         }
         return Failed(err, opened.errors);
-    }
-    if (opened.session->session().currentScreen().empty()) {
-        return std::nullopt;
     }
     opened.session->Play();
     return KorvoExit::Decided;

@@ -9,29 +9,42 @@ namespace Korvo3D {
 
 WindowSession::OpenResult WindowSession::Open(WindowSessionOptions options) {
     std::unique_ptr<WindowSession> made(new WindowSession());
-    WindowSurface surface = WindowSurface::Open(options.window);
-    if (!surface.renderer) {
-        return {nullptr, {surface.error}, true};
-    }
-    made->_window = std::move(surface.window);
-    made->_renderer = std::move(surface.renderer);
     GameSessionOptions& session = options.session;
     if (!options.scripted) {
         // The hub takes its device as it is made, before the pack's bindings are known.
         made->_input = std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{});
-        made->_window->AddHandler(made->_input.get());
         session.inputDevice = made->_input.get();
     }
     Preferences* preferences = session.preferences;
     auto built = GameSession::Create(std::move(session));
     if (!built.session) {
-        return {nullptr, std::move(built.errors), false};
+        return {nullptr, std::move(built.errors)};
     }
     made->_session = std::move(built.session);
+    if (options.needsScreen && made->_session->currentScreen().empty()) {
+        // Told before any window opens, so the caller opens its own instead.
+        OpenResult none;
+        none.noScreen = true;
+        return none;
+    }
     if (made->_input) {
         BindWindowInput(*made->_input, made->_session->config(), preferences);
     }
-    return {std::move(made), {}, false};
+    WindowSurface surface = WindowSurface::Open(options.window);
+    if (!surface.renderer) {
+        OpenResult none;
+        none.errors = {surface.error};
+        none.noWindow = true;
+        return none;
+    }
+    made->_window = std::move(surface.window);
+    made->_renderer = std::move(surface.renderer);
+    if (made->_input) {
+        made->_window->AddHandler(made->_input.get());
+    }
+    OpenResult opened;
+    opened.session = std::move(made);
+    return opened;
 }
 
 WindowSession::~WindowSession() {

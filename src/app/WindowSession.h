@@ -22,6 +22,8 @@ struct WindowSessionOptions {
     GameSessionOptions session;
     // The session's own scripted device plays instead of the window's input (a menu script).
     bool scripted = false;
+    // No window is opened when the hub starts on no screen (the pack's screens show nothing).
+    bool needsScreen = false;
     SdlWindow::Options window;
 };
 
@@ -34,6 +36,7 @@ public:
         std::unique_ptr<WindowSession> session; // none when the window or the game could not be made
         std::vector<std::string> errors;
         bool noWindow = false; // the window (not the game) failed: no display or no OpenGL 3.3
+        bool noScreen = false; // with needsScreen: the hub started on no screen, and no window was opened
     };
     static OpenResult Open(WindowSessionOptions options);
 
@@ -64,7 +67,8 @@ public:
 private:
     WindowSession() = default;
 
-    // The window goes last: the renderer's GL objects need its context.
+    // The window goes last: the renderer's GL objects need its context. The session may be
+    // made before the window: the window is opened only once it has a screen to show.
     std::unique_ptr<SdlWindow> _window;
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<SdlInput> _input;

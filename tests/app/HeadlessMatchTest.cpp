@@ -6,6 +6,7 @@
 #include "engine/core/KorvoScreen.h"
 #include "fighter/ControlsScript.h"
 #include "host/Scene.h"
+#include "host/headless/ScriptedInputDevice.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,6 +148,19 @@ TEST(HeadlessMatch, AMatchPlayedAtOnceGoesPastTheScreenTheHubStartedOn) {
     ASSERT_TRUE(match);
     EXPECT_EQ(Korvo::currentScreen, nullptr);
     EXPECT_EQ(match->Run(), HeadlessMatchEnd::Decided);
+}
+
+TEST(HeadlessMatch, APersonAgainstTheRuleBasedOpponentIsAMatchThatBuilds) {
+    ScriptedInputDevice person;
+    HeadlessMatchOptions options = ShortMatch();
+    options.opponents = HeadlessOpponentKinds(HeadlessOpponents::Fuzzy);
+    options.player1Human = true;
+    options.inputDevice = &person;
+    auto made = HeadlessMatch::Create(std::move(options));
+    ASSERT_TRUE(made.match) << made.errors.front();
+    EXPECT_FALSE(Korvo::GetCPU(1));
+    EXPECT_TRUE(Korvo::GetCPU(2));
+    EXPECT_EQ(made.match->Run(), HeadlessMatchEnd::Decided);
 }
 
 TEST(HeadlessMatch, TheSeedFixesTheWholeMatch) {
