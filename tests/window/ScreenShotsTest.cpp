@@ -65,6 +65,9 @@ TEST(ScreenShots, TheBattleTheScreensStartIsPicturedOnceItsFadeIsOver) {
     }
     EXPECT_GT(colours.size(), 20u);
     EXPECT_EQ(window.screensDrawList().width, static_cast<float>(width));
+    // The main menu's Quit ends the game in the window too.
+    Korvo::Quit();
+    EXPECT_FALSE(window.StepAndDraw(1.0f / 60));
 }
 
 } // namespace
