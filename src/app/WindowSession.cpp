@@ -2,6 +2,7 @@
 
 #include "app/WindowInput.h"
 #include "app/WindowSurface.h"
+#include "engine/core/Korvo.h"
 #include "host/FixedStepClock.h"
 #include "host/RealTimeClock.h"
 
@@ -75,16 +76,27 @@ void WindowSession::Draw(float frameSeconds) {
     _session->BuildScreensDrawList(_screens, static_cast<float>(width), static_cast<float>(height));
 }
 
+bool WindowSession::pausedByFocus() const {
+    return _session->matchRunning() && Korvo::GetCPU(1) != Korvo::GetCPU(2) && !_window->focused();
+}
+
 WindowSession::End WindowSession::Play() {
     const SteadyRealTimeClock clock;
-    RealTimeFixedStepClock steps(clock, 60, MaxCatchUpSteps);
+    auto steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
     double lastFrame = clock.Now();
+    bool wasPaused = false;
     while (true) {
         _window->PumpEvents();
         if (_window->closeRequested()) {
             return End::Closed;
         }
-        const int due = steps.TakeDueSteps();
+        const bool paused = pausedByFocus();
+        if (wasPaused && !paused) {
+            // Coming back: the time away is not owed as steps.
+            steps = std::make_unique<RealTimeFixedStepClock>(clock, 60, MaxCatchUpSteps);
+        }
+        wasPaused = paused;
+        const int due = paused ? 0 : steps->TakeDueSteps();
         for (int step = 0; step < due; ++step) {
             // Input is read right before each step: a key down before it acts in it.
             if (step > 0) {
@@ -95,9 +107,12 @@ WindowSession::End WindowSession::Play() {
             }
         }
         const double now = clock.Now();
-        Draw(static_cast<float>(now - lastFrame));
+        Draw(paused ? 0.0f : static_cast<float>(now - lastFrame));
         lastFrame = now;
         _window->Present();
+        if (paused) {
+            SDL_Delay(30);
+        }
     }
 }
 

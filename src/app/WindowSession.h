@@ -46,7 +46,8 @@ public:
 
     enum class End { Closed, Quit };
     // The frame loop: 60 steps a second of real time, the window's events pumped right before
-    // each step and the frame drawn after; a stall catches up a few steps, no more.
+    // each step and the frame drawn after; a stall catches up a few steps, no more; while the
+    // window is out of focus a match against the computer waits (the menus go on).
     End Play();
 
     // One frame as the loop makes it: the events, one step, the drawing; false once the player
@@ -61,6 +62,9 @@ public:
     const DrawList& drawList() const { return _list; }
     // What the screens showed in the last frame drawn.
     const UiDrawList& screensDrawList() const { return _screens; }
+
+    // A match of a person against the computer waits while the window is out of focus.
+    bool pausedByFocus() const;
 
     static constexpr int MaxCatchUpSteps = 4;
 
