@@ -278,6 +278,8 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     services.opponents = _opponents.get();
     _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
     _hub->OnCreated();
+    // The match is built at once: the menus the hub opened with are not played here.
+    Korvo::HideScreen(Korvo::currentScreen);
     // The battle HUD would listen; without one the game must still begin.
     Korvo::OnGameBegin.Add(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
     Korvo::OnGameEnds.Add(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));

@@ -156,6 +156,9 @@ public:
     ResourceRegistry registry;
     Scene scene;
     Korvo* hub = nullptr;
+    // Whether the screens the hub opens with stay up; otherwise they are closed as soon as the
+    // hub is made, and a match is built at once, as in a headless match.
+    bool playsMenus = false;
     // How the hub adds a fighter; none adds the engine's own controller and physics.
     std::function<ControlsScript&(SceneObject&, int)> addFighter = AddStandInFighter;
 
@@ -194,6 +197,9 @@ public:
         services.addFighter = addFighter;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
+        if (!playsMenus) {
+            Korvo::HideScreen(Korvo::currentScreen);
+        }
         return *hub;
     }
 
