@@ -532,11 +532,13 @@ private:
     static thread_local FPLibrary::Fix64 _pendingStartGameFadeTime;
 
     // A screen switch waiting for its screen to fade out; the delayed action that runs it holds
-    // its address, so each keeps its own role and fade time.
+    // its address, so each keeps its own role and fade time. Switches run in the order they
+    // were asked for, whichever delay ends first, so the last one asked for stays.
     struct PendingScreenSwitch {
         ScreenRole role;
         FPLibrary::Fix64 fadeTime;
-        void operator()() const;
+        bool done = false;
+        void operator()();
     };
     static thread_local std::list<PendingScreenSwitch> _pendingScreenSwitches;
     static void FadeOutThenStart(ScreenRole role, FPLibrary::Fix64 fadeTime);

@@ -201,7 +201,7 @@ void Korvo::FadeOutThenStart(ScreenRole role, Fix64 fadeTime) {
     if (currentScreen != nullptr && currentScreen->hasFadeOut) {
         eventSystemEnabled = false;
         CameraFade::StartAlphaFade(config->gameGUI->screenFadeColor, false, half, Fix64::Zero);
-        PendingScreenSwitch& pending = _pendingScreenSwitches.emplace_back(PendingScreenSwitch{role, half});
+        PendingScreenSwitch& pending = _pendingScreenSwitches.emplace_back(PendingScreenSwitch{role, half, false});
         DelayLocalAction(Action::Of(pending), half);
         return;
     }
@@ -211,13 +211,17 @@ void Korvo::FadeOutThenStart(ScreenRole role, Fix64 fadeTime) {
     _StartScreen(role, half);
 }
 
-void Korvo::PendingScreenSwitch::operator()() const {
-    const ScreenRole switchTo = role;
-    const Fix64 fadeIn = fadeTime;
-    // The entry is this very object: nothing of it is read once it is gone.
+void Korvo::PendingScreenSwitch::operator()() {
+    // Every switch asked for before this one runs first.
+    for (auto entry = _pendingScreenSwitches.begin(); !done && entry != _pendingScreenSwitches.end(); ++entry) {
+        if (!entry->done) {
+            entry->done = true;
+            eventSystemEnabled = true;
+            _StartScreen(entry->role, entry->fadeTime);
+        }
+    }
+    // The entry is this very object: its own delayed action is the last to use it.
     _pendingScreenSwitches.remove_if([this](const PendingScreenSwitch& entry) { return &entry == this; });
-    eventSystemEnabled = true;
-    _StartScreen(switchTo, fadeIn);
 }
 
 void Korvo::_StartScreen(ScreenRole role, Fix64 fadeTime) {
