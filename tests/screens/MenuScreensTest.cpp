@@ -249,9 +249,9 @@ TEST_F(OptionsScreenTest, VolumesAreHeldBetweenNothingAndFull) {
         float given;
         float kept;
     };
-    for (const Case& volume : {Case{1.7f, 1.0f}, Case{-0.5f, 0.0f}, Case{0.5f, 0.5f},
-                               Case{std::numeric_limits<float>::quiet_NaN(), 0.0f},
-                               Case{std::numeric_limits<float>::infinity(), 1.0f}}) {
+    for (const Case& volume :
+         {Case{1.7f, 1.0f}, Case{-0.5f, 0.0f}, Case{0.5f, 0.5f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+          Case{std::numeric_limits<float>::infinity(), 1.0f}}) {
         options->SetMusicVolume(volume.given);
         options->SetSoundFXVolume(volume.given);
         EXPECT_EQ(options->GetMusicVolume(), volume.kept) << volume.given;
@@ -298,10 +298,9 @@ class AfterBattleTest : public ::testing::Test {
 protected:
     AfterBattleTest() {
         world.playsMenus = true;
-        for (ResourceRef* screen : {&world.config->gameGUI->mainMenuScreen,
-                                    &world.config->gameGUI->characterSelectionScreen,
-                                    &world.config->gameGUI->stageSelectionScreen,
-                                    &world.config->gameGUI->loadingBattleScreen}) {
+        for (ResourceRef* screen :
+             {&world.config->gameGUI->mainMenuScreen, &world.config->gameGUI->characterSelectionScreen,
+              &world.config->gameGUI->stageSelectionScreen, &world.config->gameGUI->loadingBattleScreen}) {
             *screen = ResourceRef{"screens/" + std::to_string(screens++)};
             RegisterScreen<KorvoScreen>(world, *screen);
         }
@@ -322,9 +321,10 @@ TEST_F(AfterBattleTest, EachOptionLeadsToItsScreenAndOthersDoNothing) {
         int option;
         std::optional<Role> to;
     };
-    for (const Case& option : {Case{0, Role::LoadingBattleScreen}, Case{1, Role::CharacterSelectionScreen},
-                               Case{2, Role::StageSelectionScreen}, Case{3, Role::MainMenuScreen},
-                               Case{4, Role::VersusModeAfterBattleScreen}, Case{-1, Role::VersusModeAfterBattleScreen}}) {
+    for (const Case& option :
+         {Case{0, Role::LoadingBattleScreen}, Case{1, Role::CharacterSelectionScreen},
+          Case{2, Role::StageSelectionScreen}, Case{3, Role::MainMenuScreen},
+          Case{4, Role::VersusModeAfterBattleScreen}, Case{-1, Role::VersusModeAfterBattleScreen}}) {
         Korvo::StartVersusModeAfterBattleScreen();
         StepUntil(world, Role::VersusModeAfterBattleScreen);
         ASSERT_EQ(Korvo::currentScreenRole, Role::VersusModeAfterBattleScreen);

@@ -368,10 +368,18 @@ public:
     static void GoToNetworkGameScreen(FPLibrary::Fix64 fadeTime);
 
 #define KORVO_SCREEN_STARTERS(Role)                                                                                    \
-    static const ResourceRef& Get##Role() { return GetScreen(ScreenRole::Role); }                                      \
-    static void Start##Role() { StartScreen(ScreenRole::Role); }                                                       \
-    static void Start##Role(FPLibrary::Fix64 fadeTime) { StartScreen(ScreenRole::Role, fadeTime); }                    \
-    static void _Start##Role(FPLibrary::Fix64 fadeTime) { _StartScreen(ScreenRole::Role, fadeTime); }
+    static const ResourceRef& Get##Role() {                                                                            \
+        return GetScreen(ScreenRole::Role);                                                                            \
+    }                                                                                                                  \
+    static void Start##Role() {                                                                                        \
+        StartScreen(ScreenRole::Role);                                                                                 \
+    }                                                                                                                  \
+    static void Start##Role(FPLibrary::Fix64 fadeTime) {                                                               \
+        StartScreen(ScreenRole::Role, fadeTime);                                                                       \
+    }                                                                                                                  \
+    static void _Start##Role(FPLibrary::Fix64 fadeTime) {                                                              \
+        _StartScreen(ScreenRole::Role, fadeTime);                                                                      \
+    }
     KORVO_SCREEN_STARTERS(IntroScreen)
     KORVO_SCREEN_STARTERS(MainMenuScreen)
     KORVO_SCREEN_STARTERS(OptionsScreen)
@@ -393,8 +401,12 @@ public:
 #undef KORVO_SCREEN_STARTERS
 
     // ---- Session (the network play plugs in here) ----
-    static MultiplayerMode multiplayerMode() { return _multiplayerMode; }
-    static void SetMultiplayerMode(MultiplayerMode mode) { _multiplayerMode = mode; }
+    static MultiplayerMode multiplayerMode() {
+        return _multiplayerMode;
+    }
+    static void SetMultiplayerMode(MultiplayerMode mode) {
+        _multiplayerMode = mode;
+    }
     static MultiplayerAPI* multiplayerAPI();
     static bool isConnected();
     static void EnsureNetworkDisconnection();
@@ -422,7 +434,9 @@ public:
     // generator advances the same way on every device.
     static void PlaySound(std::span<const ResourceRef> sounds);
     static void StopSounds();
-    static bool IsPlayingSoundFX() { return false; }
+    static bool IsPlayingSoundFX() {
+        return false;
+    }
 
     // ---- Unlocked and selectable characters ----
     static void LoadUnlockedCharacters();

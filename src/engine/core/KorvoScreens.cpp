@@ -76,27 +76,27 @@ constexpr std::array<RoleRule, 18> Rules{{
      "Continue Screen not found! Make sure you have set the prefab correctly in the Global Editor", Fallback::MainMenu,
      AddOn::None},
     {ScreenRole::StoryModeGameOverScreen, &GameGUI::storyModeGameOverScreen, false, Info,
-     "Game Over Screen not found! Make sure you have set the prefab correctly in the Global Editor",
-     Fallback::MainMenu, AddOn::None},
+     "Game Over Screen not found! Make sure you have set the prefab correctly in the Global Editor", Fallback::MainMenu,
+     AddOn::None},
     // The story's ending comes next; until the story screens exist, the credits that follow it.
     {ScreenRole::StoryModeCongratulationsScreen, &GameGUI::storyModeCongratulationsScreen, false, Info,
      "Congratulations Screen not found! Make sure you have set the prefab correctly in the Global Editor",
      Fallback::Credits, AddOn::None},
     {ScreenRole::NetworkGameScreen, &GameGUI::networkGameScreen, true, Error,
-     "Network Game Screen not found! Make sure you have set the prefab correctly in the Global Editor",
-     Fallback::None, AddOn::Network},
+     "Network Game Screen not found! Make sure you have set the prefab correctly in the Global Editor", Fallback::None,
+     AddOn::Network},
     {ScreenRole::HostGameScreen, &GameGUI::hostGameScreen, true, Error,
      "Host Game Screen not found! Make sure you have set the prefab correctly in the Global Editor", Fallback::None,
      AddOn::Network},
     {ScreenRole::JoinGameScreen, &GameGUI::joinGameScreen, true, Error,
-     "Join To Game Screen not found! Make sure you have set the prefab correctly in the Global Editor",
-     Fallback::None, AddOn::Network},
+     "Join To Game Screen not found! Make sure you have set the prefab correctly in the Global Editor", Fallback::None,
+     AddOn::Network},
     {ScreenRole::ConnectionLostScreen, &GameGUI::connectionLostScreen, true, Error,
      "Connection Lost Screen not found! Make sure you have set the prefab correctly in the Global Editor",
      Fallback::None, AddOn::Network},
     {ScreenRole::SearchMatchScreen, &GameGUI::searchMatchScreen, false, Error,
-     "Random Match Screen not found! Make sure you have set the prefab correctly in the Global Editor",
-     Fallback::None, AddOn::Network},
+     "Random Match Screen not found! Make sure you have set the prefab correctly in the Global Editor", Fallback::None,
+     AddOn::Network},
     {ScreenRole::BluetoothGameScreen, &GameGUI::bluetoothGameScreen, true, Error,
      "Bluetooth Game Screen not found! Make sure you have set the prefab correctly in the Global Editor",
      Fallback::None, AddOn::Bluetooth},
@@ -128,8 +128,8 @@ void Korvo::ShowScreen(const ResourceRef& screen, std::function<void()> nextScre
     const auto made = Scene::Current()->Instantiate(screen, canvas);
     KorvoScreen* shown = made ? made.value->GetComponent<KorvoScreen>() : nullptr;
     if (shown == nullptr) {
-        Log::Error("The screen " + screen.path + " cannot be shown: " +
-                   (made ? std::string("its template has no screen") : made.error));
+        Log::Error("The screen " + screen.path +
+                   " cannot be shown: " + (made ? std::string("its template has no screen") : made.error));
         if (made) {
             Scene::Current()->Destroy(made.value);
         }
@@ -174,8 +174,8 @@ const ResourceRef& Korvo::GetScreen(ScreenRole role) {
 // ---- Starters ----
 
 void Korvo::StartScreen(ScreenRole role) {
-    StartScreen(role, role == ScreenRole::VersusModeAfterBattleScreen ? Fix64::Zero
-                                                                      : config->gameGUI->screenFadeDuration);
+    StartScreen(role,
+                role == ScreenRole::VersusModeAfterBattleScreen ? Fix64::Zero : config->gameGUI->screenFadeDuration);
 }
 
 void Korvo::StartScreen(ScreenRole role, Fix64 fadeTime) {

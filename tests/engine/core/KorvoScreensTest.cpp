@@ -19,9 +19,9 @@ class KorvoScreensTest : public ::testing::Test {
 protected:
     KorvoScreensTest() {
         world.playsMenus = true;
-        for (Role role : {Role::IntroScreen, Role::MainMenuScreen, Role::OptionsScreen, Role::CreditsScreen,
-                          Role::CharacterSelectionScreen, Role::LoadingBattleScreen,
-                          Role::VersusModeAfterBattleScreen}) {
+        for (Role role :
+             {Role::IntroScreen, Role::MainMenuScreen, Role::OptionsScreen, Role::CreditsScreen,
+              Role::CharacterSelectionScreen, Role::LoadingBattleScreen, Role::VersusModeAfterBattleScreen}) {
             Register(role, true, true);
         }
     }
@@ -44,24 +44,42 @@ protected:
     ResourceRef& TemplateOf(Role role) {
         GameGUI& gui = *world.config->gameGUI;
         switch (role) {
-        case Role::IntroScreen: return gui.introScreen;
-        case Role::MainMenuScreen: return gui.mainMenuScreen;
-        case Role::OptionsScreen: return gui.optionsScreen;
-        case Role::CreditsScreen: return gui.creditsScreen;
-        case Role::CharacterSelectionScreen: return gui.characterSelectionScreen;
-        case Role::StageSelectionScreen: return gui.stageSelectionScreen;
-        case Role::LoadingBattleScreen: return gui.loadingBattleScreen;
-        case Role::VersusModeScreen: return gui.versusModeScreen;
-        case Role::VersusModeAfterBattleScreen: return gui.versusModeAfterBattleScreen;
-        case Role::StoryModeContinueScreen: return gui.storyModeContinueScreen;
-        case Role::StoryModeGameOverScreen: return gui.storyModeGameOverScreen;
-        case Role::StoryModeCongratulationsScreen: return gui.storyModeCongratulationsScreen;
-        case Role::NetworkGameScreen: return gui.networkGameScreen;
-        case Role::HostGameScreen: return gui.hostGameScreen;
-        case Role::JoinGameScreen: return gui.joinGameScreen;
-        case Role::ConnectionLostScreen: return gui.connectionLostScreen;
-        case Role::SearchMatchScreen: return gui.searchMatchScreen;
-        case Role::BluetoothGameScreen: return gui.bluetoothGameScreen;
+        case Role::IntroScreen:
+            return gui.introScreen;
+        case Role::MainMenuScreen:
+            return gui.mainMenuScreen;
+        case Role::OptionsScreen:
+            return gui.optionsScreen;
+        case Role::CreditsScreen:
+            return gui.creditsScreen;
+        case Role::CharacterSelectionScreen:
+            return gui.characterSelectionScreen;
+        case Role::StageSelectionScreen:
+            return gui.stageSelectionScreen;
+        case Role::LoadingBattleScreen:
+            return gui.loadingBattleScreen;
+        case Role::VersusModeScreen:
+            return gui.versusModeScreen;
+        case Role::VersusModeAfterBattleScreen:
+            return gui.versusModeAfterBattleScreen;
+        case Role::StoryModeContinueScreen:
+            return gui.storyModeContinueScreen;
+        case Role::StoryModeGameOverScreen:
+            return gui.storyModeGameOverScreen;
+        case Role::StoryModeCongratulationsScreen:
+            return gui.storyModeCongratulationsScreen;
+        case Role::NetworkGameScreen:
+            return gui.networkGameScreen;
+        case Role::HostGameScreen:
+            return gui.hostGameScreen;
+        case Role::JoinGameScreen:
+            return gui.joinGameScreen;
+        case Role::ConnectionLostScreen:
+            return gui.connectionLostScreen;
+        case Role::SearchMatchScreen:
+            return gui.searchMatchScreen;
+        case Role::BluetoothGameScreen:
+            return gui.bluetoothGameScreen;
         }
         return gui.introScreen;
     }
@@ -137,14 +155,13 @@ TEST_P(ScreenFade, TheOldScreenFadesOutWithTheMenusDeafThenTheNewOneFadesIn) {
     EXPECT_EQ(CameraFade::instance(), nullptr) << "the overlay is gone after the fade in";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenFade,
-    ::testing::Values(FadeCase{"NoTimeFadingOut", true, true, 0, 0, false},
-                      FadeCase{"NoTimeNoFadeOut", false, true, 0, -1, false},
-                      FadeCase{"OneSecondFadingOut", true, true, 10, 29, true},
-                      FadeCase{"OneSecondNoFadeOut", false, true, 10, -1, true},
-                      FadeCase{"OneSecondIntoAScreenWithoutFadeIn", true, false, 10, 29, false}),
-    [](const auto& fadeCase) { return std::string(fadeCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFade,
+                         ::testing::Values(FadeCase{"NoTimeFadingOut", true, true, 0, 0, false},
+                                           FadeCase{"NoTimeNoFadeOut", false, true, 0, -1, false},
+                                           FadeCase{"OneSecondFadingOut", true, true, 10, 29, true},
+                                           FadeCase{"OneSecondNoFadeOut", false, true, 10, -1, true},
+                                           FadeCase{"OneSecondIntoAScreenWithoutFadeIn", true, false, 10, 29, false}),
+                         [](const auto& fadeCase) { return std::string(fadeCase.param.name); });
 
 TEST_F(KorvoScreensTest, OfTwoStartsDuringOneFadeOutTheLaterWins) {
     StartHubAtTheMainMenu();
