@@ -1,7 +1,6 @@
 #include "definitions/AIOptions.h"
 #include "definitions/DebugOptions.h"
 #include "engine/core/FluxCapacitor.h"
-#include "engine/core/MultiplayerAPI.h"
 #include "fighter/CameraFade.h"
 #include "screens/CreditsScreen.h"
 #include "screens/IntroScreen.h"
@@ -24,6 +23,7 @@ namespace {
 
 using FPLibrary::Fix64;
 using Role = Korvo::ScreenRole;
+using testing::ConnectedService;
 using testing::HubWorld;
 
 // A screen template made of one screen of the class.
@@ -280,20 +280,6 @@ TEST_F(OptionsScreenTest, TheEngineIsRuleBasedOnlyWhereTheBuildHasItAndDebugMode
 
 // ---- After the battle ----
 
-// A session service that reports a connection on the chosen side.
-class ConnectedService final : public MultiplayerAPI {
-public:
-    NetworkState state = NetworkState::Server;
-    int Connections() const override { return 1; }
-    float SendRate() const override { return 0; }
-    void SetSendRate(float) override {}
-    void DisconnectFromMatch() override {}
-    void DestroyMatch() override {}
-    NetworkState GetConnectionState() const override { return state; }
-    int GetLastPing() const override { return 0; }
-    bool SendNetworkMessage(Bytes) override { return true; }
-};
-
 class AfterBattleTest : public ::testing::Test {
 protected:
     AfterBattleTest() {
@@ -336,6 +322,7 @@ TEST_F(AfterBattleTest, EachOptionLeadsToItsScreenAndOthersDoNothing) {
 
 TEST_F(AfterBattleTest, WhileConnectedOnlyTheLocalPlayersChoiceIsSentAndNothingHappensAtOnce) {
     auto& service = world.hub->sceneObject().AddComponent<ConnectedService>();
+    service.state = NetworkState::Server;
     auto& local = world.hub->sceneObject().AddComponent<KorvoController>();
     auto& remote = world.hub->sceneObject().AddComponent<KorvoController>();
     Korvo::lanMultiplayerAPI = &service;

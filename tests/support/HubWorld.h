@@ -12,6 +12,7 @@
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
+#include "engine/core/MultiplayerAPI.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/PhysicsScript.h"
@@ -120,6 +121,22 @@ public:
     void OnHide() override { ++calls->hidden; }
     void OnShow() override { ++calls->shown; }
     void SelectOption(int option, int player) override { calls->options.emplace_back(option, player); }
+};
+
+// A session service that reports a connection of the chosen side.
+class ConnectedService final : public MultiplayerAPI {
+public:
+    NetworkState state = NetworkState::Client;
+    int Connections() const override { return 1; }
+    float SendRate() const override { return 0; }
+    void SetSendRate(float) override {}
+    void DisconnectFromMatch() override { ++disconnections; }
+    void DestroyMatch() override { ++destructions; }
+    NetworkState GetConnectionState() const override { return state; }
+    int GetLastPing() const override { return 0; }
+    bool SendNetworkMessage(Bytes) override { return true; }
+    int disconnections = 0;
+    int destructions = 0;
 };
 
 inline std::shared_ptr<InputReferences> Reference(InputType type, std::string name, ButtonPress button) {
