@@ -1,7 +1,9 @@
 #include "definitions/AIOptions.h"
 #include "definitions/DebugOptions.h"
+#include "definitions/InputOptions.h"
 #include "engine/core/FluxCapacitor.h"
 #include "fighter/CameraFade.h"
+#include "input/InputMappingController.h"
 #include "screens/CreditsScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingBattleScreen.h"
@@ -195,6 +197,31 @@ TEST_F(MenuFlowTest, LeavingThePauseMenuForTheMainMenuUnpausesAndEndsTheMatch) {
     EXPECT_EQ(Korvo::gameEngine, nullptr);
     StepUntil(world, Role::MainMenuScreen);
     EXPECT_EQ(Korvo::currentScreenRole, Role::MainMenuScreen);
+}
+
+// A bindings screen of an input-mapping layer that remembers how to report its closing.
+class BindingsScreen final : public InputMappingConfiguration {
+public:
+    std::function<void()> closed;
+    bool showInputConfigurationUI() const override { return static_cast<bool>(closed); }
+    void ShowInputConfigurationUI(std::function<void()> closedCallback) override { closed = std::move(closedCallback); }
+};
+
+TEST_F(MenuFlowTest, TheBindingsScreenOfTheInputMappingLayerTakesTheOptionsPlaceAndGivesItBack) {
+    Korvo::StartOptionsScreen(0);
+    StepUntil(world, Role::OptionsScreen);
+    Current<OptionsScreen>().GoToControlsScreen();
+    EXPECT_EQ(Korvo::currentScreenRole, Role::OptionsScreen) << "no bindings screen to go to";
+
+    world.config->inputOptions->inputManagerType = InputManagerType::InputMapping;
+    auto bindings = std::make_shared<BindingsScreen>();
+    InputMappingController::inputConfiguration = bindings;
+    Current<OptionsScreen>().GoToControlsScreen();
+    EXPECT_EQ(Korvo::currentScreen, nullptr);
+    ASSERT_TRUE(bindings->closed);
+    bindings->closed();
+    StepUntil(world, Role::OptionsScreen);
+    EXPECT_EQ(Korvo::currentScreenRole, Role::OptionsScreen);
 }
 
 // ---- Options ----
