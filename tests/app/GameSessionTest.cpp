@@ -9,6 +9,7 @@
 #include "engine/core/KorvoScreen.h"
 #include "engine/history/FluxValidation.h"
 #include "host/Scene.h"
+#include "screens/IntroScreen.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -91,8 +92,14 @@ TEST(GameSession, AMatchTheScreensStartIsPlayedByTheComputerAndToldWithItsResult
     GlobalInfo& config = session->config();
     config.roundOptions->totalRounds = 1;
     config.roundOptions->_timer = Fix64(3);
-    // What the selection screens pick, and what the loading screen starts.
+    // The versus menu's choice: the intro fades out, then the character selection opens.
     Korvo::StartCpuVersusCpu(Fix64::Zero);
+    for (int step = 0; step < 10 && session->currentScreen() != "CharacterSelectionScreen"; ++step) {
+        ASSERT_TRUE(session->Step());
+    }
+    ASSERT_EQ(session->currentScreen(), "CharacterSelectionScreen");
+    told.clear();
+    // What the selection screens pick, and what the loading screen starts.
     config.player1Character = config.characters[0];
     config.player2Character = config.characters[1];
     config.selectedStage = config.stages[0];
@@ -163,13 +170,13 @@ TEST(GameSession, AWaitThatNeverEndsFailsNamingItsLine) {
 }
 
 // The walk a person makes from the intro to a battle and back, played from the menus. It waits
-// for the hub's screen starters and the pack's menu screens: until the hub shows an intro
-// screen there is nothing to walk through.
+// for the pack's menu screens: until the pack's intro is an intro screen there is nothing to
+// walk through.
 TEST(GameSession, FullWalkFromTheIntroThroughABattleToTheAfterBattleMenuAndBack) {
     auto session = Start();
     ASSERT_TRUE(session);
-    if (session->currentScreen().empty()) {
-        GTEST_SKIP() << "the hub shows no intro screen yet: the screens' starters are still to come";
+    if (dynamic_cast<IntroScreen*>(Korvo::currentScreen) == nullptr) {
+        GTEST_SKIP() << "the pack's intro is not a screen of its own yet: the menu screens are still to come";
     }
     std::vector<std::string> told;
     session->onScreenChanged = [&told](const std::string& screen) { told.push_back(screen); };

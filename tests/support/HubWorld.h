@@ -12,6 +12,7 @@
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
+#include "engine/core/MultiplayerAPI.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/PhysicsScript.h"
@@ -122,6 +123,22 @@ public:
     void SelectOption(int option, int player) override { calls->options.emplace_back(option, player); }
 };
 
+// A session service that reports a connection of the chosen side.
+class ConnectedService final : public MultiplayerAPI {
+public:
+    NetworkState state = NetworkState::Client;
+    int Connections() const override { return 1; }
+    float SendRate() const override { return 0; }
+    void SetSendRate(float) override {}
+    void DisconnectFromMatch() override { ++disconnections; }
+    void DestroyMatch() override { ++destructions; }
+    NetworkState GetConnectionState() const override { return state; }
+    int GetLastPing() const override { return 0; }
+    bool SendNetworkMessage(Bytes) override { return true; }
+    int disconnections = 0;
+    int destructions = 0;
+};
+
 inline std::shared_ptr<InputReferences> Reference(InputType type, std::string name, ButtonPress button) {
     auto reference = std::make_shared<InputReferences>();
     reference->inputType = type;
@@ -156,6 +173,9 @@ public:
     ResourceRegistry registry;
     Scene scene;
     Korvo* hub = nullptr;
+    // Whether the screens the hub opens with stay up; otherwise they are closed as soon as the
+    // hub is made, and a match is built at once, as in a headless match.
+    bool playsMenus = false;
     // How the hub adds a fighter; none adds the engine's own controller and physics.
     std::function<ControlsScript&(SceneObject&, int)> addFighter = AddStandInFighter;
 
@@ -194,6 +214,9 @@ public:
         services.addFighter = addFighter;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
+        if (!playsMenus) {
+            Korvo::HideScreen(Korvo::currentScreen);
+        }
         return *hub;
     }
 

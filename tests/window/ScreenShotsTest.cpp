@@ -30,14 +30,19 @@ TEST(ScreenShots, TheBattleTheScreensStartIsPicturedOnceItsFadeIsOver) {
     const fs::path directory = fs::path(KORVO_TEST_OUTPUT_DIR) / "screens";
     fs::remove_all(directory);
     fs::create_directories(directory);
-    ScreenShots shots(window, directory);
-    std::vector<std::string> screens;
-    shots.onWritten = [&screens](const fs::path&, const std::string& screen) { screens.push_back(screen); };
 
-    // What the selection and loading screens do on the way to a battle.
+    // What the versus menu, the selection and the loading screens do on the way to a battle: the
+    // intro fades out, the character selection opens, the picks are made, the battle starts.
     GlobalInfo& config = window.session().config();
     config.roundOptions->totalRounds = 1;
     Korvo::StartCpuVersusCpu(Fix64::Zero);
+    for (int step = 0; step < 10 && window.session().currentScreen() != "CharacterSelectionScreen"; ++step) {
+        ASSERT_TRUE(window.session().Step());
+    }
+    ASSERT_EQ(window.session().currentScreen(), "CharacterSelectionScreen");
+    ScreenShots shots(window, directory);
+    std::vector<std::string> screens;
+    shots.onWritten = [&screens](const fs::path&, const std::string& screen) { screens.push_back(screen); };
     config.player1Character = config.characters[0];
     config.player2Character = config.characters[1];
     config.selectedStage = config.stages[0];
