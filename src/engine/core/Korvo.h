@@ -322,6 +322,30 @@ public:
     static void StartCharacterSelectionScreen(FPLibrary::Fix64 fadeTime);
     static void _StartLoadingBattleScreen(FPLibrary::Fix64 fadeTime);
 
+    // ---- Screen starters the selection screens and the battle HUD lead to ----
+    // Stand-ins until the screen framework's own starters replace them: each only records that
+    // it was called, in screenStartsRecorded.
+    static thread_local std::vector<std::string> screenStartsRecorded;
+    static void StartCharacterSelectionScreen();
+    static void StartMainMenuScreen(FPLibrary::Fix64 fadeTime);
+    static void StartMainMenuScreen();
+    static void StartNetworkGameScreen(FPLibrary::Fix64 fadeTime);
+    static void StartNetworkGameScreen();
+    static void StartStageSelectionScreen(FPLibrary::Fix64 fadeTime);
+    static void StartStageSelectionScreen();
+    static void StartVersusModeScreen(FPLibrary::Fix64 fadeTime);
+    static void StartVersusModeScreen();
+    static void StartStoryModeOpeningScreen(FPLibrary::Fix64 fadeTime);
+    static void StartStoryModeOpeningScreen();
+    static void StartLoadingBattleScreen(FPLibrary::Fix64 fadeTime);
+    static void StartLoadingBattleScreen();
+    static void StartVersusModeAfterBattleScreen(FPLibrary::Fix64 fadeTime);
+    static void StartVersusModeAfterBattleScreen();
+    static void StartStoryModeContinueScreen(FPLibrary::Fix64 fadeTime);
+    static void StartStoryModeContinueScreen();
+    static void WonStoryModeBattle(FPLibrary::Fix64 fadeTime);
+    static void WonStoryModeBattle();
+
     // ---- Session (the network play plugs in here) ----
     static MultiplayerMode multiplayerMode() { return _multiplayerMode; }
     static void SetMultiplayerMode(MultiplayerMode mode) { _multiplayerMode = mode; }

@@ -383,7 +383,31 @@ void Korvo::HideScreen(KorvoScreen* screen) {
 
 // The screen framework starts its screens here; until it exists there is no screen to start.
 void Korvo::StartIntroScreen(Fix64 /*fadeTime*/) {}
-void Korvo::StartCharacterSelectionScreen(Fix64 /*fadeTime*/) {}
+void Korvo::StartCharacterSelectionScreen(Fix64 /*fadeTime*/) {
+    screenStartsRecorded.emplace_back("StartCharacterSelectionScreen");
+}
 void Korvo::_StartLoadingBattleScreen(Fix64 /*fadeTime*/) {}
+
+// ---- Stand-in screen starters (begin) ----
+// Until the screen framework's starters land, each records its call and starts nothing.
+thread_local std::vector<std::string> Korvo::screenStartsRecorded;
+
+#define KORVO_RECORDING_STARTER(Name)                                                                                 \
+    void Korvo::Name(Fix64) { screenStartsRecorded.emplace_back(#Name); }                                              \
+    void Korvo::Name() { screenStartsRecorded.emplace_back(#Name); }
+KORVO_RECORDING_STARTER(StartMainMenuScreen)
+KORVO_RECORDING_STARTER(StartNetworkGameScreen)
+KORVO_RECORDING_STARTER(StartStageSelectionScreen)
+KORVO_RECORDING_STARTER(StartVersusModeScreen)
+KORVO_RECORDING_STARTER(StartStoryModeOpeningScreen)
+KORVO_RECORDING_STARTER(StartLoadingBattleScreen)
+KORVO_RECORDING_STARTER(StartVersusModeAfterBattleScreen)
+KORVO_RECORDING_STARTER(StartStoryModeContinueScreen)
+KORVO_RECORDING_STARTER(WonStoryModeBattle)
+#undef KORVO_RECORDING_STARTER
+void Korvo::StartCharacterSelectionScreen() {
+    screenStartsRecorded.emplace_back("StartCharacterSelectionScreen");
+}
+// ---- Stand-in screen starters (end) ----
 
 } // namespace Korvo3D
