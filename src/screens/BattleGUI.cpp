@@ -39,6 +39,17 @@ float Fill(float value, float total) {
     return total > 0 ? std::clamp(value / total, 0.0f, 1.0f) : 0.0f;
 }
 
+// The fighter's opponent, whether or not the fighter was told it.
+const ControlsScript* OpponentOf(const ControlsScript* controls) {
+    if (controls == nullptr) {
+        return nullptr;
+    }
+    if (controls->opControlsScript != nullptr) {
+        return controls->opControlsScript;
+    }
+    return Korvo::GetControlsScript(controls == Korvo::GetControlsScript(1) ? 2 : 1);
+}
+
 float Lerp(float from, float to, float t) {
     return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
 }
@@ -225,9 +236,9 @@ bool DefaultBattleGUI::RoundSpritesPresent() const {
 namespace {
 
 void LogTooFewMarkers(int side, int expected, std::size_t found) {
-    Log::Error("Player " + std::to_string(side) + ": not enough \"Won Rounds\" Images not found! Expected:" +
-               std::to_string(expected) + " / Found: " + std::to_string(found) +
-               "\nMake sure you have set the images correctly in the Editor");
+    Log::Error("Player " + std::to_string(side) +
+               ": not enough \"Won Rounds\" Images not found! Expected:" + std::to_string(expected) +
+               " / Found: " + std::to_string(found) + "\nMake sure you have set the images correctly in the Editor");
 }
 
 } // namespace
@@ -325,8 +336,8 @@ void DefaultBattleGUI::DoFixedUpdate(const InputEventsMap& player1PreviousInputs
 
     const ControlsScript* one = Korvo::GetControlsScript(1);
     const ControlsScript* two = Korvo::GetControlsScript(2);
-    const bool bothStanding = one != nullptr && two != nullptr && one->currentLifePoints > Fix64(0) &&
-                              two->currentLifePoints > Fix64(0);
+    const bool bothStanding =
+        one != nullptr && two != nullptr && one->currentLifePoints > Fix64(0) && two->currentLifePoints > Fix64(0);
     if (bothStanding && Korvo::gameMode != GameMode::NetworkGame &&
         (MenuInput::Read(player1PreviousInputs, player1CurrentInputs).startButtonDown ||
          MenuInput::Read(player2PreviousInputs, player2CurrentInputs).startButtonDown)) {
@@ -392,7 +403,7 @@ void DefaultBattleGUI::OnRoundBegin(int roundNumber) {
         OnNewAlert(language.round, nullptr);
         if (announcer) {
             const std::array<const ResourceRef*, 3> firstRounds{&announcer->round1, &announcer->round2,
-                                                               &announcer->round3};
+                                                                &announcer->round3};
             PlayAnnouncer(roundNumber >= 1 && roundNumber <= 3 ? *firstRounds[static_cast<std::size_t>(roundNumber - 1)]
                                                                : announcer->otherRounds);
         }
@@ -434,8 +445,8 @@ void DefaultBattleGUI::OnRoundEnd(CharacterInfo* winner, CharacterInfo* loser) {
     }
 
     const bool matchWon = won > totalRounds / 2;
-    const bool perfect = controls != nullptr && winner != nullptr &&
-                         controls->currentLifePoints == Fix64(winner->lifePoints);
+    const bool perfect =
+        controls != nullptr && winner != nullptr && controls->currentLifePoints == Fix64(winner->lifePoints);
     if (announcer) {
         if (matchWon) {
             PlayAnnouncer(side == 1 ? announcer->player1Wins : announcer->player2Wins);
@@ -462,11 +473,11 @@ void DefaultBattleGUI::OnNewAlert(const std::string& msg, CharacterInfo* player)
         ControlsScript* controls = Korvo::GetControlsScript(side);
         AlertGUI& alert = GUI(side).alert;
         alert.text = ProcessMessage(msg, controls);
-        const ControlsScript* opponent = controls != nullptr ? controls->opControlsScript : nullptr;
-        const bool comboRunning = msg == language.combo && opponent != nullptr && opponent->comboHits != 2 &&
-                                  Korvo::config->comboOptions != nullptr &&
-                                  Korvo::config->comboOptions->comboDisplayMode ==
-                                      ComboDisplayMode::ShowDuringComboExecution;
+        const ControlsScript* opponent = OpponentOf(controls);
+        const bool comboRunning =
+            msg == language.combo && opponent != nullptr && opponent->comboHits != 2 &&
+            Korvo::config->comboOptions != nullptr &&
+            Korvo::config->comboOptions->comboDisplayMode == ComboDisplayMode::ShowDuringComboExecution;
         if (!comboRunning) {
             alert.position = alert.initialPosition;
         }
@@ -485,7 +496,7 @@ void DefaultBattleGUI::OnNewAlert(const std::string& msg, CharacterInfo* player)
 
 std::string DefaultBattleGUI::ProcessMessage(const std::string& msg, ControlsScript* controlsScript) {
     const LanguageOptions& language = Korvo::Language();
-    const ControlsScript* opponent = controlsScript != nullptr ? controlsScript->opControlsScript : nullptr;
+    const ControlsScript* opponent = OpponentOf(controlsScript);
     if (msg == language.combo) {
         const int hits = opponent != nullptr ? opponent->comboHits : 0;
         const auto reached =
@@ -528,7 +539,7 @@ std::string DefaultBattleGUI::ProcessMessage(const std::string& msg, ControlsScr
 std::string DefaultBattleGUI::SetStringValues(const std::string& msg, ControlsScript* controlsScript) {
     std::string text = msg;
     if (controlsScript != nullptr) {
-        const ControlsScript* opponent = controlsScript->opControlsScript;
+        const ControlsScript* opponent = OpponentOf(controlsScript);
         ReplaceAll(text, "%combo%", std::to_string(opponent != nullptr ? opponent->comboHits : 0));
         ReplaceAll(text, "%character%", controlsScript->myInfo != nullptr ? controlsScript->myInfo->characterName : "");
     }

@@ -163,7 +163,8 @@ public:
     void OnShow() override;
     void OnHide() override;
     void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs, const InputEventsMap& player2CurrentInputs) override;
+                       const InputEventsMap& player2PreviousInputs,
+                       const InputEventsMap& player2CurrentInputs) override;
     void SelectOption(int option, int player) override;
 
     void OnGameBegin(CharacterInfo* player1Character, CharacterInfo* player2Character, StageOptions* stage) override;

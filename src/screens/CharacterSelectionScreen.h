@@ -97,7 +97,8 @@ public:
     void OnCharacterSelectionAllowed(int characterIndex, int player) override;
     void OnShow() override;
     void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs, const InputEventsMap& player2CurrentInputs) override;
+                       const InputEventsMap& player2PreviousInputs,
+                       const InputEventsMap& player2CurrentInputs) override;
 
     virtual void UpdateHud();
     virtual void MoveCursor(int player, int characterIndex);

@@ -48,7 +48,8 @@ public:
     void OnShow() override;
     void SetHoverIndex(int stageIndex) override;
     void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs, const InputEventsMap& player2CurrentInputs) override;
+                       const InputEventsMap& player2PreviousInputs,
+                       const InputEventsMap& player2CurrentInputs) override;
 
     virtual void NextStage();
     virtual void PreviousStage();

@@ -42,8 +42,8 @@ TEST_F(CharacterSelectionTest, CancellingWithNoFighterLeavesAfterFortyEightSteps
         GameMode mode;
         const char* leadsTo;
     };
-    for (const Case& c : {Case{GameMode::VersusMode, "StartMainMenuScreen"},
-                          Case{GameMode::NetworkGame, "StartNetworkGameScreen"}}) {
+    for (const Case& c :
+         {Case{GameMode::VersusMode, "StartMainMenuScreen"}, Case{GameMode::NetworkGame, "StartNetworkGameScreen"}}) {
         Korvo::gameMode = c.mode;
         Korvo::screenStartsRecorded.clear();
         auto& screen = ShowDefault();
@@ -191,10 +191,10 @@ TEST_F(CharacterSelectionTest, CursorMovesFollowTheRowsOfTiles) {
         int expected;
     };
     // Five tiles in rows of three: 0 1 2 / 3 4.
-    for (const Case& c : {Case{0, Direction::Right, true, 1}, Case{2, Direction::Right, true, 0},
-                          Case{2, Direction::Right, false, -1}, Case{3, Direction::Left, true, 4},
-                          Case{2, Direction::Down, true, 4}, Case{4, Direction::Down, true, 1},
-                          Case{1, Direction::Up, false, -1}, Case{0, Direction::Up, true, 3}}) {
+    for (const Case& c :
+         {Case{0, Direction::Right, true, 1}, Case{2, Direction::Right, true, 0}, Case{2, Direction::Right, false, -1},
+          Case{3, Direction::Left, true, 4}, Case{2, Direction::Down, true, 4}, Case{4, Direction::Down, true, 1},
+          Case{1, Direction::Up, false, -1}, Case{0, Direction::Up, true, 3}}) {
         auto& screen = Show<DefaultCharacterSelectionScreen>([&c](auto& s) {
             s.tileCount = 5;
             s.tilesPerRow = 3;

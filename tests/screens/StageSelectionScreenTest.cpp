@@ -62,12 +62,11 @@ TEST_F(StageSelectionTest, TheGridMovesWrapInRowsAndColumns) {
         int expected;
     };
     // Five stages in rows of four: 0 1 2 3 / 4 and three empty cells.
-    for (const Case& c : {Case{3, &GridStageSelectionScreen::MoveCursorRight, 0},
-                          Case{0, &GridStageSelectionScreen::MoveCursorLeft, 3},
-                          Case{1, &GridStageSelectionScreen::MoveCursorDown, 5},
-                          Case{5, &GridStageSelectionScreen::MoveCursorDown, 1},
-                          Case{0, &GridStageSelectionScreen::MoveCursorUp, 4},
-                          Case{4, &GridStageSelectionScreen::MoveCursorRight, 5}}) {
+    for (const Case& c :
+         {Case{3, &GridStageSelectionScreen::MoveCursorRight, 0}, Case{0, &GridStageSelectionScreen::MoveCursorLeft, 3},
+          Case{1, &GridStageSelectionScreen::MoveCursorDown, 5}, Case{5, &GridStageSelectionScreen::MoveCursorDown, 1},
+          Case{0, &GridStageSelectionScreen::MoveCursorUp, 4},
+          Case{4, &GridStageSelectionScreen::MoveCursorRight, 5}}) {
         auto& screen = Show<GridStageSelectionScreen>();
         EXPECT_EQ(screen.numberOfRows(), 2);
         screen.MoveCursor(c.from);

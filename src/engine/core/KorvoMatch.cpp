@@ -392,9 +392,13 @@ void Korvo::_StartLoadingBattleScreen(Fix64 /*fadeTime*/) {}
 // Until the screen framework's starters land, each records its call and starts nothing.
 thread_local std::vector<std::string> Korvo::screenStartsRecorded;
 
-#define KORVO_RECORDING_STARTER(Name)                                                                                 \
-    void Korvo::Name(Fix64) { screenStartsRecorded.emplace_back(#Name); }                                              \
-    void Korvo::Name() { screenStartsRecorded.emplace_back(#Name); }
+#define KORVO_RECORDING_STARTER(Name)                                                                                  \
+    void Korvo::Name(Fix64) {                                                                                          \
+        screenStartsRecorded.emplace_back(#Name);                                                                      \
+    }                                                                                                                  \
+    void Korvo::Name() {                                                                                               \
+        screenStartsRecorded.emplace_back(#Name);                                                                      \
+    }
 KORVO_RECORDING_STARTER(StartMainMenuScreen)
 KORVO_RECORDING_STARTER(StartNetworkGameScreen)
 KORVO_RECORDING_STARTER(StartStageSelectionScreen)
