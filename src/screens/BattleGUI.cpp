@@ -189,6 +189,9 @@ std::string DefaultBattleGUI::TimerText(Fix64 time) {
 
 void DefaultBattleGUI::OnShow() {
     BattleGUI::OnShow();
+    if (!announcer && Korvo::config->gameGUI) {
+        announcer = Korvo::config->gameGUI->announcer;
+    }
     _combosByHits.clear();
     if (announcer) {
         _combosByHits = announcer->combos;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace Korvo3D {
@@ -376,6 +377,20 @@ TEST_F(BattleHudFightTest, FollowsTheFightersOnEveryStepAndOpensTheMenuAfterTheL
     // The hub ends the game once the knock-out has played out, after the last blow.
     EXPECT_LT(lastHit, gameEnded);
     EXPECT_EQ(hud.player1.winner, true);
+
+    // The pack's announcer speaks from clips it ships.
+    std::vector<std::string> announced;
+    for (const auto& played : world.audio.Plays(HeadlessAudio::Kind::Sound)) {
+        if (played.clip.starts_with("announcer/")) {
+            announced.push_back(played.clip);
+            EXPECT_TRUE(std::filesystem::exists(testing::kDefaultPack / (played.clip + ".wav"))) << played.clip;
+        }
+    }
+    // The only round is the final one; player 1 wins it untouched.
+    std::sort(announced.begin(), announced.end());
+    const std::vector<std::string> expected{"announcer/fight", "announcer/finalRound", "announcer/firstHit",
+                                            "announcer/ko",    "announcer/perfect",    "announcer/player1Wins"};
+    EXPECT_EQ(announced, expected);
 }
 
 } // namespace
