@@ -24,6 +24,7 @@
 #include "host/headless/MemoryPreferences.h"
 #include "input/KorvoController.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -155,6 +156,36 @@ inline std::string PackBinding(int player, std::string_view control) {
     return "P" + std::to_string(player) + " " + std::string(control);
 }
 
+struct ScreenRoleName {
+    const char* name;
+    ResourceRef GameGUI::*field;
+};
+
+// The menu roles in the order of Korvo::ScreenRole, with their templates in the screen options.
+inline const std::array<ScreenRoleName, 18>& ScreenRoles() {
+    static const std::array<ScreenRoleName, 18> roles{{
+        {"IntroScreen", &GameGUI::introScreen},
+        {"MainMenuScreen", &GameGUI::mainMenuScreen},
+        {"OptionsScreen", &GameGUI::optionsScreen},
+        {"CreditsScreen", &GameGUI::creditsScreen},
+        {"CharacterSelectionScreen", &GameGUI::characterSelectionScreen},
+        {"StageSelectionScreen", &GameGUI::stageSelectionScreen},
+        {"LoadingBattleScreen", &GameGUI::loadingBattleScreen},
+        {"VersusModeScreen", &GameGUI::versusModeScreen},
+        {"VersusModeAfterBattleScreen", &GameGUI::versusModeAfterBattleScreen},
+        {"StoryModeContinueScreen", &GameGUI::storyModeContinueScreen},
+        {"StoryModeGameOverScreen", &GameGUI::storyModeGameOverScreen},
+        {"StoryModeCongratulationsScreen", &GameGUI::storyModeCongratulationsScreen},
+        {"NetworkGameScreen", &GameGUI::networkGameScreen},
+        {"HostGameScreen", &GameGUI::hostGameScreen},
+        {"JoinGameScreen", &GameGUI::joinGameScreen},
+        {"ConnectionLostScreen", &GameGUI::connectionLostScreen},
+        {"SearchMatchScreen", &GameGUI::searchMatchScreen},
+        {"BluetoothGameScreen", &GameGUI::bluetoothGameScreen},
+    }};
+    return roles;
+}
+
 class HubWorld {
 public:
     static constexpr const char* BattleHud = "screens/Battle";
@@ -205,6 +236,29 @@ public:
     }
 
     ScreenCalls& hudCalls() { return *hudPrototype->calls; }
+
+    // The screen options' template of a role.
+    static ResourceRef& ScreenTemplateOf(GameGUI& gui, Korvo::ScreenRole role) {
+        return gui.*ScreenRoles().at(static_cast<std::size_t>(role)).field;
+    }
+    // Every menu role gets a plain screen named after it ("MainMenuScreen"), and starting one
+    // switches at the next step (no fade time): for tests that follow where the screens lead.
+    // Before the hub is created.
+    void UsePlainScreens() {
+        config->gameGUI->screenFadeDuration = FPLibrary::Fix64::Zero;
+        for (const ScreenRoleName& role : ScreenRoles()) {
+            auto screen = std::make_shared<SceneTemplate>();
+            screen->name = role.name;
+            screen->AddComponent(KorvoScreen());
+            const std::string path = std::string("screens/") + role.name;
+            registry.Register<SceneTemplate>(path, screen);
+            config->gameGUI.get()->*role.field = ResourceRef{path};
+        }
+    }
+    // The name of the current menu screen's object; empty with none.
+    static std::string CurrentScreenName() {
+        return Korvo::currentScreen != nullptr ? Korvo::currentScreen->sceneObject().name() : std::string();
+    }
 
     Korvo& CreateHub(OpponentProvider* opponents = nullptr) {
         KorvoServices services(preferences);

@@ -366,6 +366,10 @@ public:
     static void StartConnectionLostScreenIfMainMenuNotLoaded(FPLibrary::Fix64 fadeTime);
     // The Bluetooth screen in Bluetooth play, the network game screen otherwise.
     static void GoToNetworkGameScreen(FPLibrary::Fix64 fadeTime);
+    // Story mode's way on from the selection and from a won battle. Story mode is not part of
+    // this version (the main menu does not offer it): both say so and go back to the main menu.
+    static void StartStoryModeOpeningScreen();
+    static void WonStoryModeBattle();
 
 #define KORVO_SCREEN_STARTERS(Role)                                                                                    \
     static const ResourceRef& Get##Role() {                                                                            \

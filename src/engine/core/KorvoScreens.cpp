@@ -270,6 +270,16 @@ void Korvo::StartConnectionLostScreenIfMainMenuNotLoaded(Fix64 fadeTime) {
     }
 }
 
+void Korvo::StartStoryModeOpeningScreen() {
+    Log::Warning("Story mode is not available in this version");
+    StartMainMenuScreen();
+}
+
+void Korvo::WonStoryModeBattle() {
+    Log::Warning("Story mode is not available in this version");
+    StartMainMenuScreen();
+}
+
 void Korvo::GoToNetworkGameScreen(Fix64 fadeTime) {
     if (multiplayerMode() == MultiplayerMode::Bluetooth) {
         StartBluetoothGameScreen(fadeTime);

@@ -41,48 +41,7 @@ protected:
         calls.insert_or_assign(role, prototype.calls);
         return *prototype.calls;
     }
-    ResourceRef& TemplateOf(Role role) {
-        GameGUI& gui = *world.config->gameGUI;
-        switch (role) {
-        case Role::IntroScreen:
-            return gui.introScreen;
-        case Role::MainMenuScreen:
-            return gui.mainMenuScreen;
-        case Role::OptionsScreen:
-            return gui.optionsScreen;
-        case Role::CreditsScreen:
-            return gui.creditsScreen;
-        case Role::CharacterSelectionScreen:
-            return gui.characterSelectionScreen;
-        case Role::StageSelectionScreen:
-            return gui.stageSelectionScreen;
-        case Role::LoadingBattleScreen:
-            return gui.loadingBattleScreen;
-        case Role::VersusModeScreen:
-            return gui.versusModeScreen;
-        case Role::VersusModeAfterBattleScreen:
-            return gui.versusModeAfterBattleScreen;
-        case Role::StoryModeContinueScreen:
-            return gui.storyModeContinueScreen;
-        case Role::StoryModeGameOverScreen:
-            return gui.storyModeGameOverScreen;
-        case Role::StoryModeCongratulationsScreen:
-            return gui.storyModeCongratulationsScreen;
-        case Role::NetworkGameScreen:
-            return gui.networkGameScreen;
-        case Role::HostGameScreen:
-            return gui.hostGameScreen;
-        case Role::JoinGameScreen:
-            return gui.joinGameScreen;
-        case Role::ConnectionLostScreen:
-            return gui.connectionLostScreen;
-        case Role::SearchMatchScreen:
-            return gui.searchMatchScreen;
-        case Role::BluetoothGameScreen:
-            return gui.bluetoothGameScreen;
-        }
-        return gui.introScreen;
-    }
+    ResourceRef& TemplateOf(Role role) { return HubWorld::ScreenTemplateOf(*world.config->gameGUI, role); }
 
     void StartHubAtTheMainMenu() {
         world.CreateHub();
