@@ -94,14 +94,12 @@ protected:
 };
 
 // The step after the events samples the device (its rendered frame) and the controllers take
-// the sample in at the end of that step: the frame loop reads it for the next frame, as it
-// reads the computer's.
+// the sample in right before the frame loop reads the frame: a key pressed before a step is in
+// the frame that step simulates, as the computer's decision is.
 TEST_F(SdlInputMatchTest, KeysPressedBeforeAStepAreTheInputOfTheFrameItFeeds) {
     events.Key(SDL_SCANCODE_J, true);
     events.Key(SDL_SCANCODE_D, true);
     events.Pump(*input);
-    Step();
-    EXPECT_EQ(LastInput(1), FrameInput{}) << "read before the sample was taken in";
     Step();
     EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1));
     EXPECT_EQ(LastInput(1).horizontalAxisRaw(), Fix64(1));
@@ -112,7 +110,7 @@ TEST_F(SdlInputMatchTest, KeysPressedBeforeAStepAreTheInputOfTheFrameItFeeds) {
     events.Key(SDL_SCANCODE_KP_1, true);
     events.Key(SDL_SCANCODE_LEFT, true);
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_FALSE(Holds(1, NetworkButtonPress::Button1));
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button1));
     EXPECT_EQ(LastInput(2).horizontalAxisRaw(), Fix64(-1));
@@ -122,7 +120,7 @@ TEST_F(SdlInputMatchTest, KeysPressedBeforeAStepAreTheInputOfTheFrameItFeeds) {
     away.type = SDL_WINDOWEVENT;
     away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     input->HandleEvent(away);
-    Step(2);
+    Step();
     EXPECT_EQ(LastInput(1), FrameInput{});
     EXPECT_EQ(LastInput(2), FrameInput{});
 }
@@ -134,7 +132,7 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     EXPECT_EQ(input->PadOf(1), first.id());
     first.Button(SDL_CONTROLLER_BUTTON_A, true);
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1));
 
     VirtualPad second;
@@ -143,7 +141,7 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     second.Button(SDL_CONTROLLER_BUTTON_B, true);
     second.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1));
     EXPECT_FALSE(Holds(1, NetworkButtonPress::Button2)) << "each pad plays for its own player";
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button2));
@@ -152,7 +150,7 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     // Pulled out while held: its player lets go, and the other pad stays with its player.
     first.Unplug();
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_EQ(input->PadOf(1), -1);
     EXPECT_EQ(LastInput(1), FrameInput{});
     EXPECT_EQ(input->PadOf(2), second.id());
