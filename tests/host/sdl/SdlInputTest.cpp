@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,21 @@ public:
         event.key.keysym.sym = SDL_GetKeyFromScancode(key);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    static void PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.which = pad;
+        event.cbutton.button = static_cast<Uint8>(button);
+        event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // As the window's pump: every event waiting, then the end of the batch.
     static void Pump(SdlEventHandler& handler) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             handler.HandleEvent(event);
         }
+        handler.EventsHandled();
     }
 };
 
@@ -155,6 +166,47 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     EXPECT_EQ(LastInput(1), FrameInput{});
     EXPECT_EQ(input->PadOf(2), second.id());
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button2));
+}
+
+// A tap quicker than a step is held for the one sample after it, then let go.
+TEST_F(SdlInputMatchTest, ATapBetweenTwoStepsIsHeldForOneFrame) {
+    VirtualPad pad;
+    events.Pump(*input);
+    ASSERT_EQ(input->PadOf(1), pad.id());
+    struct Case {
+        const char* name;
+        std::function<void(bool down)> press;
+        bool releasedInTheNextBatch;
+    };
+    const Case cases[] = {
+        {"a key, pressed and let go in one batch", [](bool down) { SdlEvents::Key(SDL_SCANCODE_J, down); }, false},
+        {"a key let go in the batch after, with no step between",
+         [](bool down) { SdlEvents::Key(SDL_SCANCODE_J, down); }, true},
+        {"a pad button", [&pad](bool down) { SdlEvents::PadButton(pad.id(), SDL_CONTROLLER_BUTTON_A, down); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press(true);
+        if (c.releasedInTheNextBatch) {
+            events.Pump(*input);
+        }
+        c.press(false);
+        events.Pump(*input);
+        Step();
+        EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1)) << "the tap counts for the step after it";
+        events.Pump(*input);
+        Step();
+        EXPECT_FALSE(Holds(1, NetworkButtonPress::Button1)) << "and for that step only";
+    }
+    // A key held through a step is let go at once.
+    SdlEvents::Key(SDL_SCANCODE_K, true);
+    events.Pump(*input);
+    Step();
+    ASSERT_TRUE(Holds(1, NetworkButtonPress::Button2));
+    SdlEvents::Key(SDL_SCANCODE_K, false);
+    events.Pump(*input);
+    Step();
+    EXPECT_FALSE(Holds(1, NetworkButtonPress::Button2));
 }
 
 // The window's input as the game builds it: the pack's bindings, then the player's own.
