@@ -272,7 +272,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
         _config->aiOptions->selectedDifficultyLevel = *options.difficulty[0];
     }
     ErrorCollector collector(errors);
-    KorvoServices services(_preferences);
+    KorvoServices services(options.preferences != nullptr ? *options.preferences : _preferences);
     services.audio = options.audio != nullptr ? options.audio : &_audio;
     services.inputDevice = options.inputDevice;
     services.opponents = _opponents.get();

@@ -34,6 +34,9 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         match.inputDevice = made->_input.get();
     }
     made->_againstComputer = match.player1Human != match.player2Human;
+    if (options.preferences != nullptr) {
+        match.preferences = options.preferences;
+    }
     auto built = HeadlessMatch::Create(std::move(match));
     if (!built.match) {
         return {nullptr, std::move(built.errors), false};

@@ -24,7 +24,9 @@ struct WindowMatchOptions {
     // The match; its human players read `match.inputDevice`, or the window's keyboard and
     // gamepads (bound from the pack and `preferences`) when none is given.
     HeadlessMatchOptions match;
-    // Where the players' own key and button bindings are kept; none: the pack's alone.
+    // The player's settings file: the hub's settings and progress (volumes, mutes, difficulty,
+    // unlocked characters) and the players' own key and button bindings; none: the pack's
+    // bindings and settings kept in memory for the match alone. Must outlive the match.
     Preferences* preferences = nullptr;
     SdlWindow::Options window;
     // Told every window event, before the step that follows it.
