@@ -209,6 +209,41 @@ TEST_F(SdlInputMatchTest, ATapBetweenTwoStepsIsHeldForOneFrame) {
     EXPECT_FALSE(Holds(1, NetworkButtonPress::Button2));
 }
 
+// The pack's two keys beside the punches: a second key for down under the punching hand, and
+// one that throws the two-button power punch (Button3 and Button4 together) on its own.
+TEST_F(SdlInputMatchTest, TheRightHandsCrouchAndPowerPunchKeysPlayForTheirPlayers) {
+    struct Case {
+        const char* name;
+        SDL_Scancode crouch;
+        SDL_Scancode power;
+        int player;
+    };
+    for (const Case& c : {Case{"player 1: L and O", SDL_SCANCODE_L, SDL_SCANCODE_O, 1},
+                          Case{"player 2: keypad 3 and 6", SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_6, 2}}) {
+        SCOPED_TRACE(c.name);
+        events.Key(c.crouch, true);
+        events.Pump(*input);
+        Step();
+        EXPECT_EQ(LastInput(c.player).verticalAxisRaw(), Fix64(-1));
+        EXPECT_EQ(LastInput(3 - c.player), FrameInput{});
+        events.Key(c.crouch, false);
+        events.Key(c.power, true);
+        events.Pump(*input);
+        Step();
+        EXPECT_EQ(LastInput(c.player).buttons(), NetworkButtonPress::Button3 | NetworkButtonPress::Button4);
+        events.Key(c.power, false);
+        events.Pump(*input);
+        Step(60);
+    }
+    // On Ada, with the gauge full, O alone is her Check Right.
+    P(1).currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    events.Key(SDL_SCANCODE_O, true);
+    events.Pump(*input);
+    Step(2);
+    ASSERT_NE(P(1).CurrentMove(), nullptr);
+    EXPECT_EQ(P(1).CurrentMove()->moveName, "Check Right");
+}
+
 // The window's input as the game builds it: the pack's bindings, then the player's own.
 class WindowInputTest : public FightWorld {};
 
