@@ -326,6 +326,7 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
     window.match.contentDirectory = options.content.value_or(defaultContent);
     if (screenshot) {
         window.window.vsync = false;
+        window.sound = false;
         window.match.frameCap = options.frames;
     } else {
         window.match.player1Human = true;

@@ -4,6 +4,7 @@
 #include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/RoundOptions.h"
 #include "definitions/StageOptions.h"
 #include "engine/content/PlayablePack.h"
 #include "engine/core/FluxCapacitor.h"
@@ -478,12 +479,28 @@ void HeadlessMatch::RunSyncTest() {
     }
 }
 
-void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {}
+// A battle HUD plays the stage's music when the game begins and the winner's music when it is
+// decided; the pack's HUD is a plain screen that plays nothing, so the match plays them. A HUD
+// that plays them too restarts neither: the same clip playing goes on. Music is presentation:
+// nothing of it enters the simulation.
+void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions* stage) {
+    if (stage == nullptr) {
+        return;
+    }
+    const bool fromPath = _config->stageMusicStorage == StorageMode::ResourcesFolder;
+    Korvo::LoopMusic(true);
+    Korvo::PlayMusic(fromPath ? ResourceRef{stage->musicResourcePath} : stage->music);
+}
 
 void HeadlessMatch::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
     _winner = winner;
     _loser = loser;
     _end = HeadlessMatchEnd::Decided;
+    if (!_config->roundOptions->victoryMusic.empty()) {
+        // A jingle, played once.
+        Korvo::LoopMusic(false);
+        Korvo::PlayMusic(_config->roundOptions->victoryMusic);
+    }
 }
 
 std::uint64_t HeadlessMatch::StateDigest() {

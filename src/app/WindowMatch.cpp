@@ -4,6 +4,7 @@
 
 #include "host/FixedStepClock.h"
 #include "host/RealTimeClock.h"
+#include "host/sdl/SdlAudio.h"
 
 namespace Korvo3D {
 
@@ -32,6 +33,10 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         made->_input = std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{});
         made->_window->AddHandler(made->_input.get());
         match.inputDevice = made->_input.get();
+    }
+    if (options.sound && match.audio == nullptr) {
+        made->_audio = std::make_unique<SdlAudio>(match.contentDirectory);
+        match.audio = made->_audio.get();
     }
     made->_againstComputer = match.player1Human != match.player2Human;
     if (options.preferences != nullptr) {
