@@ -494,6 +494,7 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
     window.match.contentDirectory = options.content.value_or(defaultContent);
     if (screenshot) {
         window.window.vsync = false;
+        window.sound = false;
         window.match.frameCap = options.frames;
     } else {
         window.match.player1Human = true;
@@ -504,8 +505,9 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
         // Long enough for any match a person plays.
         window.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
     }
-    // The players' own bindings (what goes wrong opening the settings is logged, and the
-    // game goes on with what it could open).
+    // The player's settings file: volumes, mutes, difficulty, unlocked characters and the
+    // players' own bindings (what goes wrong opening it is logged, and the game goes on with
+    // what it could open).
     auto settings = screenshot ? SqlitePreferences::OpenResult{} : SqlitePreferences::Open(options.dataDir);
     window.preferences = settings.preferences.get();
     auto opened = WindowMatch::Open(std::move(window));

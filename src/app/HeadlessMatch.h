@@ -23,6 +23,7 @@ namespace Korvo3D {
 class Audio;
 class InputDevice;
 class Korvo;
+class Preferences;
 struct CharacterInfo;
 struct GlobalInfo;
 struct StageOptions;
@@ -109,6 +110,9 @@ struct HeadlessMatchOptions {
     // Where the match's music and sounds go (a real device's output, which must outlive the
     // match); none: the match's own recorder, which plays nothing.
     Audio* audio = nullptr;
+    // Where the hub keeps the player's settings and progress (the window's settings file, which
+    // must outlive the match); none: the match's own, in memory, empty at the start.
+    Preferences* preferences = nullptr;
     // Called once the hub exists and before the game starts, with the hub's object and the
     // match's set-up: where a network match puts in its session and frame loop.
     std::function<std::vector<std::string>(SceneObject& hubObject, const FluxMatchSetup& setup)> prepareHub;
