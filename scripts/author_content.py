@@ -659,6 +659,19 @@ def script_asset():
     return {"$type": "SimpleAIBehaviour", "$id": "scripts/boxing", "steps": steps}
 
 
+# The battle HUD's voice: clips spoken by scripts/make-announcer.py into content/announcer/.
+ANNOUNCER_CLIPS = ["round1", "round2", "round3", "otherRounds", "finalRound", "fight", "player1Wins",
+                   "player2Wins", "perfect", "firstHit", "counterHit", "parry", "timeOver", "ko"]
+ANNOUNCER_COMBOS = [3, 5, 8]
+
+
+def announcer():
+    voice = {"announcerName": "Default"}
+    voice.update({clip: "announcer/" + clip for clip in ANNOUNCER_CLIPS})
+    voice["combos"] = [{"audio": "announcer/combo%d" % hits, "hits": hits} for hits in ANNOUNCER_COMBOS]
+    return voice
+
+
 SCREENS = ["introScreen", "mainMenuScreen", "optionsScreen", "creditsScreen", "pauseScreen",
            "characterSelectionScreen", "stageSelectionScreen", "loadingBattleScreen", "battleGUI",
            "storyModeContinueScreen", "storyModeGameOverScreen", "storyModeCongratulationsScreen",
@@ -713,7 +726,7 @@ def global_asset():
     knockdowns = {kind: knockdown(2.0, 8, 0 if kind == "crumple" else 10)
                   for kind in ("air", "high", "highLow", "sweep", "crumple", "wallbounce")}
     language = {"languageName": "English", "fight": "Box!", "firstHit": "First Punch!",
-                "combo": "%number% punch combo!", "defaultSelection": True}
+                "combo": "%combo% punch combo!", "defaultSelection": True}
     # The random opponent decides anew every frame (a decision lasts one frame), so the
     # probabilities below are per frame: walking forward on most frames closes the distance,
     # back held on some frames raises the guard against a punch on its way, and an attack
@@ -748,6 +761,7 @@ def global_asset():
         "useSameStoryForAllCharacters": True,
     }
     gui = {screen: "screens/" + screen[0].upper() + screen[1:] for screen in SCREENS}
+    gui["announcer"] = announcer()
     return {
         "$type": "GlobalInfo", "$id": "global", "version": 1.0, "gameName": "Korvo",
         "gameGUI": gui, "storyMode": story, "languages": [language],
