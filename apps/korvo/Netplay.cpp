@@ -69,7 +69,8 @@ const std::vector<NetplayOption>& NetplayOptions() {
         {"--net-loss", "PERCENT", "the link conditioner: packets lost"},
         {"--net-duplicate", "PERCENT", "the link conditioner: packets sent twice"},
         {"--net-reorder", "PERCENT", "the link conditioner: packets overtaken by the next"},
-        {"--net-frames", "N", "confirmed frames the network match plays (a multiple of 30; default: 1800)"},
+        {"--net-frames", "N",
+         "the most confirmed frames the network match plays undecided (a multiple of 30; default: the frame cap)"},
         {"--net-password", "TEXT", "the match's password; the host refuses a client that gives another"},
     };
     return options;
@@ -152,7 +153,10 @@ bool RunNetplayMatch(const NetplayCommandLine& netplay, HeadlessMatchOptions mat
         std::this_thread::sleep_until(next);
     }
     transport.Close();
-    out << game.StatisticsText(clock() - begun) << '\n' << game.FinalLine() << '\n';
+    for (const std::string& line : game.Statistics(clock() - begun).Lines()) {
+        out << line << '\n';
+    }
+    out << game.FinalLine() << '\n';
     return game.finalDigest().has_value();
 }
 

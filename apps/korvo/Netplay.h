@@ -22,7 +22,8 @@ struct NetplayCommandLine {
     std::string address = "127.0.0.1";
     std::uint16_t port = 0;
     LinkFaults faults;
-    std::int64_t frames = 1800;
+    // At most this many confirmed frames; 0: the match's frame cap.
+    std::int64_t frames = 0;
     // The match's password: the host refuses a client that gives another.
     std::string password;
 };

@@ -246,6 +246,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     _frameCap = options.frameCap;
     _syncTestFrames = options.syncTestFrames;
     _record = options.record;
+    _playOnAfterDecision = options.playOnAfterDecision;
     if (errors = Select(options); !errors.empty()) {
         return errors;
     }
@@ -483,7 +484,9 @@ void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {
 void HeadlessMatch::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
     _winner = winner;
     _loser = loser;
-    _end = HeadlessMatchEnd::Decided;
+    if (!_playOnAfterDecision) {
+        _end = HeadlessMatchEnd::Decided;
+    }
 }
 
 std::uint64_t HeadlessMatch::StateDigest() {

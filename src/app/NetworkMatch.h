@@ -3,6 +3,7 @@
 #include "app/HeadlessMatch.h"
 #include "host/PacketTransport.h"
 #include "network/LinkConditioner.h"
+#include "network/NetplayStatistics.h"
 #include "network/PeerSession.h"
 
 #include <cstdint>
@@ -27,9 +28,9 @@ struct NetworkMatchOptions {
     std::uint64_t faultSeed = 1;
     // Must agree with the peer's.
     std::string password;
-    // The match is played until the state after this frame is confirmed on both sides (a
-    // multiple of the digest interval).
-    std::int64_t frames = 1800;
+    // The match is played to its decision, confirmed on both sides; at most until the state
+    // after this frame is (a multiple of the digest interval). 0: the match's frame cap.
+    std::int64_t frames = 0;
     // Where a desync report goes.
     std::filesystem::path reportDirectory;
     // Real time allowed for the peer's hello.
@@ -50,16 +51,19 @@ public:
                                const std::function<std::int64_t()>& clockMs);
     ~NetworkMatch();
 
-    // One step at the given time; false once the match is over (played to its frames, or the
-    // session ended).
+    // One step at the given time; false once the match is over: decided (or played to its
+    // frames) and agreed on both sides, desynchronized and reported, or the session ended.
     bool Step(std::int64_t nowMs);
 
-    // The digest of the state after the last frame, once confirmed.
+    // The digest of the state the match ended in, once both sides agree on it.
     std::optional<std::uint64_t> finalDigest() const;
+    // The match was decided and both sides agree on how.
+    bool decided() const;
     DisconnectReason disconnectReason() const;
-    // "frames 1800, digest ..." or the reason the match ended without one.
+    // The headless match's last line ("result: winner player 1 (...), rounds 2, frames 4872,
+    // digest ..."), the same on both sides, or the reason the match ended without one.
     std::string FinalLine() const;
-    std::string StatisticsText(std::int64_t elapsedMs) const;
+    NetplayStatistics Statistics(std::int64_t elapsedMs) const;
     PeerSession& session() const { return *_session; }
     NetworkFluxCapacitor& frameLoop() const;
     HeadlessMatch& match() const { return *_match; }
@@ -69,7 +73,9 @@ private:
 
     std::unique_ptr<HeadlessMatch> _match;
     PeerSession* _session = nullptr;
+    bool Finished() const;
     std::int64_t _frames = 0;
+    std::int64_t _startFrame = 0;
     std::int64_t _lingerStartMs = -1;
     bool _over = false;
 };

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <iostream>
 #include <thread>
 
 namespace Korvo3D {
@@ -24,8 +25,11 @@ void ExpectSameEnd(const std::array<SideResult, 2>& results) {
     for (const SideResult& result : results) {
         EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_TRUE(result.digest) << result.finalLine;
+        // Played to its decision, in the headless match's words.
+        EXPECT_TRUE(result.finalLine.starts_with("result: winner player ")) << result.finalLine;
         EXPECT_EQ(result.statistics.failedRollbacks, 0);
     }
+    std::cout << results[0].finalLine << "\n";
     EXPECT_EQ(results[0].finalLine, results[1].finalLine);
     EXPECT_EQ(results[0].digest, results[1].digest);
 }

@@ -17,6 +17,7 @@ std::array<SideResult, 2> LinkedMatch::Play() {
         NetworkMatchOptions options;
         options.match.contentDirectory = testing::kDefaultPack;
         options.match.seed = seed;
+        options.match.rounds = rounds;
         options.role = index == 0 ? NetworkState::Server : NetworkState::Client;
         options.faults = faults;
         options.faultSeed = 5;

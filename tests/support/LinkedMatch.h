@@ -29,7 +29,10 @@ struct SideResult {
 
 struct LinkedMatch {
     LinkFaults faults;
-    std::int64_t frames = 600;
+    // The match is played to its decision, at most this many frames (0: the frame cap).
+    std::int64_t frames = 0;
+    // One round keeps a whole match short.
+    std::int32_t rounds = 1;
     std::int32_t seed = 11;
     std::int64_t timeoutMs = PeerSession::DefaultTimeoutMs;
     std::filesystem::path reportDirectory;
