@@ -51,7 +51,7 @@ struct UiDrawItem {
 };
 
 struct UiDrawList {
-    float width = 0; // the canvas in pixels
+    float width = 0;  // the canvas in pixels
     float height = 0;
     std::vector<UiQuad> quads;
     std::vector<UiText> texts;
