@@ -1,6 +1,7 @@
 #include "Netplay.h"
 
 #include "app/NetworkMatch.h"
+#include "host/enet/EnetDatagramSocket.h"
 #include "host/enet/EnetTransport.h"
 #include "network/NetworkFluxCapacitor.h"
 
@@ -22,16 +23,22 @@ std::optional<std::int64_t> Number(std::string_view text, std::int64_t low, std:
     return value;
 }
 
-std::string ParsePort(std::string_view name, std::string_view text, std::uint16_t& port) {
-    const auto value = Number(text, 1, 65535);
+// A port from `low` (0: any the system picks) to 65535.
+std::string ParsePort(std::string_view name, std::string_view text, std::uint16_t& port, std::int64_t low = 1) {
+    const auto value = Number(text, low, 65535);
     if (!value) {
-        return std::string(name) + ": '" + std::string(text) + "' is not a port (1 to 65535)";
+        return std::string(name) + ": '" + std::string(text) + "' is not a port (" + std::to_string(low) + " to 65535)";
     }
     port = static_cast<std::uint16_t>(*value);
     return {};
 }
 
 std::string ParseJoin(std::string_view text, NetplayCommandLine& netplay) {
+    if (text == "lan") {
+        netplay.role = NetworkState::Client;
+        netplay.joinFirstFound = true;
+        return {};
+    }
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos || colon == 0) {
         return "--join: '" + std::string(text) + "' is not ADDRESS:PORT";
@@ -62,8 +69,15 @@ std::string ParsePercent(std::string_view name, std::string_view text, int& into
 
 const std::vector<NetplayOption>& NetplayOptions() {
     static const std::vector<NetplayOption> options = {
-        {"--host", "PORT", "host a network match on this port: the server, player 1"},
-        {"--join", "ADDRESS:PORT", "join the network match hosted there: the client, player 2"},
+        {"--host", "PORT", "host a network match on this port (0: any free one, printed): the server, player 1"},
+        {"--join", "ADDRESS:PORT",
+         "join the network match hosted there (lan: the first one heard on the local network): the client, player 2"},
+        {"--net-announce", "", "the host announces its match on the local network every second (see --net-broadcast)"},
+        {"--net-broadcast", "ADDRESS",
+         "where the host's announcements go (default 255.255.255.255: the whole local network; 127.0.0.1: this "
+         "machine only)"},
+        {"--net-discovery-port", "PORT",
+         "the port announcements go to and are heard on (default 1338; 0 for --join lan: any free one, printed)"},
         {"--net-delay", "MS", "the link conditioner: milliseconds added to every packet (0 to 10000)"},
         {"--net-jitter", "MS", "the link conditioner: up to this many milliseconds more, at random (0 to 10000)"},
         {"--net-loss", "PERCENT", "the link conditioner: packets lost"},
@@ -79,7 +93,14 @@ const std::vector<NetplayOption>& NetplayOptions() {
 std::string ParseNetplayOption(std::string_view name, std::string_view value, NetplayCommandLine& netplay) {
     if (name == "--host") {
         netplay.role = NetworkState::Server;
-        return ParsePort(name, value, netplay.port);
+        return ParsePort(name, value, netplay.port, 0);
+    }
+    if (name == "--net-broadcast") {
+        netplay.broadcastAddress = std::string(value);
+        return {};
+    }
+    if (name == "--net-discovery-port") {
+        return ParsePort(name, value, netplay.discoveryPort, 0);
     }
     if (name == "--join") {
         return ParseJoin(value, netplay);
@@ -113,14 +134,67 @@ std::string ParseNetplayOption(std::string_view name, std::string_view value, Ne
     return "unknown argument '" + std::string(name) + "'";
 }
 
-bool RunNetplayMatch(const NetplayCommandLine& netplay, HeadlessMatchOptions match,
+namespace {
+
+// The first match heard on the local network, or why none.
+std::string FindMatch(NetplayCommandLine& netplay, std::ostream& out) {
+    auto opened = EnetDatagramSocket::Open("0.0.0.0", netplay.discoveryPort, false);
+    if (!opened.socket) {
+        return "cannot search the local network: " + opened.error;
+    }
+    out << "searching the local network on port " << opened.socket->port() << std::endl;
+    LanSearcher searcher(*opened.socket);
+    const auto started = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto waited = std::chrono::steady_clock::now() - started;
+        searcher.Poll(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
+        if (!searcher.matches().empty()) {
+            netplay.address = searcher.matches().front().address;
+            netplay.port = searcher.matches().front().port;
+            out << "found a match at " << netplay.address << ":" << netplay.port << std::endl;
+            return {};
+        }
+        if (waited > std::chrono::seconds(30)) {
+            return "no match heard on the local network within 30 s (" + std::to_string(searcher.malformed()) +
+                   " malformed announcements)";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+} // namespace
+
+bool RunNetplayMatch(NetplayCommandLine netplay, HeadlessMatchOptions match,
                      const std::filesystem::path& reportDirectory, std::ostream& out, std::ostream& err) {
     const bool host = netplay.role == NetworkState::Server;
-    auto opened =
-        host ? EnetTransport::Host(netplay.address, netplay.port) : EnetTransport::Join(netplay.address, netplay.port);
+    if (!host && netplay.joinFirstFound) {
+        if (std::string error = FindMatch(netplay, out); !error.empty()) {
+            err << "korvo: " << error << '\n';
+            return false;
+        }
+    }
+    // A match announced beyond this machine is listened for on every interface.
+    const bool wide = netplay.announce && !netplay.broadcastAddress.starts_with("127.");
+    auto opened = host ? EnetTransport::Host(wide ? "0.0.0.0" : netplay.address, netplay.port)
+                       : EnetTransport::Join(netplay.address, netplay.port);
     if (!opened.transport) {
         err << "korvo: " << opened.error << '\n';
         return false;
+    }
+    std::unique_ptr<EnetDatagramSocket> announcing;
+    std::unique_ptr<LanAnnouncer> announcer;
+    if (host) {
+        out << "hosting on " << netplay.address << ":" << opened.transport->port() << std::endl;
+        if (netplay.announce) {
+            auto socket = EnetDatagramSocket::Open("0.0.0.0", 0, true);
+            if (!socket.socket) {
+                err << "korvo: cannot announce the match: " << socket.error << '\n';
+                return false;
+            }
+            announcing = std::move(socket.socket);
+            announcer = std::make_unique<LanAnnouncer>(*announcing, netplay.broadcastAddress, netplay.discoveryPort,
+                                                       opened.transport->port());
+        }
     }
     EnetTransport& transport = *opened.transport;
     const auto started = std::chrono::steady_clock::now();
@@ -136,6 +210,9 @@ bool RunNetplayMatch(const NetplayCommandLine& netplay, HeadlessMatchOptions mat
     options.password = netplay.password;
     options.reportDirectory = reportDirectory;
     options.connectTimeoutMs = 30000;
+    if (announcer) {
+        options.whileWaiting = [&announcer](std::int64_t nowMs) { announcer->Poll(nowMs); };
+    }
     auto made = NetworkMatch::Create(std::move(options), transport, clock);
     if (!made.match) {
         for (const std::string& error : made.errors) {

@@ -63,7 +63,11 @@ NetworkMatch::CreateResult NetworkMatch::Create(NetworkMatchOptions options, Pac
         const auto started = std::chrono::steady_clock::now();
         // Connected once the peer's hello is here and ours has left.
         while ((!session.connected() || !session.flushed()) && session.disconnectReason() == DisconnectReason::None) {
-            session.Poll(clockMs());
+            const std::int64_t now = clockMs();
+            session.Poll(now);
+            if (settings.whileWaiting) {
+                settings.whileWaiting(now);
+            }
             const auto waited = std::chrono::steady_clock::now() - started;
             if (std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() > settings.connectTimeoutMs) {
                 return std::vector<std::string>{"no peer answered within " +

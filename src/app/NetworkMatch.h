@@ -35,6 +35,8 @@ struct NetworkMatchOptions {
     std::filesystem::path reportDirectory;
     // Real time allowed for the peer's hello.
     std::int64_t connectTimeoutMs = 10000;
+    // Called with the clock's time while waiting for the peer: where a host announces itself.
+    std::function<void(std::int64_t nowMs)> whileWaiting;
 };
 
 // One side of a network match without a window: a headless match whose remote player's input

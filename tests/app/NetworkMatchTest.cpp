@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -87,11 +88,25 @@ TEST(NetworkMatchTest, AStateThatPartsStopsBothSidesAtTheSameFrame) {
         EXPECT_NE(result.finalLine.find("desynchronized after frame"), std::string::npos) << result.finalLine;
     }
     EXPECT_EQ(results[0].finalLine, results[1].finalLine);
-    std::size_t written = 0;
+    // Each side's report names the frame and lists both states, the field that parted first.
+    std::vector<std::filesystem::path> written;
     for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
-        written += entry.path().filename().string().starts_with("desync-frame-") ? 1U : 0U;
+        written.push_back(entry.path());
     }
-    EXPECT_EQ(written, 2u);
+    ASSERT_EQ(written.size(), 2u);
+    for (const auto& path : written) {
+        SCOPED_TRACE(path.string());
+        std::ifstream in(path);
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(report.starts_with("Desynchronized after frame ")) << report.substr(0, 200);
+        EXPECT_EQ(report.find("did not arrive"), std::string::npos);
+        EXPECT_NE(report.find("State of player 1 "), std::string::npos);
+        EXPECT_NE(report.find("State of player 2 "), std::string::npos);
+        const std::size_t differ = report.find("Fields that differ");
+        ASSERT_NE(differ, std::string::npos);
+        const std::string firstDifference = report.substr(report.find('\n', differ) + 1, 200);
+        EXPECT_NE(firstDifference.find("currentLifePoints"), std::string::npos) << firstDifference;
+    }
 }
 
 // Messages the client's frame loop receives as if from the host, none of which may change

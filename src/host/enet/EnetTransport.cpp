@@ -140,6 +140,14 @@ void EnetTransport::Poll(std::vector<Received>& received) {
     }
 }
 
+std::uint16_t EnetTransport::port() const {
+    ENetAddress bound{};
+    if (_state->host == nullptr || enet_socket_get_address(_state->host->socket, &bound) != 0) {
+        return 0;
+    }
+    return bound.port;
+}
+
 bool EnetTransport::HasPeer() const {
     return _state->connected;
 }
