@@ -25,6 +25,9 @@ struct SideResult {
     NetworkFluxCapacitor::Statistics statistics;
     PeerSession::Traffic traffic;
     std::int64_t steps = 0;
+    // The thread's processor time of each step, and whether a rollback ran in it.
+    std::vector<std::int64_t> stepCpuNs;
+    std::vector<bool> stepRolledBack;
 };
 
 struct LinkedMatch {
@@ -39,6 +42,8 @@ struct LinkedMatch {
     // Called on the client's thread before each of its steps: where a test hands its frame loop
     // raw messages as if from the host, or changes its state.
     std::function<void(NetworkFluxCapacitor& loop, std::int64_t step)> hostile;
+    // Measures each step's processor time (SideResult::stepCpuNs).
+    bool measureSteps = false;
 
     // The host's result, then the client's.
     std::array<SideResult, 2> Play();
