@@ -262,10 +262,18 @@ void NetworkFluxCapacitor::CompareDecisions() {
 // Both sides stop here: each sends the listing of its state after the frame and writes the
 // report once the other's has come. The session stays open for that; the runner ends it.
 void NetworkFluxCapacitor::Desynchronize(std::int64_t frame, std::uint64_t local, std::uint64_t remote) {
+    if (!_keptStates.contains(frame)) {
+        if (const FluxStates* state = StateAfter(frame)) {
+            KeepState(frame, *state);
+        }
+    }
+    const auto kept = _keptStates.find(frame);
+    if (local == 0 && kept != _keptStates.end()) {
+        local = FluxStatesDigest(kept->second);
+    }
     _desynchronization = Desynchronization{frame, local, remote};
     Log::Error("Desynchronized at frame " + std::to_string(frame) + ": " + Hex(local) + " here, " + Hex(remote) +
                " on the other side");
-    const auto kept = _keptStates.find(frame);
     const std::string listing =
         kept != _keptStates.end() ? StateListing(kept->second) : std::string("(the state is no longer held)\n");
     for (const auto& piece : SerializeStateReport(_localPlayer, frame, listing)) {
@@ -299,6 +307,17 @@ void NetworkFluxCapacitor::ProcessStateReport(StateReportMessage message) {
     }
     _remoteListing += message.piece;
     _remoteListingComplete = _remoteListing.size() == _remoteListingTotal;
+    if (!_desynchronization) {
+        // The other side found a mismatch this side has not seen (it compared what this side
+        // has not): stop at its frame too.
+        const std::int64_t frame = _remoteListingFrame;
+        const auto local = _localDigests.find(frame);
+        const auto remote = _remoteDigests.find(frame);
+        const bool decided = _confirmedDecision && _confirmedDecision->frame == frame;
+        Desynchronize(frame, local != _localDigests.end() ? local->second : (decided ? _confirmedDecision->digest : 0),
+                      remote != _remoteDigests.end() ? remote->second : 0);
+        return;
+    }
     if (_remoteListingComplete && _desynchronization && _desynchronization->frame == _remoteListingFrame) {
         WriteDesyncReport();
     }
@@ -493,6 +512,18 @@ void NetworkFluxCapacitor::DigestConfirmedFrames() {
                 StateDigestMessage{_localPlayer, decision.frame, decision.digest, NetworkMessageType::MatchDecided}));
             CompareDecisions();
         }
+    }
+    // The other side's deciding frame is confirmed here and decided nothing: the states parted.
+    if (_remoteDecision && !_confirmedDecision && !_desynchronization && confirmed(_remoteDecision->currentFrame) &&
+        (!_decision || _decision->frame > _remoteDecision->currentFrame)) {
+        const std::int64_t frame = _remoteDecision->currentFrame;
+        std::uint64_t digest = 0;
+        if (const FluxStates* state = StateAfter(frame)) {
+            digest = FluxStatesDigest(*state);
+            KeepState(frame, *state);
+        }
+        Desynchronize(frame, digest, _remoteDecision->digest);
+        return;
     }
     for (;;) {
         const std::int64_t frame = _lastDigestFrame < 0 ? DigestInterval : _lastDigestFrame + DigestInterval;

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <barrier>
 #include <fstream>
-#include <iostream>
 #include <thread>
 
 namespace Korvo3D {
@@ -30,7 +29,6 @@ void ExpectSameEnd(const std::array<SideResult, 2>& results) {
         EXPECT_TRUE(result.finalLine.starts_with("result: winner player ")) << result.finalLine;
         EXPECT_EQ(result.statistics.failedRollbacks, 0);
     }
-    std::cout << results[0].finalLine << "\n";
     EXPECT_EQ(results[0].finalLine, results[1].finalLine);
     EXPECT_EQ(results[0].digest, results[1].digest);
 }
@@ -72,40 +70,66 @@ TEST(NetworkMatchTest, APartitionThatNeverHealsEndsBothSidesTimedOut) {
     }
 }
 
+// However the two states part, both sides stop at the same frame, and each side's report names
+// it and lists both states, the fields that differ first.
 TEST(NetworkMatchTest, AStateThatPartsStopsBothSidesAtTheSameFrame) {
-    test_support::TempDirectory reports;
-    LinkedMatch match;
-    match.faults.delayMs = 30;
-    match.reportDirectory = reports.Path();
-    match.hostile = [](NetworkFluxCapacitor&, std::int64_t step) {
-        if (step == 200) {
-            Korvo::p1ControlsScript->currentLifePoints -= FPLibrary::Fix64(1);
-        }
+    struct Case {
+        const char* name;
+        std::function<void(NetworkFluxCapacitor&, std::int64_t step)> hostile;
+        // The first field that differs, when both sides still hold their states.
+        const char* firstDifference;
     };
-    const auto results = match.Play();
-    for (const SideResult& result : results) {
-        EXPECT_FALSE(result.digest);
-        EXPECT_NE(result.finalLine.find("desynchronized after frame"), std::string::npos) << result.finalLine;
-    }
-    EXPECT_EQ(results[0].finalLine, results[1].finalLine);
-    // Each side's report names the frame and lists both states, the field that parted first.
-    std::vector<std::filesystem::path> written;
-    for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
-        written.push_back(entry.path());
-    }
-    ASSERT_EQ(written.size(), 2u);
-    for (const auto& path : written) {
-        SCOPED_TRACE(path.string());
-        std::ifstream in(path);
-        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(report.starts_with("Desynchronized after frame ")) << report.substr(0, 200);
-        EXPECT_EQ(report.find("did not arrive"), std::string::npos);
-        EXPECT_NE(report.find("State of player 1 "), std::string::npos);
-        EXPECT_NE(report.find("State of player 2 "), std::string::npos);
-        const std::size_t differ = report.find("Fields that differ");
-        ASSERT_NE(differ, std::string::npos);
-        const std::string firstDifference = report.substr(report.find('\n', differ) + 1, 200);
-        EXPECT_NE(firstDifference.find("currentLifePoints"), std::string::npos) << firstDifference;
+    const Case cases[] = {
+        {"a life changed on one side",
+         [](NetworkFluxCapacitor&, std::int64_t step) {
+             if (step == 200) {
+                 Korvo::p1ControlsScript->currentLifePoints -= FPLibrary::Fix64(1);
+             }
+         },
+         "player1.fighter.character.currentLifePoints"},
+        // Between two digests: the other side's decision is the only thing to compare.
+        {"a decision on a frame this side plays on from",
+         [](NetworkFluxCapacitor& loop, std::int64_t step) {
+             if (step == 200) {
+                 const StateDigestMessage decided{1, Korvo::currentFrame + 47, 1, NetworkMessageType::MatchDecided};
+                 loop.OnMessageReceived(Serialize(decided));
+             }
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDirectory reports;
+        LinkedMatch match;
+        match.faults.delayMs = 30;
+        match.reportDirectory = reports.Path();
+        match.hostile = c.hostile;
+        const auto results = match.Play();
+        for (const SideResult& result : results) {
+            EXPECT_FALSE(result.digest);
+            EXPECT_NE(result.finalLine.find("desynchronized after frame"), std::string::npos) << result.finalLine;
+        }
+        EXPECT_EQ(results[0].finalLine, results[1].finalLine);
+        std::vector<std::filesystem::path> written;
+        for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
+            written.push_back(entry.path());
+        }
+        ASSERT_EQ(written.size(), 2u);
+        for (const auto& path : written) {
+            SCOPED_TRACE(path.string());
+            std::ifstream in(path);
+            const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(report.starts_with("Desynchronized after frame ")) << report.substr(0, 200);
+            EXPECT_EQ(report.find("did not arrive"), std::string::npos);
+            EXPECT_NE(report.find("State of player 1 "), std::string::npos);
+            EXPECT_NE(report.find("State of player 2 "), std::string::npos);
+            if (c.firstDifference != nullptr) {
+                const std::size_t differ = report.find("Fields that differ");
+                ASSERT_NE(differ, std::string::npos);
+                const std::string first = report.substr(report.find('\n', differ) + 1, 200);
+                EXPECT_TRUE(first.starts_with(c.firstDifference)) << first;
+            }
+        }
     }
 }
 
