@@ -48,6 +48,14 @@ TEST(LanDiscoveryTest, AnnouncementsComeBackEqualAndMalformedOnesAreRefused) {
     }
 }
 
+// The key and version are never negative, also for a text whose 32-bit hash is the smallest
+// 32-bit number, which has no absolute value.
+TEST(LanDiscoveryTest, KeysAreNeverNegative) {
+    EXPECT_EQ(DiscoveryHash("qqk42v"), 0); // hashes to 0x80000000
+    EXPECT_GE(GameDiscoveryIdentity().key, 0);
+    EXPECT_GE(GameDiscoveryIdentity().version, 0);
+}
+
 // Real sockets on loopback: the announcer is pointed at the searcher's own port.
 TEST(LanDiscoveryTest, ASearcherHearsEachMatchOnceAndCountsWhatItCannotRead) {
     auto listening = EnetDatagramSocket::Open("127.0.0.1", 0, false);
