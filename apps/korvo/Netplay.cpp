@@ -1,8 +1,6 @@
 #include "Netplay.h"
 
 #include "app/NetworkMatch.h"
-#include "host/enet/EnetDatagramSocket.h"
-#include "host/enet/EnetTransport.h"
 #include "network/NetworkFluxCapacitor.h"
 
 #include <charconv>
@@ -136,30 +134,31 @@ std::string ParseNetplayOption(std::string_view name, std::string_view value, Ne
 
 namespace {
 
+std::int64_t SinceMs(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The first match heard on the local network, or why none.
 std::string FindMatch(NetplayCommandLine& netplay, std::ostream& out) {
-    auto opened = EnetDatagramSocket::Open("0.0.0.0", netplay.discoveryPort, false);
-    if (!opened.socket) {
-        return "cannot search the local network: " + opened.error;
+    auto opened = LanMatchSearch::Open(netplay.discoveryPort);
+    if (!opened.search) {
+        return opened.error;
     }
-    out << "searching the local network on port " << opened.socket->port() << std::endl;
-    LanSearcher searcher(*opened.socket);
+    LanMatchSearch& search = *opened.search;
+    out << "searching the local network on port " << search.port() << std::endl;
     const auto started = std::chrono::steady_clock::now();
-    for (;;) {
-        const auto waited = std::chrono::steady_clock::now() - started;
-        searcher.Poll(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
-        if (!searcher.matches().empty()) {
-            netplay.address = searcher.matches().front().address;
-            netplay.port = searcher.matches().front().port;
-            out << "found a match at " << netplay.address << ":" << netplay.port << std::endl;
-            return {};
-        }
-        if (waited > std::chrono::seconds(30)) {
-            return "no match heard on the local network within 30 s (" + std::to_string(searcher.malformed()) +
+    while (search.searcher().matches().empty()) {
+        if (SinceMs(started) > 30000) {
+            return "no match heard on the local network within 30 s (" + std::to_string(search.searcher().malformed()) +
                    " malformed announcements)";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        search.Poll(SinceMs(started));
     }
+    netplay.address = search.searcher().matches().front().address;
+    netplay.port = search.searcher().matches().front().port;
+    out << "found a match at " << netplay.address << ":" << netplay.port << std::endl;
+    return {};
 }
 
 } // namespace
@@ -173,35 +172,32 @@ bool RunNetplayMatch(NetplayCommandLine netplay, HeadlessMatchOptions match,
             return false;
         }
     }
+    std::optional<NetworkMatchSetup::Announcing> announce;
+    if (netplay.announce) {
+        announce = NetworkMatchSetup::Announcing{netplay.broadcastAddress, netplay.discoveryPort};
+    }
     // A match announced beyond this machine is listened for on every interface.
     const bool wide = netplay.announce && !netplay.broadcastAddress.starts_with("127.");
-    auto opened = host ? EnetTransport::Host(wide ? "0.0.0.0" : netplay.address, netplay.port)
-                       : EnetTransport::Join(netplay.address, netplay.port);
-    if (!opened.transport) {
+    auto opened = host ? NetworkMatchSetup::Host(wide ? "0.0.0.0" : netplay.address, netplay.port, announce)
+                       : NetworkMatchSetup::Join(netplay.address, netplay.port);
+    if (!opened.setup) {
         err << "korvo: " << opened.error << '\n';
         return false;
     }
-    std::unique_ptr<EnetDatagramSocket> announcing;
-    std::unique_ptr<LanAnnouncer> announcer;
+    NetworkMatchSetup& setup = *opened.setup;
     if (host) {
-        out << "hosting on " << netplay.address << ":" << opened.transport->port() << std::endl;
-        if (netplay.announce) {
-            auto socket = EnetDatagramSocket::Open("0.0.0.0", 0, true);
-            if (!socket.socket) {
-                err << "korvo: cannot announce the match: " << socket.error << '\n';
-                return false;
-            }
-            announcing = std::move(socket.socket);
-            announcer = std::make_unique<LanAnnouncer>(*announcing, netplay.broadcastAddress, netplay.discoveryPort,
-                                                       opened.transport->port());
-        }
+        out << "hosting on " << netplay.address << ":" << setup.port() << std::endl;
     }
-    EnetTransport& transport = *opened.transport;
     const auto started = std::chrono::steady_clock::now();
-    auto clock = [started] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-            .count();
-    };
+    auto clock = [started] { return SinceMs(started); };
+    while (!setup.peerArrived()) {
+        if (clock() > 60000) {
+            err << "korvo: no peer came within 60 s\n";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        setup.Poll(clock());
+    }
     NetworkMatchOptions options;
     options.match = std::move(match);
     options.role = *netplay.role;
@@ -210,10 +206,7 @@ bool RunNetplayMatch(NetplayCommandLine netplay, HeadlessMatchOptions match,
     options.password = netplay.password;
     options.reportDirectory = reportDirectory;
     options.connectTimeoutMs = 30000;
-    if (announcer) {
-        options.whileWaiting = [&announcer](std::int64_t nowMs) { announcer->Poll(nowMs); };
-    }
-    auto made = NetworkMatch::Create(std::move(options), transport, clock);
+    auto made = NetworkMatch::Create(std::move(options), setup.transport(), clock);
     if (!made.match) {
         for (const std::string& error : made.errors) {
             err << "korvo: " << error << '\n';
@@ -229,7 +222,7 @@ bool RunNetplayMatch(NetplayCommandLine netplay, HeadlessMatchOptions match,
         next += step;
         std::this_thread::sleep_until(next);
     }
-    transport.Close();
+    setup.Close();
     for (const std::string& line : game.Statistics(clock() - begun).Lines()) {
         out << line << '\n';
     }

@@ -3,7 +3,11 @@
 #include "app/MatchEventLog.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
+#include "host/enet/EnetDatagramSocket.h"
+#include "host/enet/EnetTransport.h"
 #include "input/DummyInputController.h"
+#include "network/HeldTransport.h"
+#include "network/LanDiscovery.h"
 #include "network/NetworkFluxCapacitor.h"
 #include "util/Fnv1a.h"
 
@@ -30,6 +34,87 @@ std::uint64_t OptionsDigest(const FluxMatchSetup& setup, const NetworkMatchOptio
 }
 
 } // namespace
+
+NetworkMatchSetup::NetworkMatchSetup() = default;
+NetworkMatchSetup::~NetworkMatchSetup() = default;
+
+NetworkMatchSetup::Opened NetworkMatchSetup::Host(const std::string& address, std::uint16_t port,
+                                                  std::optional<Announcing> announce) {
+    auto opened = EnetTransport::Host(address, port);
+    if (!opened.transport) {
+        return {nullptr, opened.error};
+    }
+    std::unique_ptr<NetworkMatchSetup> made(new NetworkMatchSetup());
+    made->_enet = std::move(opened.transport);
+    made->_held = std::make_unique<HeldTransport>(*made->_enet);
+    if (announce) {
+        auto socket = EnetDatagramSocket::Open("0.0.0.0", 0, true);
+        if (!socket.socket) {
+            return {nullptr, "cannot announce the match: " + socket.error};
+        }
+        made->_socket = std::move(socket.socket);
+        made->_announcer = std::make_unique<LanAnnouncer>(*made->_socket, announce->broadcastAddress,
+                                                          announce->discoveryPort, made->_enet->port());
+    }
+    return {std::move(made), {}};
+}
+
+NetworkMatchSetup::Opened NetworkMatchSetup::Join(const std::string& address, std::uint16_t port) {
+    auto opened = EnetTransport::Join(address, port);
+    if (!opened.transport) {
+        return {nullptr, opened.error};
+    }
+    std::unique_ptr<NetworkMatchSetup> made(new NetworkMatchSetup());
+    made->_enet = std::move(opened.transport);
+    made->_held = std::make_unique<HeldTransport>(*made->_enet);
+    return {std::move(made), {}};
+}
+
+void NetworkMatchSetup::Poll(std::int64_t nowMs) {
+    _held->Hold();
+    // A match with its peer is full: no one else needs to hear of it.
+    if (_announcer && !_enet->HasPeer()) {
+        _announcer->Poll(nowMs);
+    }
+}
+
+bool NetworkMatchSetup::peerArrived() const {
+    return _enet->HasPeer();
+}
+
+std::uint16_t NetworkMatchSetup::port() const {
+    return _enet->port();
+}
+
+PacketTransport& NetworkMatchSetup::transport() {
+    return *_held;
+}
+
+void NetworkMatchSetup::Close() {
+    _enet->Close();
+}
+
+LanMatchSearch::LanMatchSearch() = default;
+LanMatchSearch::~LanMatchSearch() = default;
+
+LanMatchSearch::Opened LanMatchSearch::Open(std::uint16_t discoveryPort) {
+    auto opened = EnetDatagramSocket::Open("0.0.0.0", discoveryPort, false);
+    if (!opened.socket) {
+        return {nullptr, "cannot search the local network: " + opened.error};
+    }
+    std::unique_ptr<LanMatchSearch> made(new LanMatchSearch());
+    made->_socket = std::move(opened.socket);
+    made->_searcher = std::make_unique<LanSearcher>(*made->_socket);
+    return {std::move(made), {}};
+}
+
+void LanMatchSearch::Poll(std::int64_t nowMs) {
+    _searcher->Poll(nowMs);
+}
+
+std::uint16_t LanMatchSearch::port() const {
+    return _socket->port();
+}
 
 NetworkMatch::~NetworkMatch() = default;
 
@@ -63,11 +148,7 @@ NetworkMatch::CreateResult NetworkMatch::Create(NetworkMatchOptions options, Pac
         const auto started = std::chrono::steady_clock::now();
         // Connected once the peer's hello is here and ours has left.
         while ((!session.connected() || !session.flushed()) && session.disconnectReason() == DisconnectReason::None) {
-            const std::int64_t now = clockMs();
-            session.Poll(now);
-            if (settings.whileWaiting) {
-                settings.whileWaiting(now);
-            }
+            session.Poll(clockMs());
             const auto waited = std::chrono::steady_clock::now() - started;
             if (std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() > settings.connectTimeoutMs) {
                 return std::vector<std::string>{"no peer answered within " +

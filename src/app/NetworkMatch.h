@@ -17,6 +17,69 @@
 namespace Korvo3D {
 
 class NetworkFluxCapacitor;
+class EnetTransport;
+class EnetDatagramSocket;
+class HeldTransport;
+class LanAnnouncer;
+class LanSearcher;
+
+// Hosting or joining a network match over ENet, polled once a frame and never blocking, until
+// the peer is there: what the network screens drive (and the headless program). Then
+// NetworkMatch::Create plays the match over transport().
+class NetworkMatchSetup {
+public:
+    struct Opened {
+        std::unique_ptr<NetworkMatchSetup> setup;
+        std::string error;
+    };
+    struct Announcing {
+        std::string broadcastAddress;
+        std::uint16_t discoveryPort = 0;
+    };
+    // Listens on the address and port (0: one the system picks, port()); announcing, the match
+    // is announced on the local network every second until the peer comes.
+    static Opened Host(const std::string& address, std::uint16_t port, std::optional<Announcing> announce);
+    static Opened Join(const std::string& address, std::uint16_t port);
+    ~NetworkMatchSetup();
+
+    // Announces when it is time and notices the peer; what the peer sends meanwhile is kept
+    // for the match.
+    void Poll(std::int64_t nowMs);
+    bool peerArrived() const;
+    std::uint16_t port() const;
+    PacketTransport& transport();
+    // Says goodbye to the peer when the match is over.
+    void Close();
+
+private:
+    NetworkMatchSetup();
+    std::unique_ptr<EnetTransport> _enet;
+    std::unique_ptr<HeldTransport> _held;
+    std::unique_ptr<EnetDatagramSocket> _socket;
+    std::unique_ptr<LanAnnouncer> _announcer;
+};
+
+// Listening for matches announced on the local network, polled once a frame; each match heard
+// is handed to onMatchFound once.
+class LanMatchSearch {
+public:
+    struct Opened {
+        std::unique_ptr<LanMatchSearch> search;
+        std::string error;
+    };
+    // On every interface, at the discovery port (0: one the system picks, port()).
+    static Opened Open(std::uint16_t discoveryPort);
+    ~LanMatchSearch();
+
+    void Poll(std::int64_t nowMs);
+    std::uint16_t port() const;
+    LanSearcher& searcher() { return *_searcher; }
+
+private:
+    LanMatchSearch();
+    std::unique_ptr<EnetDatagramSocket> _socket;
+    std::unique_ptr<LanSearcher> _searcher;
+};
 
 struct NetworkMatchOptions {
     // Both sides must be set up alike (the hello compares them); the frame cap is not used.
@@ -35,8 +98,6 @@ struct NetworkMatchOptions {
     std::filesystem::path reportDirectory;
     // Real time allowed for the peer's hello.
     std::int64_t connectTimeoutMs = 10000;
-    // Called with the clock's time while waiting for the peer: where a host announces itself.
-    std::function<void(std::int64_t nowMs)> whileWaiting;
 };
 
 // One side of a network match without a window: a headless match whose remote player's input
