@@ -38,36 +38,35 @@ std::uint64_t OptionsDigest(const FluxMatchSetup& setup, const NetworkMatchOptio
 NetworkMatchSetup::NetworkMatchSetup() = default;
 NetworkMatchSetup::~NetworkMatchSetup() = default;
 
-NetworkMatchSetup::Opened NetworkMatchSetup::Host(const std::string& address, std::uint16_t port,
-                                                  std::optional<Announcing> announce) {
-    auto opened = EnetTransport::Host(address, port);
+NetworkMatchSetup::Opened NetworkMatchSetup::Over(EnetTransport::Opened opened) {
     if (!opened.transport) {
         return {nullptr, opened.error};
     }
     std::unique_ptr<NetworkMatchSetup> made(new NetworkMatchSetup());
     made->_enet = std::move(opened.transport);
     made->_held = std::make_unique<HeldTransport>(*made->_enet);
-    if (announce) {
-        auto socket = EnetDatagramSocket::Open("0.0.0.0", 0, true);
-        if (!socket.socket) {
-            return {nullptr, "cannot announce the match: " + socket.error};
-        }
-        made->_socket = std::move(socket.socket);
-        made->_announcer = std::make_unique<LanAnnouncer>(*made->_socket, announce->broadcastAddress,
-                                                          announce->discoveryPort, made->_enet->port());
-    }
     return {std::move(made), {}};
 }
 
-NetworkMatchSetup::Opened NetworkMatchSetup::Join(const std::string& address, std::uint16_t port) {
-    auto opened = EnetTransport::Join(address, port);
-    if (!opened.transport) {
-        return {nullptr, opened.error};
+NetworkMatchSetup::Opened NetworkMatchSetup::Host(const std::string& address, std::uint16_t port,
+                                                  std::optional<Announcing> announce) {
+    Opened made = Over(EnetTransport::Host(address, port));
+    if (!made.setup || !announce) {
+        return made;
     }
-    std::unique_ptr<NetworkMatchSetup> made(new NetworkMatchSetup());
-    made->_enet = std::move(opened.transport);
-    made->_held = std::make_unique<HeldTransport>(*made->_enet);
-    return {std::move(made), {}};
+    auto socket = EnetDatagramSocket::Open("0.0.0.0", 0, true);
+    if (!socket.socket) {
+        return {nullptr, "cannot announce the match: " + socket.error};
+    }
+    NetworkMatchSetup& setup = *made.setup;
+    setup._socket = std::move(socket.socket);
+    setup._announcer = std::make_unique<LanAnnouncer>(*setup._socket, announce->broadcastAddress,
+                                                      announce->discoveryPort, setup.port());
+    return made;
+}
+
+NetworkMatchSetup::Opened NetworkMatchSetup::Join(const std::string& address, std::uint16_t port) {
+    return Over(EnetTransport::Join(address, port));
 }
 
 void NetworkMatchSetup::Poll(std::int64_t nowMs) {

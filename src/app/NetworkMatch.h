@@ -2,6 +2,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "host/PacketTransport.h"
+#include "host/enet/EnetTransport.h"
 #include "network/LinkConditioner.h"
 #include "network/NetplayStatistics.h"
 #include "network/PeerSession.h"
@@ -17,7 +18,6 @@
 namespace Korvo3D {
 
 class NetworkFluxCapacitor;
-class EnetTransport;
 class EnetDatagramSocket;
 class HeldTransport;
 class LanAnnouncer;
@@ -53,6 +53,7 @@ public:
 
 private:
     NetworkMatchSetup();
+    static Opened Over(EnetTransport::Opened opened);
     std::unique_ptr<EnetTransport> _enet;
     std::unique_ptr<HeldTransport> _held;
     std::unique_ptr<EnetDatagramSocket> _socket;

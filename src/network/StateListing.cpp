@@ -88,23 +88,9 @@ template <class T> std::string Key(const T&) {
     return "(set)";
 }
 
-class ListingVisitor {
+class ListingVisitor : public FluxFields::FieldPath {
 public:
     bool Done() const { return false; }
-    void Enter(std::string_view name) {
-        _marks.push_back(_path.size());
-        Append(name);
-    }
-    void EnterIndex(std::size_t index) {
-        _marks.push_back(_path.size());
-        _path += '[';
-        _path += std::to_string(index);
-        _path += ']';
-    }
-    void Leave() {
-        _path.resize(_marks.back());
-        _marks.pop_back();
-    }
     template <class T> void Value(std::string_view name, const T& value) { Line(name, Text(value)); }
     template <class T> void Reference(std::string_view name, const T* referent) {
         Line(name, referent != nullptr ? Key(*referent) : "(none)");
@@ -114,26 +100,14 @@ public:
     std::string listing;
 
 private:
-    void Append(std::string_view name) {
-        if (name.empty()) {
-            return;
-        }
-        if (!_path.empty()) {
-            _path += '.';
-        }
-        _path += name;
-    }
     void Line(std::string_view name, const std::string& value) {
         Enter(name);
-        listing += _path;
+        listing += path();
         listing += " = ";
         listing += value;
         listing += '\n';
         Leave();
     }
-
-    std::string _path;
-    std::vector<std::size_t> _marks;
 };
 
 // path -> value of each line, in order.

@@ -1,9 +1,10 @@
 #include "host/enet/EnetDatagramSocket.h"
 
+#include "host/enet/EnetStartUp.h"
+
 #include <enet/enet.h>
 
 #include <array>
-#include <mutex>
 
 namespace Korvo3D {
 
@@ -11,13 +12,6 @@ namespace {
 
 // The largest datagram read; longer ones arrive cut and are refused by their reader.
 constexpr std::size_t MaxDatagramBytes = 1500;
-
-bool InitializeEnetSockets() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = enet_initialize() == 0; });
-    return ok;
-}
 
 } // namespace
 
@@ -32,7 +26,7 @@ EnetDatagramSocket::~EnetDatagramSocket() {
 }
 
 EnetDatagramSocket::Opened EnetDatagramSocket::Open(const std::string& address, std::uint16_t port, bool broadcast) {
-    if (!InitializeEnetSockets()) {
+    if (!StartEnet()) {
         return {nullptr, "the network could not be set up (ENet)"};
     }
     ENetAddress bind{};
