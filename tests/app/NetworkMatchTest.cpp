@@ -184,6 +184,17 @@ TEST(NetworkMatchTest, AHostilePeerIsDroppedAndCounted) {
              return std::vector<std::uint8_t>{1, 1, 0, 0, 0};
          },
          MessageDrop::UnknownType},
+        {"a decision sent as the client's own player",
+         [&](std::int64_t f) {
+             return Serialize(StateDigestMessage{2, f, 1, NetworkMessageType::MatchDecided});
+         },
+         MessageDrop::WrongSender},
+        {"a state report from the middle of a listing",
+         [&](std::int64_t f) {
+             auto piece = SerializeStateReport(1, f, std::string(StateReportPieceBytes + 10, 'x')).back();
+             return piece;
+         },
+         MessageDrop::Gap},
         {"cut short",
          [&](std::int64_t) {
              auto b = input(1, 0, {});
