@@ -57,6 +57,21 @@ TEST(NetworkMatchTest, BothSidesEndInTheSameStateOverABadLink) {
     }
 }
 
+// A bound on the frames stops an undecided match where both sides stand, in the headless
+// match's words for the frame cap.
+TEST(NetworkMatchTest, ABoundOnTheFramesStopsBothSidesUndecidedAlike) {
+    LinkedMatch match;
+    match.faults = {30, 10, 5, 0, 5, {}};
+    match.frames = 300;
+    const auto results = match.Play();
+    for (const SideResult& result : results) {
+        EXPECT_TRUE(result.digest) << result.finalLine;
+        EXPECT_TRUE(result.finalLine.starts_with("result: no winner (")) << result.finalLine;
+        EXPECT_NE(result.finalLine.find(", frames 301, "), std::string::npos) << result.finalLine;
+    }
+    EXPECT_EQ(results[0].finalLine, results[1].finalLine);
+}
+
 TEST(NetworkMatchTest, APartitionThatNeverHealsEndsBothSidesTimedOut) {
     LinkedMatch match;
     match.faults.delayMs = 30;
