@@ -82,7 +82,8 @@ const std::vector<NetplayOption>& NetplayOptions() {
         {"--net-duplicate", "PERCENT", "the link conditioner: packets sent twice"},
         {"--net-reorder", "PERCENT", "the link conditioner: packets overtaken by the next"},
         {"--net-frames", "N",
-         "the most confirmed frames the network match plays undecided (a multiple of 30; default: the frame cap)"},
+         "an undecided network match stops once frame N is confirmed on both sides (a multiple of 30; default: the "
+         "frame cap)"},
         {"--net-password", "TEXT", "the match's password; the host refuses a client that gives another"},
     };
     return options;
