@@ -31,6 +31,18 @@ std::string ParsePort(std::string_view name, std::string_view text, std::uint16_
     return {};
 }
 
+// Four numbers from 0 to 255 between dots.
+bool IsDottedAddress(std::string_view text) {
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t dot = part < 3 ? text.find('.') : text.size();
+        if (dot == std::string_view::npos || !Number(text.substr(0, dot), 0, 255) || dot > 3) {
+            return false;
+        }
+        text.remove_prefix(std::min(text.size(), dot + 1));
+    }
+    return text.empty();
+}
+
 std::string ParseJoin(std::string_view text, NetplayCommandLine& netplay) {
     if (text == "lan") {
         netplay.role = NetworkState::Client;
@@ -95,6 +107,9 @@ std::string ParseNetplayOption(std::string_view name, std::string_view value, Ne
         return ParsePort(name, value, netplay.port, 0);
     }
     if (name == "--net-broadcast") {
+        if (!IsDottedAddress(value)) {
+            return "--net-broadcast: '" + std::string(value) + "' is not an address like 192.168.1.255";
+        }
         netplay.broadcastAddress = std::string(value);
         return {};
     }

@@ -65,6 +65,10 @@ TEST(NetplayOptions, RefusesWhatItCannotUse) {
         {{"--headless", "--net-delay", "-1"}, "--net-delay: '-1' is not a whole number"},
         {{"--headless", "--net-frames", "45"}, "--net-frames: 45 is not a positive multiple of 30"},
         {{"--host", "7000"}, "--host needs --headless"},
+        {{"--headless", "--net-broadcast", "127.0.0"}, "--net-broadcast: '127.0.0' is not an address"},
+        {{"--headless", "--net-broadcast", "1.2.3.256"}, "--net-broadcast: '1.2.3.256' is not an address"},
+        {{"--headless", "--net-broadcast", "1.2.3.4.5"}, "--net-broadcast: '1.2.3.4.5' is not an address"},
+        {{"--headless", "--net-discovery-port", "70000"}, "--net-discovery-port: '70000' is not a port"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseKorvoCommandLine(c.arguments, "/data");
