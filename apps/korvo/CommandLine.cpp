@@ -168,6 +168,11 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
          headless},
     };
     for (const NetplayOption& net : NetplayOptions()) {
+        // The one switch among them: announcing the hosted match.
+        if (std::string_view(net.typeName).empty()) {
+            declared.push_back({po::Flag(app, net.name, net.description, o.netplay.announce), headless});
+            continue;
+        }
         declared.push_back({po::Checked(app, net.name, net.typeName, net.description,
                                         [&o, name = net.name](const std::string& value) {
                                             return ParseNetplayOption(name, value, o.netplay);

@@ -207,6 +207,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     _frameCap = options.frameCap;
     _syncTestFrames = options.syncTestFrames;
     _record = options.record;
+    _playOnAfterDecision = options.playOnAfterDecision;
     if (errors = Select(options); !errors.empty()) {
         return errors;
     }
@@ -446,7 +447,9 @@ void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions* st
 void HeadlessMatch::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
     _winner = winner;
     _loser = loser;
-    _end = HeadlessMatchEnd::Decided;
+    if (!_playOnAfterDecision) {
+        _end = HeadlessMatchEnd::Decided;
+    }
     if (!config().roundOptions->victoryMusic.empty()) {
         // A jingle, played once.
         Korvo::LoopMusic(false);

@@ -60,7 +60,7 @@ public:
     // Puts in another history (none: a new FluxGameHistory again).
     void SetHistory(std::unique_ptr<FrameHistory> history);
     FluxPlayerManager& PlayerManager() { return _playerManager; }
-    bool AllowRollbacks();
+    virtual bool AllowRollbacks();
     virtual int NetworkFrameDelay();
 
     virtual void Initialize() { Initialize(0); }
