@@ -4,12 +4,13 @@
 Every sound is built from sine partials and seeded noise shaped by envelopes and simple filters,
 so running the script again writes the same bytes:
 
-    python3 scripts/make-sounds.py          # writes content/sounds/*.wav and content/music/crowd.wav
+    python3 scripts/make-sounds.py          # writes content/sounds/*.wav and content/music/*.wav
 
 The files are mono, 16-bit, 22,050 Hz, a fraction of a second each (the crowd a two-second loop
-whose ends meet). The records that name them: the hit effects (sounds/punch), the blocked-hit
-effects (sounds/block), every attack's swing (sounds/whoosh), the fall to the canvas
-(sounds/thud), the knock-out (sounds/bell) and the stages' music (music/crowd).
+whose ends meet, the victory jingle under two seconds). The records that name them: the hit
+effects (sounds/punch), the blocked-hit effects (sounds/block), every attack's swing
+(sounds/whoosh), the fall to the canvas (sounds/thud), the knock-out (sounds/bell), the stages'
+music (music/crowd) and the winner's music (roundOptions.victoryMusic, music/victory).
 """
 
 import math
@@ -121,6 +122,32 @@ def crowd(rng):
     return mix((1.0, body, swell))
 
 
+def victory(rng):
+    """The winner's jingle: a rising major arpeggio of brass-like notes, then the chord held and
+    let ring. Only sines and envelopes: the same every run."""
+    root = 523.25  # C5
+    notes = [(0.00, 1.0), (0.14, 5 / 4), (0.28, 3 / 2), (0.42, 2.0)]
+    hold = 0.42
+    n = samples(1.6)
+    out = [0.0] * n
+
+    def add(start, ratio, length, weight):
+        begin, count = samples(start), samples(length)
+        partials = [(1.0, 1.0), (2.0, 0.45), (3.0, 0.25), (4.0, 0.12)]
+        envelope = decay(count, length / 3, 0.01)
+        for harmonic, w in partials:
+            wave_ = tone(count, root * ratio * harmonic)
+            for i in range(min(count, n - begin)):
+                out[begin + i] += weight * w * wave_[i] * envelope[i]
+
+    for start, ratio in notes:
+        add(start, ratio, 0.3, 0.8)
+    # The last note opens into the whole chord, held.
+    for ratio in (1.0, 5 / 4, 3 / 2, 2.0):
+        add(hold, ratio, 1.6 - hold, 0.5)
+    return out
+
+
 SOUNDS = [
     ("sounds/punch", punch, 0.8),
     ("sounds/block", block, 0.6),
@@ -128,6 +155,7 @@ SOUNDS = [
     ("sounds/thud", thud, 0.8),
     ("sounds/bell", bell, 0.7),
     ("music/crowd", crowd, 0.3),
+    ("music/victory", victory, 0.6),
 ]
 
 

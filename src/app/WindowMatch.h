@@ -3,13 +3,10 @@
 #include "app/HeadlessMatch.h"
 #include "app/MatchDrawing.h"
 #include "app/TrainingOverlay.h"
+#include "app/WindowSurface.h"
 #include "host/DrawList.h"
 #include "host/UiDrawList.h"
-#include "host/sdl/GlRenderer.h"
-#include "host/sdl/GlUiRenderer.h"
 #include "host/sdl/SdlImGui.h"
-#include "host/sdl/SdlWindow.h"
-#include "host/sdl/TtfTextMeasure.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +17,7 @@
 namespace Korvo3D {
 
 class Preferences;
+class SdlAudio;
 class SdlEventHandler;
 class SdlInput;
 
@@ -27,9 +25,14 @@ struct WindowMatchOptions {
     // The match; its human players read `match.inputDevice`, or the window's keyboard and
     // gamepads (bound from the pack and `preferences`) when none is given.
     HeadlessMatchOptions match;
-    // Where the players' own key and button bindings are kept; none: the pack's alone.
+    // The player's settings file: the hub's settings and progress (volumes, mutes, difficulty,
+    // unlocked characters) and the players' own key and button bindings; none: the pack's
+    // bindings and settings kept in memory for the match alone. Must outlive the match.
     Preferences* preferences = nullptr;
     SdlWindow::Options window;
+    // The match's music and sounds on the window's audio device (SdlAudio, from the pack's
+    // folder) unless `match.audio` names another output; off: the match's silent recorder.
+    bool sound = true;
     // Told every window event, before the step that follows it.
     std::vector<SdlEventHandler*> handlers;
 };
@@ -66,8 +69,8 @@ public:
     void Draw(float frameSeconds);
 
     HeadlessMatch& match() { return *_match; }
-    SdlWindow& window() { return *_window; }
-    GlRenderer& renderer() { return *_renderer; }
+    SdlWindow& window() { return *_surface.window; }
+    GlRenderer& renderer() { return *_surface.renderer; }
     MatchDrawing& drawing() { return _drawing; }
     TrainingOverlay& overlay() { return _overlay; }
     const DrawList& drawList() const { return _list; }
@@ -76,8 +79,8 @@ public:
     // screens). Empty: the scene alone.
     UiDrawList& screens() { return _screens; }
     // How wide the pack's font draws a line: the screens lay out with it.
-    const TtfTextMeasure& textMeasure() const { return *_text; }
-    GlUiRenderer& screensRenderer() { return *_ui; }
+    const TtfTextMeasure& textMeasure() const { return *_surface.text; }
+    GlUiRenderer& screensRenderer() { return *_surface.screens; }
 
     // A match against the computer waits while the window is out of focus.
     bool pausedByFocus() const;
@@ -89,13 +92,12 @@ private:
     WindowMatch() = default;
 
     // The window goes last: the renderer's GL objects need its context.
-    std::unique_ptr<SdlWindow> _window;
-    std::unique_ptr<GlRenderer> _renderer;
-    std::unique_ptr<TtfTextMeasure> _text;
-    std::unique_ptr<GlUiRenderer> _ui;
+    WindowSurface _surface;
     std::unique_ptr<SdlImGui> _imgui;
     TrainingOverlay _overlay;
     std::unique_ptr<SdlInput> _input;
+    // Before the match: the hub's players play into it to the end.
+    std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<HeadlessMatch> _match;
     MatchDrawing _drawing;
     DrawList _list;

@@ -73,7 +73,8 @@ TEST(NetworkMatchTest, AStateThatPartsStopsBothSidesAtTheSameFrame) {
     match.faults.delayMs = 30;
     match.reportDirectory = reports.Path();
     match.hostile = [](NetworkFluxCapacitor&, std::int64_t step) {
-        if (step == 200) {
+        // Over several steps: a rollback that reloads a frame before one change undoes it.
+        if (step >= 200 && step < 210) {
             Korvo::p1ControlsScript->currentLifePoints -= FPLibrary::Fix64(1);
         }
     };
