@@ -1,0 +1,107 @@
+#include "screens/DefaultMainMenuScreen.h"
+
+#include "definitions/GameGUI.h"
+#include "definitions/GlobalInfo.h"
+#include "engine/core/Korvo.h"
+#include "host/Preferences.h"
+#include "screens/KorvoScreenExtensions.h"
+#include "screens/ScreenTemplates.h"
+#include "ui/UiTree.h"
+
+#include <algorithm>
+
+namespace Korvo3D {
+
+namespace {
+
+// Whether a screen of the role is there to be shown: made from a screen file of the pack, not
+// the plain stand-in of a role the pack has no screen for.
+bool HasScreen(ResourceRef GameGUI::*role) {
+    if (Korvo::config == nullptr || Korvo::config->gameGUI == nullptr) {
+        return false;
+    }
+    return !ScreenClassAt((*Korvo::config->gameGUI).*role).empty();
+}
+
+// A button whose every click handler is unbound leads nowhere: it is hidden.
+void HideButtonsLeadingNowhere(UiTree& tree) {
+    tree.root().ForEach([&](UiNode& node) {
+        if (node.button && !node.button->onClick.empty() &&
+            std::none_of(node.button->onClick.begin(), node.button->onClick.end(),
+                         [&](const std::string& name) { return tree.IsBound(name); })) {
+            node.SetActive(false);
+        }
+    });
+}
+
+} // namespace
+
+void DefaultMainMenuScreen::ReadFields(ScreenFields& fields) {
+    audio.Read(fields);
+    fields.Node("buttonNetwork", buttonNetwork, ScreenWidget::Button);
+    fields.Node("buttonBluetooth", buttonBluetooth, ScreenWidget::Button);
+    fields.Node("cash", cash, ScreenWidget::Text);
+    fields.Node("mainpanel", mainpanel);
+}
+
+void DefaultMainMenuScreen::OnShow() {
+    MainMenuScreen::OnShow();
+    UiTree* tree = ShowScreenTree(*this);
+    if (tree == nullptr) {
+        return;
+    }
+    if (UiNode* balance = ScreenNode(*this, cash); balance != nullptr && balance->text) {
+        const int coins = Korvo::preferences != nullptr ? Korvo::preferences->GetInt(CashKey, 0) : 0;
+        balance->text->text = std::to_string(coins);
+    }
+    BindMenuOperations(*tree, {{"Quit", [this] { Quit(); }},
+                               {"GoToVersusModeScreen", [this] { GoToVersusModeScreen(); }},
+                               {"GoToTrainingModeScreen", [this] { GoToTrainingModeScreen(); }},
+                               {"GoToOptionsScreen", [this] { GoToOptionsScreen(); }},
+                               {"GoToCreditsScreen", [this] { GoToCreditsScreen(); }},
+                               {"mainpanelon", [this] { mainpanelon(); }}});
+    // The story needs its own screens; network play its layer and its screens.
+    if (HasScreen(&GameGUI::storyModeContinueScreen) && HasScreen(&GameGUI::storyModeGameOverScreen)) {
+        BindMenuOperations(*tree, {{"GoToStoryModeScreen", [this] { GoToStoryModeScreen(); }}});
+    }
+    if (Korvo::isNetworkAddonInstalled && HasScreen(&GameGUI::networkGameScreen)) {
+        BindMenuOperations(*tree, {{"GoToNetworkPlayScreen", [this] { GoToNetworkPlayScreen(); }}});
+    }
+    if (Korvo::isNetworkAddonInstalled && HasScreen(&GameGUI::searchMatchScreen)) {
+        BindMenuOperations(*tree, {{"GoToSearchMatchScreen", [this] { GoToSearchMatchScreen(); }}});
+    }
+    if (Korvo::isBluetoothAddonInstalled && HasScreen(&GameGUI::bluetoothGameScreen)) {
+        BindMenuOperations(*tree, {{"GoToBluetoothPlayScreen", [this] { GoToBluetoothPlayScreen(); }}});
+    }
+    HideButtonsLeadingNowhere(*tree);
+    // No network layer: the network buttons cannot be pressed (and Bluetooth play is for phones).
+    if (UiNode* network = ScreenNode(*this, buttonNetwork); network != nullptr && network->selectable) {
+        network->selectable->interactable = Korvo::isNetworkAddonInstalled;
+    }
+    if (UiNode* bluetooth = ScreenNode(*this, buttonBluetooth); bluetooth != nullptr && bluetooth->selectable) {
+        bluetooth->selectable->interactable = false;
+    }
+    audio.Open();
+    KorvoScreenExtensions::HighlightOption(*this, KorvoScreenExtensions::FindFirstSelectable(*this));
+    ShowMenuWidgets(*this);
+}
+
+void DefaultMainMenuScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
+                                          const InputEventsMap& player1CurrentInputs,
+                                          const InputEventsMap& player2PreviousInputs,
+                                          const InputEventsMap& player2CurrentInputs) {
+    audio.Step();
+    // Last step's cursor and values: this step's input may already have closed the screen.
+    ShowMenuWidgets(*this);
+    KorvoScreenExtensions::DefaultNavigationSystem(*this, player1PreviousInputs, player1CurrentInputs,
+                                                   player2PreviousInputs, player2CurrentInputs, audio.moveCursorSound,
+                                                   audio.selectSound, audio.cancelSound, {});
+}
+
+void DefaultMainMenuScreen::mainpanelon() {
+    if (UiNode* panel = ScreenNode(*this, mainpanel)) {
+        panel->SetActive(true);
+    }
+}
+
+} // namespace Korvo3D
