@@ -105,7 +105,7 @@ def main_menu():
         ("credits", "$credits", ["GoToCreditsScreen"], {}),
         ("quit", "$quit", ["Quit"], {}),
     ], top=-300, step=96)
-    coins = {"name": "coins", "rect": rect((-60, -60), (360, 70), (1, 1)), "children": [
+    coins = {"name": "coins", "rect": rect((-240, -70), (360, 70), (1, 1)), "children": [
         text("coinsLabel", "Coins", (-60, 0), (200, 70), 36, DIM, "right"),
         text("cash", "0", (110, 0), (140, 70), 36, HIGHLIGHT, "left")]}
     return screen(dict({"class": "DefaultMainMenuScreen", "music": "music/crowd", "buttonNetwork": "network",
@@ -132,17 +132,19 @@ def binding_row():
 
 
 def options():
+    rows = ["music", "musicVolume", "sound", "soundVolume", "difficulty", "fullscreen", "vsync"]
+    y = {name: -300 + 78 * i for i, name in enumerate(rows)}
     general = [
-        toggle("music", "Music", "ToggleMusic", -380),
-        slider("musicVolume", "Music volume", "SetMusicVolume", -300),
-        toggle("sound", "Sound effects", "ToggleSoundFX", -220),
-        slider("soundVolume", "Sound volume", "SetSoundFXVolume", -140),
-        slider("difficulty", "Difficulty", "SetAIDifficulty", -60, maximum=5, whole=True, value=2),
-        text("difficultyName", "Normal", (640, -60), (360, 70), 36, HIGHLIGHT, "left"),
-        toggle("fullscreen", "Fullscreen", "ToggleFullscreen", 20),
-        toggle("vsync", "Vertical sync", "ToggleVsync", 100),
-        button("controls", "Controls", ["ShowControls"], 200, width=900, height=76),
-        button("back", "Back", ["GoToMainMenuScreen"], 300, width=900, height=76),
+        toggle("music", "Music", "ToggleMusic", y["music"]),
+        slider("musicVolume", "Music volume", "SetMusicVolume", y["musicVolume"]),
+        toggle("sound", "Sound effects", "ToggleSoundFX", y["sound"]),
+        slider("soundVolume", "Sound volume", "SetSoundFXVolume", y["soundVolume"]),
+        slider("difficulty", "Difficulty", "SetAIDifficulty", y["difficulty"], maximum=5, whole=True, value=2),
+        text("difficultyName", "Normal", (640, y["difficulty"]), (360, 70), 36, HIGHLIGHT, "left"),
+        toggle("fullscreen", "Fullscreen", "ToggleFullscreen", y["fullscreen"]),
+        toggle("vsync", "Vertical sync", "ToggleVsync", y["vsync"]),
+        button("controls", "Controls", ["ShowControls"], 260, width=900, height=76),
+        button("back", "Back", ["GoToMainMenuScreen"], 350, width=900, height=76),
     ]
     players = []
     for player, x in ((1, -480), (2, 480)):

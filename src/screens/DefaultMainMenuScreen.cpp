@@ -9,6 +9,7 @@
 #include "ui/UiTree.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Korvo3D {
 
@@ -30,6 +31,30 @@ void HideButtonsLeadingNowhere(UiTree& tree) {
             std::none_of(node.button->onClick.begin(), node.button->onClick.end(),
                          [&](const std::string& name) { return tree.IsBound(name); })) {
             node.SetActive(false);
+        }
+    });
+}
+
+// The buttons left close up: in a list that lost some, those shown take the places of the first
+// ones, shifted so that the list stays centred where it was.
+void CloseUpButtons(UiTree& tree) {
+    tree.root().ForEach([](UiNode& parent) {
+        std::vector<float> places;
+        std::vector<UiNode*> shown;
+        for (const auto& child : parent.children()) {
+            if (child->button) {
+                places.push_back(child->rectTransform.anchoredPosition.y);
+                if (child->activeSelf()) {
+                    shown.push_back(child.get());
+                }
+            }
+        }
+        if (shown.empty() || shown.size() == places.size()) {
+            return;
+        }
+        const float shift = (places.front() + places.back()) / 2 - (places.front() + places[shown.size() - 1]) / 2;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shown[i]->rectTransform.anchoredPosition.y = places[i] + shift;
         }
     });
 }
@@ -74,6 +99,7 @@ void DefaultMainMenuScreen::OnShow() {
         BindMenuOperations(*tree, {{"GoToBluetoothPlayScreen", [this] { GoToBluetoothPlayScreen(); }}});
     }
     HideButtonsLeadingNowhere(*tree);
+    CloseUpButtons(*tree);
     // No network layer: the network buttons cannot be pressed (and Bluetooth play is for phones).
     if (UiNode* network = ScreenNode(*this, buttonNetwork); network != nullptr && network->selectable) {
         network->selectable->interactable = Korvo::isNetworkAddonInstalled;

@@ -69,6 +69,18 @@ std::optional<std::size_t> SlotOfRow(const UiNode& caller) {
     return static_cast<std::size_t>(std::stoul(number));
 }
 
+// What a row shows for a binding: pad buttons by their number, an axis's pad side as its stick.
+std::string Shown(const BindingSlot& slot, BindingDevice device, const std::string& bound) {
+    constexpr std::string_view Pad = "joystick button ";
+    if (device == BindingDevice::Gamepad && slot.axis) {
+        return "stick";
+    }
+    if (bound.starts_with(Pad)) {
+        return "pad " + bound.substr(Pad.size());
+    }
+    return bound.empty() ? "-" : bound;
+}
+
 } // namespace
 
 void DefaultOptionsScreen::ReadFields(ScreenFields& fields) {
@@ -435,8 +447,7 @@ void DefaultOptionsScreen::ShowBindings() {
                 continue;
             }
             const bool waiting = _capture && _capture->slot == slot && _capture->device == device;
-            const std::string bound = _bindings->Bound(slot, device);
-            label->text->text = waiting ? "..." : (bound.empty() ? "-" : bound);
+            label->text->text = waiting ? "..." : Shown(slots[slot], device, _bindings->Bound(slot, device));
             label->text->colour = shared[static_cast<int>(device)][slot] ? Shared : Normal;
         }
     }

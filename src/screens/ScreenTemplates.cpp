@@ -406,11 +406,13 @@ void ShowLanguageTexts(UiNode& root) {
 
 UiTree* ShowScreenTree(KorvoScreen& screen) {
     UiTree* tree = screen.sceneObject().GetComponent<UiTree>();
-    if (tree != nullptr && tree->canvas() == nullptr) {
-        ShowLanguageTexts(tree->root());
-        if (UiCanvas::Current() != nullptr) {
-            UiCanvas::Current()->Add(*tree);
-        }
+    if (tree == nullptr) {
+        return nullptr;
+    }
+    // Once shown, a text stands for itself: showing the screen again changes nothing.
+    ShowLanguageTexts(tree->root());
+    if (tree->canvas() == nullptr && UiCanvas::Current() != nullptr) {
+        UiCanvas::Current()->Add(*tree);
     }
     return tree;
 }
