@@ -5,18 +5,13 @@
 
 namespace Korvo3D {
 
-class ScreenFields;
-
 // The credits: authored texts and a way back to the main menu, which cancel takes too.
-class DefaultCreditsScreen : public CreditsScreen {
+class DefaultCreditsScreen : public StandardMenuScreen<CreditsScreen> {
 public:
-    MenuAudio audio;
-
-    void ReadFields(ScreenFields& fields) { audio.Read(fields); }
     void OnShow() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
+
+protected:
+    void Cancel() override { GoToMainMenuScreen(); }
 };
 
 } // namespace Korvo3D

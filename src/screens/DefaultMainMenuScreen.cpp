@@ -112,18 +112,6 @@ void DefaultMainMenuScreen::OnShow() {
     ShowMenuWidgets(*this);
 }
 
-void DefaultMainMenuScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
-                                          const InputEventsMap& player1CurrentInputs,
-                                          const InputEventsMap& player2PreviousInputs,
-                                          const InputEventsMap& player2CurrentInputs) {
-    audio.Step();
-    // Last step's cursor and values: this step's input may already have closed the screen.
-    ShowMenuWidgets(*this);
-    KorvoScreenExtensions::DefaultNavigationSystem(*this, player1PreviousInputs, player1CurrentInputs,
-                                                   player2PreviousInputs, player2CurrentInputs, audio.moveCursorSound,
-                                                   audio.selectSound, audio.cancelSound, {});
-}
-
 void DefaultMainMenuScreen::mainpanelon() {
     if (UiNode* panel = ScreenNode(*this, mainpanel)) {
         panel->SetActive(true);

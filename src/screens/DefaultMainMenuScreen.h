@@ -12,9 +12,8 @@ class ScreenFields;
 // The main menu with its widgets. It offers only what the game has: an operation is bound only
 // when the screens it leads to exist (the story screens, the network screens with the network
 // layer), and a button that calls nothing bound is hidden. Cancel only plays its sound.
-class DefaultMainMenuScreen : public MainMenuScreen {
+class DefaultMainMenuScreen : public StandardMenuScreen<MainMenuScreen> {
 public:
-    MenuAudio audio;
     // Optional widget references (node paths or names).
     std::string buttonNetwork;
     std::string buttonBluetooth;
@@ -23,9 +22,6 @@ public:
 
     void ReadFields(ScreenFields& fields);
     void OnShow() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
     void mainpanelon();
 
     static constexpr std::string_view CashKey = "Cash";

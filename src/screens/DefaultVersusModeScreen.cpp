@@ -1,30 +1,13 @@
 #include "screens/DefaultVersusModeScreen.h"
 
-#include "screens/KorvoScreenExtensions.h"
-#include "ui/UiTree.h"
-
 namespace Korvo3D {
 
 void DefaultVersusModeScreen::OnShow() {
     VersusModeScreen::OnShow();
-    if (UiTree* tree = OpenMenuScreen(*this, audio, true)) {
-        BindMenuOperations(*tree, {{"SelectPlayerVersusPlayer", [this] { SelectPlayerVersusPlayer(); }},
-                                   {"SelectPlayerVersusCpu", [this] { SelectPlayerVersusCpu(); }},
-                                   {"SelectCpuVersusCpu", [this] { SelectCpuVersusCpu(); }},
-                                   {"GoToMainMenu", [this] { GoToMainMenu(); }}});
-    }
-}
-
-void DefaultVersusModeScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
-                                            const InputEventsMap& player1CurrentInputs,
-                                            const InputEventsMap& player2PreviousInputs,
-                                            const InputEventsMap& player2CurrentInputs) {
-    audio.Step();
-    // Last step's cursor and values: this step's input may already have closed the screen.
-    ShowMenuWidgets(*this);
-    KorvoScreenExtensions::DefaultNavigationSystem(*this, player1PreviousInputs, player1CurrentInputs,
-                                                   player2PreviousInputs, player2CurrentInputs, audio.moveCursorSound,
-                                                   audio.selectSound, audio.cancelSound, [this] { GoToMainMenu(); });
+    Open(true, {{"SelectPlayerVersusPlayer", [this] { SelectPlayerVersusPlayer(); }},
+                {"SelectPlayerVersusCpu", [this] { SelectPlayerVersusCpu(); }},
+                {"SelectCpuVersusCpu", [this] { SelectCpuVersusCpu(); }},
+                {"GoToMainMenu", [this] { GoToMainMenu(); }}});
 }
 
 } // namespace Korvo3D

@@ -5,18 +5,13 @@
 
 namespace Korvo3D {
 
-class ScreenFields;
-
 // The versus menu with its widgets: a button per pairing; cancel goes back to the main menu.
-class DefaultVersusModeScreen : public VersusModeScreen {
+class DefaultVersusModeScreen : public StandardMenuScreen<VersusModeScreen> {
 public:
-    MenuAudio audio;
-
-    void ReadFields(ScreenFields& fields) { audio.Read(fields); }
     void OnShow() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
+
+protected:
+    void Cancel() override { GoToMainMenu(); }
 };
 
 } // namespace Korvo3D

@@ -5,6 +5,8 @@
 // window), their operations bound by name in their tree, and the opening every menu does.
 
 #include "host/ResourceRef.h"
+#include "input/InputEventsMap.h"
+#include "screens/KorvoScreenExtensions.h"
 
 #include <functional>
 #include <initializer_list>
@@ -56,5 +58,36 @@ UiTree* OpenMenuScreen(KorvoScreen& screen, MenuAudio& audio, bool highlight);
 // of its range, and a toggle's child "check" is active while the toggle is on. Each menu screen
 // calls it once a step, after its input.
 void ShowMenuWidgets(KorvoScreen& screen);
+
+// A menu screen of the plain kind on its role's base class: the opening block, its operations
+// bound by name when it opens, and the standard navigation with the screen's cancel.
+template <class Role> class StandardMenuScreen : public Role {
+public:
+    MenuAudio audio;
+
+    void ReadFields(ScreenFields& fields) { audio.Read(fields); }
+
+    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
+                       const InputEventsMap& player2PreviousInputs,
+                       const InputEventsMap& player2CurrentInputs) override {
+        audio.Step();
+        // Last step's cursor and values: this step's input may already have closed the screen.
+        ShowMenuWidgets(*this);
+        KorvoScreenExtensions::DefaultNavigationSystem(
+            *this, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs, player2CurrentInputs,
+            audio.moveCursorSound, audio.selectSound, audio.cancelSound, [this] { Cancel(); });
+    }
+
+protected:
+    // What cancel does besides its sound.
+    virtual void Cancel() {}
+
+    // The standard opening (OpenMenuScreen) with the operations bound.
+    void Open(bool highlight, std::initializer_list<std::pair<const char*, MenuOperation>> operations) {
+        if (UiTree* tree = OpenMenuScreen(*this, audio, highlight)) {
+            BindMenuOperations(*tree, operations);
+        }
+    }
+};
 
 } // namespace Korvo3D

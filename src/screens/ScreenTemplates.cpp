@@ -4,6 +4,7 @@
 #include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/LanguageOptions.h"
+#include "engine/content/ContentResources.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
 #include "host/ResourceRegistry.h"
@@ -244,30 +245,6 @@ std::string ClassList() {
         names += (names.empty() ? "" : ", ") + std::string(entry.name);
     }
     return names;
-}
-
-std::vector<const ResourceRef*> ScreenPaths(const GameGUI& gui) {
-    return {&gui.introScreen,
-            &gui.mainMenuScreen,
-            &gui.optionsScreen,
-            &gui.creditsScreen,
-            &gui.pauseScreen,
-            &gui.characterSelectionScreen,
-            &gui.stageSelectionScreen,
-            &gui.loadingBattleScreen,
-            &gui.battleGUI,
-            &gui.storyModeContinueScreen,
-            &gui.storyModeGameOverScreen,
-            &gui.storyModeCongratulationsScreen,
-            &gui.versusModeScreen,
-            &gui.versusModeAfterBattleScreen,
-            &gui.connectionLostScreen,
-            &gui.hostGameScreen,
-            &gui.joinGameScreen,
-            &gui.networkGameScreen,
-            &gui.bluetoothGameScreen,
-            &gui.randomMatchScreen,
-            &gui.searchMatchScreen};
 }
 
 } // namespace
