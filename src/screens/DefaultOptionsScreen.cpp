@@ -393,9 +393,11 @@ void DefaultOptionsScreen::ShowControls(bool controls) {
 
 void DefaultOptionsScreen::BuildBindingRows() {
     UiNode* row = Node(bindingRow);
-    if (row == nullptr || _bindings == nullptr) {
+    // Made once per screen: shown again, it keeps its rows.
+    if (row == nullptr || _bindings == nullptr || _rowsBuilt) {
         return;
     }
+    _rowsBuilt = true;
     row->SetActive(false);
     const float spacing = row->rectTransform.sizeDelta.y + 6;
     int shown[2] = {0, 0};

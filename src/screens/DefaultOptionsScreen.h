@@ -99,6 +99,7 @@ private:
     // Made on opening: a screen of the template has none.
     std::shared_ptr<OptionsBindings> _bindings;
     std::optional<Capture> _capture;
+    bool _rowsBuilt = false;
 };
 
 } // namespace Korvo3D

@@ -211,8 +211,20 @@ TEST(MenuWidgets, OptionsChangedInTheScreenAreStoredAndTheNextGameReadsThemBack)
             EXPECT_EQ(Game::Node("difficultyName")->text->text, name);
         }
     }
-    const auto* options = next.Current<DefaultOptionsScreen>();
-    ASSERT_NE(options->bindings(), nullptr);
+    auto* options = next.Current<DefaultOptionsScreen>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->GetDifficultyIndex(std::make_shared<AIDifficultySettings>()), -1)
+        << "a record that is not one of the configured ones, whatever its level";
+    // Closed, the screen's setters change nothing (a widget's late callback among them).
+    options->OnHide();
+    options->SetMusicVolume(0.1f);
+    Game::Node("musicVolume")->SetSliderValue(0.2f);
+    EXPECT_NEAR(config.musicVolume, 0.9f, 1e-5f);
+    // Shown again, it has one row per binding still.
+    options->OnShow();
+    int rows = 0;
+    Game::Node("rows1")->ForEach([&rows](UiNode& node) { rows += node.name() == "row4" ? 1 : 0; });
+    EXPECT_EQ(rows, 1);
 }
 
 // The text of a bindings row's key button.
