@@ -93,7 +93,8 @@ struct ScreenTemplatesResult {
 };
 
 // Reads the file of every screen path of the configuration's GUI record and registers each good
-// one over the plain template; a missing or bad file is reported and its plain template stays.
+// one over the plain template. A bad file is an error and a missing one a warning (a role the
+// pack has no screen for yet); either way the role keeps its plain template.
 ScreenTemplatesResult RegisterScreenTemplates(const GlobalInfo& config, const std::filesystem::path& contentDirectory,
                                               ResourceRegistry& registry);
 

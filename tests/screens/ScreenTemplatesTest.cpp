@@ -41,8 +41,10 @@ TEST(ScreenTemplates, EveryMenuScreenOfThePackIsRegisteredOverItsStandIn) {
         // The screen and its tree: two components, the object named as the role's stand-in.
         EXPECT_EQ(made.value->components.size(), 2u) << menu->path;
         EXPECT_EQ(made.value->name, menu->path.substr(menu->path.rfind('/') + 1));
-        for (const ContentMessage& error : result.report.errors) {
-            EXPECT_NE(error.file, menu->path + ".json") << error.ToString();
+        for (const auto* messages : {&result.report.errors, &result.report.warnings}) {
+            for (const ContentMessage& message : *messages) {
+                EXPECT_NE(message.file, menu->path + ".json") << message.ToString();
+            }
         }
     }
     EXPECT_GE(result.registered, 8);
@@ -119,10 +121,12 @@ TEST(ScreenTemplates, AMissingOrBrokenFileLeavesThePlainTemplate) {
     registry.Register<SceneTemplate>("screens/Absent", plain);
     const ScreenTemplatesResult result = RegisterScreenTemplates(config, pack, registry);
     EXPECT_EQ(result.registered, 0);
-    ASSERT_EQ(result.report.errors.size(), 2u);
-    EXPECT_EQ(result.report.errors[0].file, "screens/Absent.json");
-    EXPECT_EQ(result.report.errors[0].what, "missing; the screen keeps its plain stand-in");
-    EXPECT_EQ(result.report.errors[1].file, "screens/Broken.json");
+    // A role the pack has no screen for yet is told; a file that is broken is an error.
+    ASSERT_EQ(result.report.warnings.size(), 1u);
+    EXPECT_EQ(result.report.warnings[0].file, "screens/Absent.json");
+    EXPECT_EQ(result.report.warnings[0].what, "missing; the screen keeps its plain stand-in");
+    ASSERT_EQ(result.report.errors.size(), 1u);
+    EXPECT_EQ(result.report.errors[0].file, "screens/Broken.json");
     EXPECT_EQ(registry.Load<SceneTemplate>({"screens/Broken"}).value, plain);
     EXPECT_EQ(registry.Load<SceneTemplate>({"screens/Absent"}).value, plain);
 }
