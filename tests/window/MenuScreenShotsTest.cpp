@@ -6,6 +6,7 @@
 #include "app/ScreenShots.h"
 #include "app/WindowSession.h"
 #include "host/sdl/PngReader.h"
+#include "window/PackWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MenuScreenShots, EachMenuScreenIsDrawnWithItsWidgets) {
-    WindowSessionOptions options;
-    options.session.contentDirectory = KORVO_SOURCE_DIR "/content";
-    options.scripted = true;
-    options.window.vsync = false;
-    auto opened = WindowSession::Open(std::move(options));
-    ASSERT_TRUE(opened.session) << (opened.errors.empty() ? "" : opened.errors.front());
+    std::string error;
+    const std::unique_ptr<WindowSession> opened = testing::OpenPackWindow(error);
+    ASSERT_TRUE(opened) << error;
     const fs::path directory = fs::path(KORVO_TEST_OUTPUT_DIR) / "menu-screens";
     fs::remove_all(directory);
     fs::create_directories(directory);
-    ScreenShots shots(*opened.session, directory);
+    ScreenShots shots(*opened, directory);
     std::vector<std::string> screens;
     shots.onWritten = [&screens](const fs::path&, const std::string& screen) { screens.push_back(screen); };
     const MenuScriptParse walk = ParseMenuScript(R"(
@@ -59,7 +57,7 @@ TEST(MenuScreenShots, EachMenuScreenIsDrawnWithItsWidgets) {
     )",
                                                  "menu walk");
     ASSERT_TRUE(walk.script) << walk.error;
-    const MenuScriptEnd end = PlayMenuScript(*walk.script, opened.session->session());
+    const MenuScriptEnd end = PlayMenuScript(*walk.script, opened->session());
     shots.Finish();
     EXPECT_EQ(end.kind, MenuScriptEnd::Kind::Finished) << end.error;
     EXPECT_EQ(shots.error(), "");
