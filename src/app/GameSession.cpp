@@ -2,10 +2,13 @@
 
 #include "app/HeadlessMatch.h"
 #include "definitions/AIOptions.h"
+#include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
+#include "host/Log.h"
 #include "input/AuthoredBindings.h"
+#include "screens/ScreenTemplates.h"
 
 namespace Korvo3D {
 
@@ -97,6 +100,7 @@ bool GameSession::Step() {
     if (_steps == 0) {
         ReportScreens();
     }
+    LayOutScreens();
     _host.Step();
     ++_steps;
     if (Korvo::gameEngine != nullptr && Korvo::gameEngine != _matchRoot.Get()) {
@@ -149,6 +153,21 @@ std::string GameSession::currentScreen() const {
         return NameOf(*Korvo::currentScreen);
     }
     return Korvo::battleGUI != nullptr ? NameOf(*Korvo::battleGUI) : std::string();
+}
+
+// The screens' cursor moves by where their widgets lie: they are laid out for the size the
+// window last drew them at, or, before any drawing (headless), for the reference resolution.
+void GameSession::LayOutScreens() {
+    float width = _canvas.width();
+    float height = _canvas.height();
+    if (!(width > 0 && height > 0)) {
+        const GameGUI& gui = *_host.config().gameGUI;
+        const Vector2 reference =
+            gui.canvasScaler != nullptr ? gui.canvasScaler->referenceResolution : Vector2{1920, 1080};
+        width = reference.x;
+        height = reference.y;
+    }
+    _canvas.Layout(width, height);
 }
 
 void GameSession::BuildScreensDrawList(UiDrawList& list, float width, float height, const TextMeasure& measure) {

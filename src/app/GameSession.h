@@ -95,6 +95,7 @@ private:
     GameSession() = default;
     std::vector<std::string> Build(GameSessionOptions& options);
     void ReportScreens();
+    void LayOutScreens();
     void Report(KorvoScreen* screen, SceneObjectHandle& told);
     void OnScreenChanged(KorvoScreen* previous, KorvoScreen* next);
     void OnGameBegin(CharacterInfo* player1, CharacterInfo* player2, StageOptions* stage);

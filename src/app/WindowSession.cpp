@@ -4,7 +4,9 @@
 #include "app/WindowSurface.h"
 #include "engine/core/Korvo.h"
 #include "host/FixedStepClock.h"
+#include "host/Preferences.h"
 #include "host/RealTimeClock.h"
+#include "screens/DefaultOptionsScreen.h"
 
 namespace Korvo3D {
 
@@ -41,6 +43,25 @@ WindowSession::OpenResult WindowSession::Open(WindowSessionOptions options) {
     made->_surface = std::move(surface);
     if (made->_input) {
         made->_surface.window->AddHandler(made->_input.get());
+        // The bindings the options screen changes take effect at once.
+        DefaultOptionsScreen::onBindingsChanged = [input = made->_input.get(), &config = made->_session->config()] {
+            BindWindowInput(*input, config, Korvo::preferences);
+        };
+    }
+    SdlWindow* window = made->_surface.window.get();
+    DefaultOptionsScreen::onDisplayChanged = [window](bool fullscreen, bool vsync) {
+        window->SetFullscreen(fullscreen);
+        window->SetVsync(vsync);
+    };
+    if (!options.scripted && Korvo::preferences != nullptr) {
+        // The display the player chose in the options, where they chose one.
+        Preferences& stored = *Korvo::preferences;
+        if (stored.HasKey(DefaultOptionsScreen::FullscreenKey)) {
+            window->SetFullscreen(stored.GetInt(DefaultOptionsScreen::FullscreenKey, 0) != 0);
+        }
+        if (stored.HasKey(DefaultOptionsScreen::VsyncKey)) {
+            window->SetVsync(stored.GetInt(DefaultOptionsScreen::VsyncKey, 1) != 0);
+        }
     }
     OpenResult opened;
     opened.session = std::move(made);
@@ -48,6 +69,8 @@ WindowSession::OpenResult WindowSession::Open(WindowSessionOptions options) {
 }
 
 WindowSession::~WindowSession() {
+    DefaultOptionsScreen::onBindingsChanged = {};
+    DefaultOptionsScreen::onDisplayChanged = {};
     // The game's hub goes before the window whose events it may still use.
     _session.reset();
     if (_surface.window && _input) {

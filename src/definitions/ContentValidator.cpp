@@ -291,7 +291,11 @@ void CheckGlobal(const GlobalInfo& config, const ContentPack& pack, FileChecks& 
     checks.Present(config.comboOptions, "/comboOptions", kEveryMatch);
     checks.Present(config.debugOptions, "/debugOptions", kEveryMatch);
     checks.Present(config.trainingModeOptions, "/trainingModeOptions", kEveryMatch);
-    checks.Present(config.aiOptions, "/aiOptions", kEveryMatch);
+    if (checks.Present(config.aiOptions, "/aiOptions", kEveryMatch)) {
+        // The options screen's difficulty slider runs over these, and the stored choice indexes them.
+        checks.Entries(config.aiOptions->difficultySettings, "/aiOptions/difficultySettings", 1,
+                       "the computer needs a difficulty to play at");
+    }
     checks.Present(config.networkOptions, "/networkOptions", kEveryMatch);
     if (checks.Present(config.blockOptions, "/blockOptions", kEveryMatch)) {
         CheckBlocks(*config.blockOptions, checks);

@@ -1,5 +1,6 @@
 #include "definitions/SampleContent.h"
 
+#include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"
 #include "definitions/ContentText.h"
@@ -51,6 +52,9 @@ std::shared_ptr<GlobalInfo> BuildGlobal() {
     config->hitOptions->weakHit = std::make_shared<HitTypeOptions>();
     config->inputOptions->confirmButton = ButtonPress::Button1;
     config->inputOptions->cancelButton = ButtonPress::Button2;
+    auto normal = std::make_shared<AIDifficultySettings>();
+    normal->difficultyLevel = AIDifficultyLevel::Normal;
+    config->aiOptions->difficultySettings = {normal};
     return config;
 }
 

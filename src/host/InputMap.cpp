@@ -59,8 +59,13 @@ const InputBinding* InputMap::Find(std::string_view name) const {
     return found != _bindings.end() ? &found->second : nullptr;
 }
 
-bool InputMap::IsPhysicalButton(std::string_view name) {
+const std::set<std::string, std::less<>>& InputMap::PhysicalButtons() {
     static const std::set<std::string, std::less<>> names = BuildPhysicalButtons();
+    return names;
+}
+
+bool InputMap::IsPhysicalButton(std::string_view name) {
+    const auto& names = PhysicalButtons();
     return names.find(name) != names.end();
 }
 

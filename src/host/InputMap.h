@@ -3,6 +3,7 @@
 #include "host/DeadZone.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     const InputBinding* Find(std::string_view name) const;
 
     static bool IsPhysicalButton(std::string_view name);
+    // Every key and button name, in name order.
+    static const std::set<std::string, std::less<>>& PhysicalButtons();
     // A key, button or stick axis name that a binding may use.
     static bool IsPhysicalInput(std::string_view name);
     // The stick of a stick axis name ("left stick" for "left stick x"); empty when the name is

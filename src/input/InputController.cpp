@@ -1,5 +1,7 @@
 #include "input/InputController.h"
 
+#include <algorithm>
+
 using FPLibrary::Fix64;
 
 namespace Korvo3D {
@@ -41,7 +43,8 @@ InputEvents InputController::ReadInput(const InputReferences* reference) {
     }
     float value = ReadAxis(reference->inputButtonName);
     if (inputManager && !reference->joystickAxisName.empty()) {
-        value += ReadAxis(reference->joystickAxisName);
+        // Keys and stick pushed the same way would add up past a full push.
+        value = std::clamp(value + ReadAxis(reference->joystickAxisName), -1.0f, 1.0f);
     }
     // Host floats enter the simulation here, truncated toward zero (not-a-number reads as 0).
     return InputEvents(Fix64::FromFloat(value));

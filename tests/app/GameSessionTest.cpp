@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/MenuScript.h"
+#include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/InputOptions.h"
 #include "definitions/InputReferences.h"
@@ -10,6 +11,7 @@
 #include "engine/history/FluxValidation.h"
 #include "host/Scene.h"
 #include "screens/IntroScreen.h"
+#include "screens/ScreenTemplates.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -175,41 +177,27 @@ TEST(GameSession, AWaitThatNeverEndsFailsNamingItsLine) {
 TEST(GameSession, FullWalkFromTheIntroThroughABattleToTheAfterBattleMenuAndBack) {
     auto session = Start();
     ASSERT_TRUE(session);
-    if (dynamic_cast<IntroScreen*>(Korvo::currentScreen) == nullptr) {
-        GTEST_SKIP() << "the pack's intro is not a screen of its own yet: the menu screens are still to come";
+    ASSERT_NE(dynamic_cast<IntroScreen*>(Korvo::currentScreen), nullptr) << "the game starts at the pack's intro";
+    const GameGUI& gui = *session->config().gameGUI;
+    for (const ResourceRef* screen : {&gui.characterSelectionScreen, &gui.stageSelectionScreen, &gui.battleGUI}) {
+        if (ScreenClassAt(*screen).empty()) {
+            GTEST_SKIP() << "the pack has no screen file for " << screen->path << " yet";
+        }
     }
     std::vector<std::string> told;
     session->onScreenChanged = [&told](const std::string& screen) { told.push_back(screen); };
+    // The walk korvo --headless plays, with short matches.
     session->config().roundOptions->totalRounds = 1;
     session->config().roundOptions->_timer = Fix64(3);
-    const MenuScriptEnd end = PlayMenuScript(Script(R"(
-        wait-screen MainMenuScreen
-        confirm                         # versus
-        wait-screen VersusModeScreen
-        down                            # player against computer
-        confirm
-        wait-screen CharacterSelectionScreen
-        confirm
-        wait-screen StageSelectionScreen
-        confirm
-        wait-screen BattleGUI
-        wait-match
-        wait-screen VersusModeAfterBattleScreen
-        confirm                         # rematch
-        wait-screen BattleGUI
-        wait-match
-        wait-screen VersusModeAfterBattleScreen
-        down
-        down
-        down
-        confirm                         # main menu
-        wait-screen MainMenuScreen
-    )"),
-                                             *session);
+    const MenuScriptParse walk = ReadMenuScript(KORVO_SOURCE_DIR "/tests/screens/versus-walk.menu");
+    ASSERT_TRUE(walk.script) << walk.error;
+    const MenuScriptEnd end = PlayMenuScript(*walk.script, *session);
     EXPECT_EQ(end.kind, MenuScriptEnd::Kind::Finished) << end.error;
     EXPECT_EQ(session->matchesEnded(), 2);
-    EXPECT_EQ(told.front(), "IntroScreen");
-    EXPECT_EQ(told.back(), "MainMenuScreen");
+    EXPECT_THAT(told,
+                ElementsAre("IntroScreen", "MainMenuScreen", "VersusModeScreen", "CharacterSelectionScreen",
+                            "StageSelectionScreen", "LoadingBattleScreen", "BattleGUI", "VersusModeAfterBattleScreen",
+                            "LoadingBattleScreen", "BattleGUI", "VersusModeAfterBattleScreen", "MainMenuScreen"));
 }
 
 } // namespace

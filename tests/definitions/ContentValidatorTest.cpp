@@ -1,4 +1,5 @@
 #include "definitions/ContentValidator.h"
+#include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/ContentPack.h"
 #include "definitions/GlobalInfo.h"
@@ -104,6 +105,12 @@ TEST(ContentValidator, EachBrokenPackIsReported) {
          [](Fixture& f) { f.config.inputOptions->cancelButton = ButtonPress::Button1; },
          {"global.json: /inputOptions/cancelButton: the confirm and cancel buttons are both Button1; menus could not "
           "tell them apart"}},
+        {"no difficulty for the computer",
+         [](Fixture& f) { f.config.aiOptions->difficultySettings.clear(); },
+         {"global.json: /aiOptions/difficultySettings: the computer needs a difficulty to play at, found 0"}},
+        {"an empty difficulty entry",
+         [](Fixture& f) { f.config.aiOptions->difficultySettings.push_back(nullptr); },
+         {"global.json: /aiOptions/difficultySettings/1: empty entry"}},
         {"no round options",
          [](Fixture& f) { f.config.roundOptions = nullptr; },
          {"global.json: /roundOptions: missing; every match reads it"}},

@@ -81,6 +81,14 @@ TEST_F(InputControllerTest, SamplingReadsAxesAndButtonsByTheirNames) {
     controller.inputManager = true;
     controller.DoUpdate();
     EXPECT_EQ(controller.GetInput(refs.horizontal.get())->axisRaw, -Fix64::FromFloat(0.25f));
+
+    // Keys and stick pushed fully the same way add up to 2: the axis stays a full push.
+    for (const float push : {1.0f, -1.0f}) {
+        device.state().SetAxis("P1Horizontal", push);
+        device.state().SetAxis("P1Stick", push);
+        controller.DoUpdate();
+        EXPECT_EQ(controller.GetInput(refs.horizontal.get())->axisRaw, Fix64::FromFloat(push));
+    }
 }
 
 TEST_F(InputControllerTest, QueriesAreBoundOnceAndUnboundOnesReadNeutral) {

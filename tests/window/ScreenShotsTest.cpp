@@ -7,6 +7,7 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/RoundOptions.h"
 #include "engine/core/Korvo.h"
+#include "window/PackWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,10 @@ using FPLibrary::Fix64;
 namespace fs = std::filesystem;
 
 TEST(ScreenShots, TheBattleTheScreensStartIsPicturedOnceItsFadeIsOver) {
-    WindowSessionOptions options;
-    options.session.contentDirectory = KORVO_SOURCE_DIR "/content";
-    options.scripted = true;
-    options.window.vsync = false;
-    auto opened = WindowSession::Open(std::move(options));
-    ASSERT_TRUE(opened.session) << (opened.errors.empty() ? "" : opened.errors.front());
-    WindowSession& window = *opened.session;
+    std::string error;
+    const std::unique_ptr<WindowSession> opened = testing::OpenPackWindow(error);
+    ASSERT_TRUE(opened) << error;
+    WindowSession& window = *opened;
     const fs::path directory = fs::path(KORVO_TEST_OUTPUT_DIR) / "screens";
     fs::remove_all(directory);
     fs::create_directories(directory);

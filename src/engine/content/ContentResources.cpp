@@ -76,6 +76,34 @@ SceneTemplate ScreenTemplate(const std::string& path) {
     return screen;
 }
 
+} // namespace
+
+std::vector<const ResourceRef*> ScreenPaths(const GameGUI& gui) {
+    return {&gui.introScreen,
+            &gui.mainMenuScreen,
+            &gui.optionsScreen,
+            &gui.creditsScreen,
+            &gui.pauseScreen,
+            &gui.characterSelectionScreen,
+            &gui.stageSelectionScreen,
+            &gui.loadingBattleScreen,
+            &gui.battleGUI,
+            &gui.storyModeContinueScreen,
+            &gui.storyModeGameOverScreen,
+            &gui.storyModeCongratulationsScreen,
+            &gui.versusModeScreen,
+            &gui.versusModeAfterBattleScreen,
+            &gui.connectionLostScreen,
+            &gui.hostGameScreen,
+            &gui.joinGameScreen,
+            &gui.networkGameScreen,
+            &gui.bluetoothGameScreen,
+            &gui.randomMatchScreen,
+            &gui.searchMatchScreen};
+}
+
+namespace {
+
 class Registration {
 public:
     Registration(const ContentPack& pack, const fs::path& directory, ResourceRegistry& registry)
@@ -234,27 +262,7 @@ private:
             _result.report.Error(entry != nullptr ? _pack.FileLabel(*entry) : "global", "/gameGUI/battleGUI",
                                  "missing; a match cannot start without its battle HUD");
         }
-        for (const ResourceRef* screen : {&gui.introScreen,
-                                          &gui.mainMenuScreen,
-                                          &gui.optionsScreen,
-                                          &gui.creditsScreen,
-                                          &gui.pauseScreen,
-                                          &gui.characterSelectionScreen,
-                                          &gui.stageSelectionScreen,
-                                          &gui.loadingBattleScreen,
-                                          &gui.battleGUI,
-                                          &gui.storyModeContinueScreen,
-                                          &gui.storyModeGameOverScreen,
-                                          &gui.storyModeCongratulationsScreen,
-                                          &gui.versusModeScreen,
-                                          &gui.versusModeAfterBattleScreen,
-                                          &gui.connectionLostScreen,
-                                          &gui.hostGameScreen,
-                                          &gui.joinGameScreen,
-                                          &gui.networkGameScreen,
-                                          &gui.bluetoothGameScreen,
-                                          &gui.randomMatchScreen,
-                                          &gui.searchMatchScreen}) {
+        for (const ResourceRef* screen : ScreenPaths(gui)) {
             if (!screen->empty() && _templates.insert(screen->path).second) {
                 _registry.Register<SceneTemplate>(screen->path,
                                                   std::make_shared<const SceneTemplate>(ScreenTemplate(screen->path)));

@@ -18,11 +18,14 @@
 #include "definitions/ContentMessage.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace Korvo3D {
 
 class ContentPack;
 class ResourceRegistry;
+struct GameGUI;
+struct ResourceRef;
 
 struct ContentResourcesResult {
     // A file that cannot be read or parsed, or a record that names nothing, is an error naming
@@ -39,5 +42,8 @@ public:
     static ContentResourcesResult Register(const ContentPack& pack, const std::filesystem::path& directory,
                                            ResourceRegistry& registry);
 };
+
+// Every screen template the GUI record names, one per role, in the record's order.
+std::vector<const ResourceRef*> ScreenPaths(const GameGUI& gui);
 
 } // namespace Korvo3D
