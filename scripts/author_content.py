@@ -558,6 +558,8 @@ def character_asset(boxer, attacks):
         "characterName": boxer["name"], "gender": boxer["gender"], "characterDescription": boxer["description"],
         "height": boxer["height"], "age": boxer["age"],
         "lifePoints": boxer["life"], "maxGaugePoints": 100,
+        "profilePictureSmall": "pictures/portraits/%s_small" % boxer["id"],
+        "profilePictureBig": "pictures/portraits/%s_big" % boxer["id"],
         "characterTemplate": "fighters/" + boxer["id"],
         "physics": physics, "headLook": HEAD_LOOK, "customControls": {}, "deathSound": "sounds/bell",
         "avatar": "skeletons/boxer.json", "useAnimationMaps": True,
@@ -571,8 +573,9 @@ def character_asset(boxer, attacks):
 
 
 def input_reference(kind, name, button, positive, negative=None, joystick=None):
+    # The training room shows each input by its icon (scripts/make-pictures.py draws them).
     ref = {"inputType": kind, "inputButtonName": name, "engineRelatedButton": button,
-           "addonPositiveDefaultKey": positive}
+           "addonPositiveDefaultKey": positive, "activeIcon": "pictures/inputs/" + button.lower()}
     if negative:
         ref["addonNegativeDefaultKey"] = negative
     if joystick:
@@ -666,7 +669,8 @@ STAGES = [
 
 def stage_asset(stage):
     asset = {"$type": "StageOptions", "$id": stage["id"], "stageName": stage["stageName"],
-             "template": stage["template"], "music": stage["music"]}
+             "template": stage["template"], "music": stage["music"],
+             "screenshot": "pictures/stages/" + stage["id"]}
     twin(asset, "groundFriction", stage["friction"])
     twin(asset, "leftBoundary", stage["left"])
     twin(asset, "rightBoundary", stage["right"])
@@ -753,6 +757,8 @@ def global_asset():
         "inputOptions": {"confirmButton": "Button1", "cancelButton": "Button2"},
         "stages": [stage["id"] for stage in STAGES], "characters": characters,
         "aiOptions": ai,
+        # The training room lists each player's inputs by their icons.
+        "trainingModeOptions": {"inputInfo": True},
     }
 
 
