@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the pack's pictures (content/pictures/): each boxer's small and big portrait, a stylised
-bust in the boxer's colours, each stage's picture, and the training room's input icons.
+bust in the boxer's colours, each stage's picture, the HUD's round markers and the training
+room's input icons.
 
 Standard library only; the same bytes every run (no time stamps in the files, fixed zlib level).
 
@@ -186,6 +187,26 @@ def button(name, size):
     return picture
 
 
+def round_marker(kind, size):
+    """A round marker: an empty ring for a round still to come, a gold star for a won one, a grey
+    cross for a lost one."""
+    picture = Picture(size, size)
+    picture.fill(ellipse(0.5, 0.5, 0.47, 0.47), (20, 20, 24, 230))
+    if kind == "won":
+        def star(x, y):
+            angle = math.atan2(y - 0.5, x - 0.5)
+            radius = math.hypot(x - 0.5, y - 0.5)
+            return radius <= 0.2 + 0.18 * (0.5 + 0.5 * math.cos(5 * (angle + math.pi / 2)))
+
+        picture.fill(star, (250, 200, 40))
+    elif kind == "lost":
+        picture.fill(lambda x, y: abs(x - y) < 0.09 and 0.2 < x < 0.8, (150, 150, 155))
+        picture.fill(lambda x, y: abs(x + y - 1) < 0.09 and 0.2 < x < 0.8, (150, 150, 155))
+    else:
+        picture.fill(lambda x, y: 0.3 <= math.hypot(x - 0.5, y - 0.5) <= 0.38, (200, 200, 205))
+    return picture
+
+
 def write(relative, picture):
     path = os.path.join(ROOT, relative + ".png")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -200,6 +221,8 @@ def main():
     makers = {"ring": ring, "gym": gym}
     for stage in STAGES:
         write("stages/" + stage, makers[stage](320, 180))
+    for kind in ("empty", "won", "lost"):
+        write("hud/round_" + kind, round_marker(kind, 24))
     for icon in ICONS:
         write("inputs/" + icon, arrow(icon, 32) if icon in ("forward", "back", "up", "down") else button(icon, 32))
 
