@@ -2,8 +2,14 @@
 
 #include "ProgramOptions.h"
 
+#include "app/GameSession.h"
 #include "app/MatchEventLog.h"
+#include "app/MenuScript.h"
+#include "app/ScreenShots.h"
 #include "app/WindowMatch.h"
+#include "app/WindowSession.h"
+#include "definitions/GameGUI.h"
+#include "definitions/GlobalInfo.h"
 #include "engine/history/FluxGameReplay.h"
 #include "engine/history/FluxSyncTest.h"
 #include "fixedmath/Fix64.h"
@@ -14,12 +20,15 @@
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
+#include <system_error>
 #include <vector>
 
 namespace Korvo3D {
 
 namespace fs = std::filesystem;
+using FPLibrary::Fix64;
 
 namespace {
 
@@ -49,14 +58,29 @@ constexpr const char* kReplaySetUp = "a replay plays the set-up it was recorded 
 
 constexpr const char* kAboutTheWindow = "it is about the window";
 
+// What goes with --menu-script: the screens set the match up, the rest is the program's.
+constexpr std::string_view kWithMenuScript[] = {"--menu-script", "--headless", "--content", "--seed",
+                                                "--screenshot-screens"};
+
 constexpr const char* kExitStatus =
-    "without --headless a window opens: player 1 (WASD, J K U I) against the computer, or with\n"
-    "--two-players player 2 on the arrows and the numpad; with no display it plays headless instead\n"
-    "exit status: 0 the match was decided, the window closed or the screenshot written\n"
-    "             (--version: the self-check passed),\n"
+    "without --headless a window opens at the intro screen (WASD to move, J to confirm, K to go back);\n"
+    "with --quick-match, or any option that sets a match up, it goes straight into a match: player 1\n"
+    "(WASD, J K U I) against the computer, or with --two-players player 2 on the arrows and the numpad;\n"
+    "with no display it plays headless instead\n"
+    "exit status: 0 the match was decided, the window closed, the game quit or the screenshot written\n"
+    "             (--version: the self-check passed; --menu-script: the script played to its end),\n"
     "             1 an error (content, a replay or recording file, a replay ending in another state,\n"
-    "               a failed sync test), 2 a command line not understood,\n"
+    "               a failed sync test, a menu script's wait that did not end),\n"
+    "             2 a command line or a menu script not understood,\n"
     "             3 the frame cap (or the end of the replay) stopped the match undecided";
+
+// Each error on a line of its own.
+KorvoExit Failed(std::ostream& err, const std::vector<std::string>& errors) {
+    for (const std::string& error : errors) {
+        err << "korvo: " << error << '\n';
+    }
+    return KorvoExit::Failed;
+}
 
 // Every option of the program, with the field it sets and where it applies.
 std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
@@ -89,6 +113,18 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
          {}},
         {po::Flag(app, "--headless", "play without a window: computer opponents, printing what happens", o.headless),
          {}},
+        {po::Flag(app, "--quick-match", "open the window straight into a match instead of at the intro screen",
+                  o.quickMatch),
+         {Applies::Window, kAboutTheWindow, nullptr, true}},
+        {po::Text(app, "--menu-script", "FILE",
+                  "play the screens from a script of menu inputs (see the README): with --headless printing each "
+                  "screen change and match result, or in the window with --screenshot-screens",
+                  Into(o.menuScript)),
+         {Applies::Anywhere, nullptr, "a replay plays a match, not the screens", true}},
+        {po::Text(app, "--screenshot-screens", "DIR",
+                  "play the --menu-script in a window and write a PNG of each screen it comes to into DIR",
+                  Into(o.screenshotScreens)),
+         {Applies::Window, kAboutTheWindow, nullptr, true}},
         {po::Text(app, "--content", "DIR", "the content pack; default: the one installed with the game",
                   [&o](const std::string& value) { o.content = fs::path(value); }),
          headless},
@@ -167,6 +203,16 @@ std::string CheckCombination(const KorvoCommandLine& options, const std::vector<
         if (name == "--frames" && options.screenshot.empty()) {
             return "--frames needs --screenshot";
         }
+        if (!options.menuScript.empty() &&
+            std::find(std::begin(kWithMenuScript), std::end(kWithMenuScript), name) == std::end(kWithMenuScript)) {
+            return name + " does not apply with --menu-script: the screens set the match up";
+        }
+    }
+    if (!options.menuScript.empty() && !options.headless && options.screenshotScreens.empty()) {
+        return "--menu-script needs --headless or --screenshot-screens";
+    }
+    if (!options.screenshotScreens.empty() && options.menuScript.empty()) {
+        return "--screenshot-screens needs --menu-script";
     }
     return {};
 }
@@ -224,6 +270,13 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
     if (std::string error = CheckCombination(options, declared, parsed.given); !error.empty()) {
         return {std::nullopt, error};
     }
+    // An option that sets the match up asks for that match, not for the screens.
+    for (const DeclaredOption& option : declared) {
+        const bool given = std::find(parsed.given.begin(), parsed.given.end(), option.option) != parsed.given.end();
+        if (given && (option.rule.notWithReplay == kReplaySetUp || option.option->get_name() == "--two-players")) {
+            options.quickMatch = true;
+        }
+    }
     return {std::move(options), {}};
 }
 
@@ -253,10 +306,7 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
     const std::uint64_t expected = checked ? *matchOptions.replay->finalDigest : 0;
     auto made = HeadlessMatch::Create(std::move(matchOptions));
     if (!made.match) {
-        for (const std::string& error : made.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, made.errors);
     }
     HeadlessMatch& match = *made.match;
     if (writer.IsOpen()) {
@@ -295,6 +345,51 @@ KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const fs::path& defaultCon
 
 namespace {
 
+KorvoExit PlayedScript(const MenuScriptEnd& end, std::ostream& out, std::ostream& err) {
+    if (end.kind == MenuScriptEnd::Kind::Failed) {
+        err << "korvo: " << end.error << '\n';
+        return KorvoExit::Failed;
+    }
+    if (end.kind == MenuScriptEnd::Kind::Quit) {
+        out << "quit\n";
+    }
+    return KorvoExit::Decided;
+}
+
+} // namespace
+
+KorvoExit RunHeadlessScreens(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out,
+                             std::ostream& err) {
+    const MenuScriptParse script = ReadMenuScript(options.menuScript);
+    if (!script.script) {
+        err << "korvo: " << script.error << '\n';
+        return KorvoExit::Usage;
+    }
+    GameSessionOptions sessionOptions;
+    sessionOptions.contentDirectory = options.content.value_or(defaultContent);
+    sessionOptions.seed = options.match.seed;
+    auto made = GameSession::Create(std::move(sessionOptions));
+    if (!made.session) {
+        return Failed(err, made.errors);
+    }
+    GameSession& session = *made.session;
+    if (const std::string error = CheckMenuScript(*script.script, session.config()); !error.empty()) {
+        err << "korvo: " << error << '\n';
+        return KorvoExit::Usage;
+    }
+    // Only the result of each match is printed, in the headless match's words.
+    MatchEventLog results([&out](const MatchEvent& event) {
+        if (event.name == "result") {
+            out << event.AsText() << '\n';
+        }
+    });
+    session.onScreenChanged = [&out](const std::string& screen) { out << "screen: " << screen << '\n'; };
+    session.onMatchEnded = [&results](const MatchSummary& result) { results.Finish(result); };
+    return PlayedScript(PlayMenuScript(*script.script, session), out, err);
+}
+
+namespace {
+
 KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, std::ostream& out, std::ostream& err) {
     // The frames are played as fast as they draw, each counted as a sixtieth of a second.
     for (std::int64_t frame = 0; frame < options.frames; ++frame) {
@@ -317,8 +412,81 @@ KorvoExit WriteScreenshot(WindowMatch& window, const KorvoCommandLine& options, 
 
 } // namespace
 
+namespace {
+
+KorvoExit RunWindowScreens(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out,
+                           std::ostream& err) {
+    const MenuScriptParse script = ReadMenuScript(options.menuScript);
+    if (!script.script) {
+        err << "korvo: " << script.error << '\n';
+        return KorvoExit::Usage;
+    }
+    std::error_code ec;
+    fs::create_directories(options.screenshotScreens, ec);
+    if (ec) {
+        err << "korvo: cannot make " << options.screenshotScreens.string() << ": " << ec.message() << '\n';
+        return KorvoExit::Failed;
+    }
+    WindowSessionOptions window;
+    window.scripted = true;
+    window.window.vsync = false;
+    window.session.contentDirectory = options.content.value_or(defaultContent);
+    window.session.seed = options.match.seed;
+    auto opened = WindowSession::Open(std::move(window));
+    if (!opened.session) {
+        return Failed(err, opened.errors);
+    }
+    GameSession& session = opened.session->session();
+    if (const std::string error = CheckMenuScript(*script.script, session.config()); !error.empty()) {
+        err << "korvo: " << error << '\n';
+        return KorvoExit::Usage;
+    }
+    ScreenShots shots(*opened.session, options.screenshotScreens);
+    shots.onWritten = [&out](const fs::path& file, const std::string& screen) {
+        out << "screenshot: " << file.string() << " (" << screen << ")\n";
+    };
+    const KorvoExit exit = PlayedScript(PlayMenuScript(*script.script, session), out, err);
+    shots.Finish();
+    if (!shots.error().empty()) {
+        err << "korvo: " << shots.error() << '\n';
+        return KorvoExit::Failed;
+    }
+    return exit;
+}
+
+// The game from its intro screen, in the window; none when the pack's screens show nothing to
+// start at (or the window cannot be opened), and the caller goes straight into a match.
+std::optional<KorvoExit> RunWindowGame(const KorvoCommandLine& options, const fs::path& defaultContent,
+                                       std::ostream& err) {
+    auto settings = SqlitePreferences::Open(options.dataDir);
+    WindowSessionOptions window;
+    window.session.contentDirectory = options.content.value_or(defaultContent);
+    window.session.preferences = settings.preferences.get();
+    window.session.opponentsThinkOnWorker = true;
+    window.needsScreen = true;
+    auto opened = WindowSession::Open(std::move(window));
+    if (!opened.session) {
+        if (opened.noWindow || opened.noScreen) {
+            return std::nullopt;
+        }
+        return Failed(err, opened.errors);
+    }
+    opened.session->Play();
+    return KorvoExit::Decided;
+}
+
+} // namespace
+
 KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, std::ostream& out, std::ostream& err) {
+    if (!options.screenshotScreens.empty()) {
+        return RunWindowScreens(options, defaultContent, out, err);
+    }
     const bool screenshot = !options.screenshot.empty();
+    if (!screenshot && !options.quickMatch) {
+        if (const std::optional<KorvoExit> played = RunWindowGame(options, defaultContent, err)) {
+            return *played;
+        }
+    }
     WindowMatchOptions window;
     window.match = options.match;
     // The computer boxes in the window: the rule-based opponent.
@@ -349,10 +517,7 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
             options.match.opponents = HeadlessOpponentKinds(HeadlessOpponents::Fuzzy);
             return RunHeadlessMatch(options, defaultContent, out, err);
         }
-        for (const std::string& error : opened.errors) {
-            err << "korvo: " << error << '\n';
-        }
-        return KorvoExit::Failed;
+        return Failed(err, opened.errors);
     }
     if (screenshot) {
         return WriteScreenshot(*opened.match, options, out, err);

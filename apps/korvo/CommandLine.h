@@ -23,10 +23,13 @@ namespace Korvo3D {
 
 // What the program's exit status tells.
 enum class KorvoExit : int {
-    Decided =
-        0,      // the match was decided, the window closed or the screenshot written (--version: the self-check passed)
-    Failed = 1, // an error: content, a replay or recording file, a replay ending elsewhere, a sync test
-    Usage = 2,  // the command line is not understood
+    // The match was decided, the window closed, the game quit, the screenshot written or the menu
+    // script played (--version: the self-check passed).
+    Decided = 0,
+    // An error: content, a replay or recording file, a replay ending elsewhere, a sync test, a
+    // menu script's wait that did not end.
+    Failed = 1,
+    Usage = 2,     // the command line, or a menu script, is not understood
     Undecided = 3, // the frame cap stopped the match, or its replay ended, before a decision
 };
 
@@ -47,6 +50,14 @@ struct KorvoCommandLine {
     std::optional<std::filesystem::path> content;
     std::filesystem::path record;
     std::filesystem::path replay;
+    // Set: the screens played from this script of menu inputs (headless, or in the window with
+    // screenshotScreens) instead of a match set up on the command line.
+    std::filesystem::path menuScript;
+    // Set: a PNG of the window written here at each screen the menu script comes to.
+    std::filesystem::path screenshotScreens;
+    // The window goes straight into a match set up on the command line instead of starting at
+    // the intro screen; set by --quick-match and by any option that sets the match up.
+    bool quickMatch = false;
     HeadlessMatchOptions match;
     NetplayCommandLine netplay;
 };
@@ -64,6 +75,12 @@ KorvoCommandLineParse ParseKorvoCommandLine(std::span<const std::string_view> ar
 // `err`; the pack is `defaultContent` unless the options name one. Returns the exit status.
 KorvoExit RunHeadlessMatch(KorvoCommandLine& options, const std::filesystem::path& defaultContent, std::ostream& out,
                            std::ostream& err);
+
+// --headless --menu-script FILE: the screens played from the script, each screen change printed
+// as "screen: NAME" and each match's result as the headless match's last line. A script that is
+// not understood is refused (Usage) before anything is played; a wait that never ends fails.
+KorvoExit RunHeadlessScreens(KorvoCommandLine& options, const std::filesystem::path& defaultContent, std::ostream& out,
+                             std::ostream& err);
 
 // Without --headless: the match in a window until it is decided or the window is closed, or with
 // --screenshot the computers' exhibition for the frames asked and the last one written as PNG.

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         std::fputs(Korvo3D::KorvoHelp().c_str(), stdout);
         return 0;
     }
+    if (options->headless && !options->menuScript.empty()) {
+        return static_cast<int>(Korvo3D::RunHeadlessScreens(*options, DefaultContent(argv[0]), std::cout, std::cerr));
+    }
     if (options->headless) {
         const auto exit = Korvo3D::RunHeadlessMatch(*options, DefaultContent(argv[0]), std::cout, std::cerr);
         return static_cast<int>(exit);

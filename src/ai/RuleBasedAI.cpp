@@ -291,6 +291,11 @@ void RuleBasedAI::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {
         return;
     }
     if (ai == nullptr) {
+        // A person plays this side: the opponent was never given a personality, and needs none.
+        if (!Korvo::GetCPU(player())) {
+            _preparedFor = nullptr;
+            return;
+        }
         Log::Error("AI Instruction file for character '" + self->myInfo->characterName + "' not found!");
         return;
     }

@@ -1,11 +1,9 @@
 #include "app/HeadlessMatch.h"
 
-#include "ai/HubFightersView.h"
 #include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
-#include "engine/content/PlayablePack.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/history/FluxStateTracker.h"
@@ -18,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace Korvo3D {
 
@@ -28,37 +25,6 @@ namespace {
 
 using GameBeginHandler = Delegate<void(CharacterInfo*, CharacterInfo*, StageOptions*)>;
 using GameEndsHandler = Delegate<void(CharacterInfo*, CharacterInfo*)>;
-
-void AddMessages(const ContentReport& report, std::vector<std::string>& errors) {
-    for (const ContentMessage& message : report.errors) {
-        errors.push_back(message.ToString());
-    }
-}
-
-// Error messages logged while it lives are kept (the caller reports them); the others go where
-// they went before.
-class ErrorCollector {
-public:
-    explicit ErrorCollector(std::vector<std::string>& errors) {
-        _previous = Log::SetSink([this, &errors](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) {
-                errors.emplace_back(message);
-            } else if (_previous) {
-                _previous(level, message);
-            } else {
-                const std::string_view name = Log::LevelName(level);
-                std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
-                             static_cast<int>(message.size()), message.data());
-            }
-        });
-    }
-    ~ErrorCollector() { Log::SetSink(std::move(_previous)); }
-    ErrorCollector(const ErrorCollector&) = delete;
-    ErrorCollector& operator=(const ErrorCollector&) = delete;
-
-private:
-    LogSink _previous;
-};
 
 // An asset chosen by its pack id or its name; empty asks for the one at fallback.
 template <class T, class Name>
@@ -213,20 +179,14 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     if (!errors.empty()) {
         return errors;
     }
-    const std::filesystem::path& directory = options.contentDirectory;
-    PlayablePack loaded = PlayablePack::Load(directory, _registry);
-    AddMessages(loaded.report, errors);
-    if (!loaded.Ok()) {
+    if (errors = _host.LoadPack(options.contentDirectory); !_host.hasPack()) {
         return errors;
     }
-    _pack = std::move(loaded.pack);
-    const std::optional<std::uint64_t> identity = loaded.identity;
-    GlobalInfo* global = _pack->Global();
-    _config = std::shared_ptr<GlobalInfo>(_pack->EntryOf(global)->object, global);
-
+    const ContentPack& pack = _host.pack();
+    GlobalInfo& config = _host.config();
     if (options.replay) {
         const FluxMatchSetup& recorded = options.replay->setup;
-        if (recorded.contentHash != *identity) {
+        if (recorded.contentHash != _host.identity()) {
             return {"the replay was recorded with another content pack (\"" + recorded.contentLabel +
                     "\"); play it with the pack it was recorded with"};
         }
@@ -238,8 +198,8 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
         options.roundTimer = recorded.roundTimer;
         _replay = std::move(options.replay);
     }
-    _recording.setup.contentLabel = _pack->Label();
-    _recording.setup.contentHash = *identity;
+    _recording.setup.contentLabel = pack.Label();
+    _recording.setup.contentHash = _host.identity();
     _recording.setup.seed = options.seed;
     _recording.setup.rounds = options.rounds;
     _recording.setup.roundTimer = options.roundTimer;
@@ -251,14 +211,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     }
 
     if (_syncTestFrames > 0) {
-        FluxSyncTest::Prepare(*_config, _syncTestFrames);
-    }
-    _scene = std::make_unique<Scene>();
-    Scene::SetCurrent(_scene.get());
-    ResourceRegistry::SetCurrent(&_registry);
-    _opponents = std::make_unique<StandardOpponentProvider>(_clock, options.seed, &HubFightersView::Of);
-    if (options.opponentsThinkOnWorker) {
-        _opponents->SetInferenceMode(InferenceMode::Worker);
+        FluxSyncTest::Prepare(config, _syncTestFrames);
     }
     if ((options.player1Human || options.player2Human) && options.inputDevice == nullptr) {
         return {"a person plays, but no input device was given"};
@@ -266,18 +219,18 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     // The rule-based opponents are made only for a fuzzy engine; a player that is not fuzzy is
     // handed its own opponent once the game has begun.
     if (options.opponents.Any(HeadlessOpponents::Fuzzy)) {
-        _config->aiOptions->engine = AIEngine::FuzzyAI;
+        config.aiOptions->engine = AIEngine::FuzzyAI;
     }
     if (options.difficulty[0]) {
-        _config->aiOptions->selectedDifficultyLevel = *options.difficulty[0];
+        config.aiOptions->selectedDifficultyLevel = *options.difficulty[0];
     }
-    ErrorCollector collector(errors);
-    KorvoServices services(_preferences);
-    services.audio = options.audio != nullptr ? options.audio : &_audio;
+    GameHostServices services;
+    services.seed = options.seed;
+    services.opponentsThinkOnWorker = options.opponentsThinkOnWorker;
+    services.audio = options.audio;
     services.inputDevice = options.inputDevice;
-    services.opponents = _opponents.get();
-    _hub = &_scene->Create("Korvo").AddComponent<Korvo>(_config, std::move(services));
-    _hub->OnCreated();
+    errors = _host.CreateHub(services);
+    ErrorCollector collector(errors);
     // The battle HUD would listen; without one the game must still begin.
     Korvo::OnGameBegin.Add(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
     Korvo::OnGameEnds.Add(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));
@@ -285,10 +238,13 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     Korvo::SetCPU(1, !options.player1Human);
     Korvo::SetCPU(2, !options.player2Human);
     if (options.prepareHub) {
-        if (errors = options.prepareHub(_hub->sceneObject(), _recording.setup); !errors.empty()) {
+        if (errors = options.prepareHub(_host.hub().sceneObject(), _recording.setup); !errors.empty()) {
             return errors;
         }
     }
+    // A match played at once goes past the screen the hub started on (the intro), which would
+    // otherwise fade out first and delay the build.
+    Korvo::HideScreen(Korvo::currentScreen);
     Korvo::StartGame(Fix64::Zero);
     if (_syncTestFrames > 0) {
         _syncTest = std::make_unique<FluxSyncTest>(_syncTestFrames);
@@ -315,27 +271,27 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
 }
 
 std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& options) {
-    GlobalInfo& config = *_config;
+    GlobalInfo& config = _host.config();
     std::vector<StageOptions*> stages;
     for (const auto& stage : config.stages) {
         stages.push_back(stage.get());
     }
     auto characterName = [](const CharacterInfo& character) { return character.characterName; };
-    CharacterInfo* player1 = Choose(*_pack, config.characters, options.player1Character, 0, characterName);
-    CharacterInfo* player2 = Choose(*_pack, config.characters, options.player2Character, 1, characterName);
+    CharacterInfo* player1 = Choose(_host.pack(), config.characters, options.player1Character, 0, characterName);
+    CharacterInfo* player2 = Choose(_host.pack(), config.characters, options.player2Character, 1, characterName);
     const std::size_t stageIndex = options.stageIndex && !stages.empty() ? *options.stageIndex % stages.size() : 0;
-    StageOptions* stage =
-        Choose(*_pack, stages, options.stage, stageIndex, [](const StageOptions& chosen) { return chosen.stageName; });
+    StageOptions* stage = Choose(_host.pack(), stages, options.stage, stageIndex,
+                                 [](const StageOptions& chosen) { return chosen.stageName; });
     std::vector<std::string> errors;
     auto check = [&](const void* found, const std::string& wanted, const char* what, const std::string& ids) {
         if (found == nullptr) {
-            errors.push_back("no " + std::string(what) + " \"" + wanted + "\" in " + _pack->Label() + " (" + what +
-                             "s: " + ids + ")");
+            errors.push_back("no " + std::string(what) + " \"" + wanted + "\" in " + _host.pack().Label() + " (" +
+                             what + "s: " + ids + ")");
         }
     };
-    check(player1, options.player1Character, "character", IdsOf(*_pack, config.characters));
-    check(player2, options.player2Character, "character", IdsOf(*_pack, config.characters));
-    check(stage, options.stage, "stage", IdsOf(*_pack, stages));
+    check(player1, options.player1Character, "character", IdsOf(_host.pack(), config.characters));
+    check(player2, options.player2Character, "character", IdsOf(_host.pack(), config.characters));
+    check(stage, options.stage, "stage", IdsOf(_host.pack(), stages));
     if (!errors.empty()) {
         return errors;
     }
@@ -353,14 +309,14 @@ std::vector<std::string> HeadlessMatch::Select(const HeadlessMatchOptions& optio
         config.roundOptions->_timer = options.roundTimer;
         config.roundOptions->timer = options.roundTimer.AsFloat();
     }
-    _recording.setup.player1Character = IdOf(*_pack, player1);
-    _recording.setup.player2Character = IdOf(*_pack, player2);
-    _recording.setup.stage = IdOf(*_pack, stage);
+    _recording.setup.player1Character = IdOf(_host.pack(), player1);
+    _recording.setup.player2Character = IdOf(_host.pack(), player2);
+    _recording.setup.stage = IdOf(_host.pack(), stage);
     return errors;
 }
 
 void HeadlessMatch::UseDifficulty(int player, AIDifficultyLevel level) {
-    const auto& settings = _config->aiOptions->difficultySettings;
+    const auto& settings = _host.config().aiOptions->difficultySettings;
     const auto found = std::find_if(settings.begin(), settings.end(),
                                     [level](const auto& entry) { return entry && entry->difficultyLevel == level; });
     KorvoController* controller = Korvo::GetController(player);
@@ -371,11 +327,11 @@ void HeadlessMatch::UseDifficulty(int player, AIDifficultyLevel level) {
 }
 
 void HeadlessMatch::UseScriptedOpponent(int player, const std::string& script) {
-    const std::vector<SimpleAIBehaviour*> scripts = _pack->All<SimpleAIBehaviour>();
+    const std::vector<SimpleAIBehaviour*> scripts = _host.pack().All<SimpleAIBehaviour>();
     SimpleAIBehaviour* chosen =
-        script.empty() ? (scripts.empty() ? nullptr : scripts.front()) : _pack->Find<SimpleAIBehaviour>(script);
+        script.empty() ? (scripts.empty() ? nullptr : scripts.front()) : _host.pack().Find<SimpleAIBehaviour>(script);
     if (!script.empty() && chosen == nullptr) {
-        Log::Error("no script \"" + script + "\" in " + _pack->Label());
+        Log::Error("no script \"" + script + "\" in " + _host.pack().Label());
         return;
     }
     if (chosen == nullptr) {
@@ -386,19 +342,16 @@ void HeadlessMatch::UseScriptedOpponent(int player, const std::string& script) {
 }
 
 HeadlessMatch::~HeadlessMatch() {
-    if (_hub != nullptr) {
+    if (_host.hasHub()) {
         Korvo::OnGameBegin.Remove(GameBeginHandler::Of<&HeadlessMatch::OnGameBegin>(this));
         Korvo::OnGameEnds.Remove(GameEndsHandler::Of<&HeadlessMatch::OnGameEnds>(this));
     }
     // The hub and the opponents on its object go with the scene, before what they use.
-    _scene.reset();
-    if (ResourceRegistry::Current() == &_registry) {
-        ResourceRegistry::SetCurrent(nullptr);
-    }
+    _host.Close();
 }
 
 GlobalInfo& HeadlessMatch::config() const {
-    return *_config;
+    return _host.config();
 }
 
 int HeadlessMatch::rounds() const {
@@ -415,10 +368,7 @@ bool HeadlessMatch::Step() {
         return false;
     }
     // Host time moves exactly one step per fixed step: the opponents' rhythm repeats.
-    _clock.Advance(1.0 / Korvo::fps);
-    _hub->OnRenderedFrame();
-    _hub->OnFixedStep();
-    _scene->CollectDestroyed();
+    _host.Step();
     if (Korvo::currentFrame != frame) {
         if (_record || onInputs) {
             RecordFrame(frame);

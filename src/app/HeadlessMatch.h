@@ -1,17 +1,12 @@
 #pragma once
 
-#include "ai/StandardOpponentProvider.h"
+#include "app/GameHost.h"
 #include "app/HeadlessMatchEnd.h"
 #include "definitions/AIEnums.h"
 #include "definitions/ContentPack.h"
 #include "definitions/SimpleAIBehaviour.h"
 #include "engine/history/FluxGameReplay.h"
 #include "fixedmath/Fix64.h"
-#include "host/RealTimeClock.h"
-#include "host/ResourceRegistry.h"
-#include "host/Scene.h"
-#include "host/headless/HeadlessAudio.h"
-#include "host/headless/MemoryPreferences.h"
 
 #include <array>
 #include <cstdint>
@@ -166,7 +161,7 @@ public:
     // Everything played so far: the set-up and, when recording, both players' inputs of every
     // simulated frame.
     const FluxGameReplay& recording() const { return _recording; }
-    const ContentPack& pack() const { return *_pack; }
+    const ContentPack& pack() const { return _host.pack(); }
     GlobalInfo& config() const;
 
     // The digest of the hub's whole simulated state now (FluxStatesDigest of a fresh snapshot):
@@ -189,18 +184,9 @@ private:
     void OnGameBegin(CharacterInfo* player1, CharacterInfo* player2, StageOptions* stage);
     void OnGameEnds(CharacterInfo* winner, CharacterInfo* loser);
 
-    // Declared in the order they are needed, so they are destroyed after everything that uses
-    // them: the scene (and the hub in it) goes first.
-    ManualRealTimeClock _clock;
-    MemoryPreferences _preferences;
-    HeadlessAudio _audio;
-    std::unique_ptr<ContentPack> _pack;
-    std::shared_ptr<GlobalInfo> _config;
-    ResourceRegistry _registry;
-    std::unique_ptr<StandardOpponentProvider> _opponents;
+    // The pack, the scene and the hub; they go first (see the destructor).
+    GameHost _host;
     SimpleAIBehaviour _script;
-    std::unique_ptr<Scene> _scene;
-    Korvo* _hub = nullptr;
 
     std::optional<FluxGameReplay> _replay;
     FluxGameReplay _recording;

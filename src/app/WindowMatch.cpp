@@ -9,36 +9,23 @@ namespace Korvo3D {
 
 WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
     std::unique_ptr<WindowMatch> made(new WindowMatch());
-    auto opened = SdlWindow::Open(options.window);
-    if (!opened.window) {
-        return {nullptr, {opened.error}, true};
+    WindowSurface surface = WindowSurface::Open(options.window, options.match.contentDirectory);
+    if (!surface.renderer) {
+        return {nullptr, {surface.error}, true};
     }
-    made->_window = std::move(opened.window);
-    auto renderer = GlRenderer::Create();
-    if (!renderer.renderer) {
-        return {nullptr, {renderer.error}, true};
-    }
-    made->_renderer = std::move(renderer.renderer);
-    // The screens' font and pictures are the pack's; without the font they draw without texts.
-    const std::filesystem::path& pack = options.match.contentDirectory;
-    made->_text = std::make_unique<TtfTextMeasure>(pack / TtfTextMeasure::PackFont);
-    auto screens = GlUiRenderer::Create(pack, *made->_text);
-    if (!screens.renderer) {
-        return {nullptr, {screens.error}, true};
-    }
-    made->_ui = std::move(screens.renderer);
-    made->_imgui = std::make_unique<SdlImGui>(*made->_window);
-    made->_window->AddHandler(made->_imgui.get());
-    made->_window->AddHandler(&made->_overlay);
+    made->_surface = std::move(surface);
+    made->_imgui = std::make_unique<SdlImGui>(*made->_surface.window);
+    made->_surface.window->AddHandler(made->_imgui.get());
+    made->_surface.window->AddHandler(&made->_overlay);
     for (SdlEventHandler* handler : options.handlers) {
-        made->_window->AddHandler(handler);
+        made->_surface.window->AddHandler(handler);
     }
     HeadlessMatchOptions& match = options.match;
     // The hub takes its device as it is made, before the pack's bindings are known.
     const bool ownInput = (match.player1Human || match.player2Human) && match.inputDevice == nullptr;
     if (ownInput) {
         made->_input = std::make_unique<SdlInput>(std::array<InputMap, SdlInput::Players>{});
-        made->_window->AddHandler(made->_input.get());
+        made->_surface.window->AddHandler(made->_input.get());
         match.inputDevice = made->_input.get();
     }
     made->_againstComputer = match.player1Human != match.player2Human;
@@ -56,25 +43,25 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
 WindowMatch::~WindowMatch() {
     // The match's hub goes before the window whose events and context it may still use.
     _match.reset();
-    if (_window) {
+    if (_surface.window) {
         if (_input) {
-            _window->RemoveHandler(_input.get());
+            _surface.window->RemoveHandler(_input.get());
         }
-        _window->RemoveHandler(&_overlay);
-        _window->RemoveHandler(_imgui.get());
+        _surface.window->RemoveHandler(&_overlay);
+        _surface.window->RemoveHandler(_imgui.get());
     }
     _imgui.reset();
-    _ui.reset();
-    _renderer.reset();
+    _surface.screens.reset();
+    _surface.renderer.reset();
 }
 
 bool WindowMatch::pausedByFocus() const {
-    return _againstComputer && !_window->focused();
+    return _againstComputer && !_surface.window->focused();
 }
 
 bool WindowMatch::StepAndDraw(float frameSeconds) {
-    _window->PumpEvents();
-    if (_window->closeRequested()) {
+    _surface.window->PumpEvents();
+    if (_surface.window->closeRequested()) {
         return false;
     }
     const bool running = _match->Step();
@@ -84,11 +71,9 @@ bool WindowMatch::StepAndDraw(float frameSeconds) {
 
 void WindowMatch::Draw(float frameSeconds) {
     _drawing.Build(_list, frameSeconds);
-    const int width = _window->pixelWidth();
-    const int height = _window->pixelHeight();
-    _renderer->DrawScene(_list, width, height);
-    _ui->Draw(_screens, width, height);
-    _renderer->CopyToWindow();
+    const int width = _surface.window->pixelWidth();
+    const int height = _surface.window->pixelHeight();
+    _surface.Draw(_list, _screens, width, height);
     if (_overlay.visible()) {
         _imgui->BeginFrame();
         _overlay.Draw(_list.camera);
@@ -103,8 +88,8 @@ WindowMatch::End WindowMatch::Play() {
     bool wasPaused = false;
     double ended = -1;
     while (true) {
-        _window->PumpEvents();
-        if (_window->closeRequested()) {
+        _surface.window->PumpEvents();
+        if (_surface.window->closeRequested()) {
             return End::Closed;
         }
         const bool paused = pausedByFocus();
@@ -117,7 +102,7 @@ WindowMatch::End WindowMatch::Play() {
         for (int step = 0; step < due && ended < 0; ++step) {
             // Input is read right before each step: a key down before it acts in it.
             if (step > 0) {
-                _window->PumpEvents();
+                _surface.window->PumpEvents();
             }
             if (!_match->Step()) {
                 ended = clock.Now();
@@ -130,7 +115,7 @@ WindowMatch::End WindowMatch::Play() {
         const double now = clock.Now();
         Draw(paused ? 0.0f : static_cast<float>(now - lastFrame));
         lastFrame = now;
-        _window->Present();
+        _surface.window->Present();
         if (paused) {
             SDL_Delay(30);
         }

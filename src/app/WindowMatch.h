@@ -3,13 +3,10 @@
 #include "app/HeadlessMatch.h"
 #include "app/MatchDrawing.h"
 #include "app/TrainingOverlay.h"
+#include "app/WindowSurface.h"
 #include "host/DrawList.h"
 #include "host/UiDrawList.h"
-#include "host/sdl/GlRenderer.h"
-#include "host/sdl/GlUiRenderer.h"
 #include "host/sdl/SdlImGui.h"
-#include "host/sdl/SdlWindow.h"
-#include "host/sdl/TtfTextMeasure.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -66,8 +63,8 @@ public:
     void Draw(float frameSeconds);
 
     HeadlessMatch& match() { return *_match; }
-    SdlWindow& window() { return *_window; }
-    GlRenderer& renderer() { return *_renderer; }
+    SdlWindow& window() { return *_surface.window; }
+    GlRenderer& renderer() { return *_surface.renderer; }
     MatchDrawing& drawing() { return _drawing; }
     TrainingOverlay& overlay() { return _overlay; }
     const DrawList& drawList() const { return _list; }
@@ -76,8 +73,8 @@ public:
     // screens). Empty: the scene alone.
     UiDrawList& screens() { return _screens; }
     // How wide the pack's font draws a line: the screens lay out with it.
-    const TtfTextMeasure& textMeasure() const { return *_text; }
-    GlUiRenderer& screensRenderer() { return *_ui; }
+    const TtfTextMeasure& textMeasure() const { return *_surface.text; }
+    GlUiRenderer& screensRenderer() { return *_surface.screens; }
 
     // A match against the computer waits while the window is out of focus.
     bool pausedByFocus() const;
@@ -89,10 +86,7 @@ private:
     WindowMatch() = default;
 
     // The window goes last: the renderer's GL objects need its context.
-    std::unique_ptr<SdlWindow> _window;
-    std::unique_ptr<GlRenderer> _renderer;
-    std::unique_ptr<TtfTextMeasure> _text;
-    std::unique_ptr<GlUiRenderer> _ui;
+    WindowSurface _surface;
     std::unique_ptr<SdlImGui> _imgui;
     TrainingOverlay _overlay;
     std::unique_ptr<SdlInput> _input;

@@ -2,6 +2,7 @@
 
 // Screens, fades and the user-interface scaler.
 
+#include "definitions/LanguageOptions.h"
 #include "fixedmath/Color.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Vector2.h"
@@ -59,6 +60,8 @@ struct GameGUI {
     ResourceRef stageSelectionScreen;
     ResourceRef loadingBattleScreen;
     ResourceRef battleGUI;
+    // The battle HUD's announcer clips; none leaves the HUD silent.
+    std::shared_ptr<AnnouncerOptions> announcer;
     ResourceRef storyModeContinueScreen;
     ResourceRef storyModeGameOverScreen;
     ResourceRef storyModeCongratulationsScreen;
@@ -93,6 +96,7 @@ KORVO_FIELDS(GameGUI) {
     KORVO_FIELD(stageSelectionScreen);
     KORVO_FIELD(loadingBattleScreen);
     KORVO_FIELD(battleGUI);
+    KORVO_FIELD(announcer);
     KORVO_FIELD(storyModeContinueScreen);
     KORVO_FIELD(storyModeGameOverScreen);
     KORVO_FIELD(storyModeCongratulationsScreen);

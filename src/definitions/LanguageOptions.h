@@ -11,7 +11,7 @@
 
 namespace Korvo3D {
 
-// One language's texts. The battle HUD replaces "%round%", "%character%" and "%number%".
+// One language's texts. The battle HUD replaces "%round%", "%character%" and "%combo%".
 struct LanguageOptions {
     std::string languageName = "English";
     std::string start = "Start";
@@ -23,7 +23,7 @@ struct LanguageOptions {
     std::string finalRound = "Final Round";
     std::string fight = "Fight!";
     std::string firstHit = "First Hit!";
-    std::string combo = "%number% hit combo!";
+    std::string combo = "%combo% hit combo!";
     std::string parry = "Parry!";
     std::string counterHit = "Counter!";
     std::string victory = "%character% wins!";

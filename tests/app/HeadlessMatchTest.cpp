@@ -3,7 +3,10 @@
 #include "app/MatchEventLog.h"
 #include "definitions/CharacterInfo.h"
 #include "engine/core/Korvo.h"
+#include "engine/core/KorvoScreen.h"
 #include "fighter/ControlsScript.h"
+#include "host/Scene.h"
+#include "host/headless/ScriptedInputDevice.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -131,6 +134,33 @@ TEST(HeadlessMatch, AShortMatchEndsWithTheWinnerOfTheRound) {
     EXPECT_LT(match->frames(), 60 * 60);
     EXPECT_EQ(match->recording().FrameCount(), match->frames());
     EXPECT_FALSE(match->Step()) << "a decided match steps no more";
+}
+
+TEST(HeadlessMatch, AMatchPlayedAtOnceGoesPastTheScreenTheHubStartedOn) {
+    HeadlessMatchOptions options = ShortMatch();
+    options.prepareHub = [](SceneObject&, const FluxMatchSetup&) {
+        // The intro, as the hub's screen starters show it; it fades out when left.
+        auto& intro = Scene::Current()->Create("IntroScreen", Korvo::canvas).AddComponent<KorvoScreen>();
+        Korvo::currentScreen = &intro;
+        return std::vector<std::string>{};
+    };
+    auto match = Make(std::move(options));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(Korvo::currentScreen, nullptr);
+    EXPECT_EQ(match->Run(), HeadlessMatchEnd::Decided);
+}
+
+TEST(HeadlessMatch, APersonAgainstTheRuleBasedOpponentIsAMatchThatBuilds) {
+    ScriptedInputDevice person;
+    HeadlessMatchOptions options = ShortMatch();
+    options.opponents = HeadlessOpponentKinds(HeadlessOpponents::Fuzzy);
+    options.player1Human = true;
+    options.inputDevice = &person;
+    auto made = HeadlessMatch::Create(std::move(options));
+    ASSERT_TRUE(made.match) << made.errors.front();
+    EXPECT_FALSE(Korvo::GetCPU(1));
+    EXPECT_TRUE(Korvo::GetCPU(2));
+    EXPECT_EQ(made.match->Run(), HeadlessMatchEnd::Decided);
 }
 
 TEST(HeadlessMatch, TheSeedFixesTheWholeMatch) {

@@ -310,6 +310,10 @@ TEST_F(DefaultPackTest, TheHubStartsAMatchFromThePackAlone) {
     hud->name = "Battle";
     hud->AddComponent(*world.hudPrototype);
     world.registry.Register<SceneTemplate>(config.gameGUI->battleGUI.path, hud);
+    auto intro = std::make_shared<SceneTemplate>();
+    intro->name = "Intro";
+    intro->AddComponent(KorvoScreen());
+    world.registry.Register<SceneTemplate>(config.gameGUI->introScreen.path, intro);
     for (const auto& stage : config.stages) {
         auto scene = std::make_shared<SceneTemplate>();
         scene->name = stage->stageName;

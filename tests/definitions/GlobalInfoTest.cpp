@@ -52,7 +52,7 @@ TEST(GlobalInfo, ConstructionAloneAuthorsNoMatchOptions) {
     ASSERT_EQ(config.networkOptions->lobbies.size(), 1u);
     ASSERT_EQ(config.languages.size(), 1u);
     EXPECT_EQ(config.languages[0]->languageName, "English");
-    EXPECT_EQ(config.languages[0]->combo, "%number% hit combo!");
+    EXPECT_EQ(config.languages[0]->combo, "%combo% hit combo!");
     EXPECT_FALSE(config.languages[0]->defaultSelection);
     EXPECT_EQ(config._gravity, Fix64::FromDouble(0.37));
     EXPECT_EQ(config.inputOptions->confirmButton, config.inputOptions->cancelButton);

@@ -12,6 +12,7 @@
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
+#include "engine/core/MultiplayerAPI.h"
 #include "fighter/CameraScript.h"
 #include "fighter/ControlsScript.h"
 #include "fighter/PhysicsScript.h"
@@ -23,6 +24,7 @@
 #include "host/headless/MemoryPreferences.h"
 #include "input/KorvoController.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -122,6 +124,22 @@ public:
     void SelectOption(int option, int player) override { calls->options.emplace_back(option, player); }
 };
 
+// A session service that reports a connection of the chosen side.
+class ConnectedService final : public MultiplayerAPI {
+public:
+    NetworkState state = NetworkState::Client;
+    int Connections() const override { return 1; }
+    float SendRate() const override { return 0; }
+    void SetSendRate(float) override {}
+    void DisconnectFromMatch() override { ++disconnections; }
+    void DestroyMatch() override { ++destructions; }
+    NetworkState GetConnectionState() const override { return state; }
+    int GetLastPing() const override { return 0; }
+    bool SendNetworkMessage(Bytes) override { return true; }
+    int disconnections = 0;
+    int destructions = 0;
+};
+
 inline std::shared_ptr<InputReferences> Reference(InputType type, std::string name, ButtonPress button) {
     auto reference = std::make_shared<InputReferences>();
     reference->inputType = type;
@@ -136,6 +154,36 @@ std::vector<std::shared_ptr<InputReferences>> PlayerInputs(const std::string& pr
 // What a player's control ("Horizontal", "Button1") is bound to in the default pack.
 inline std::string PackBinding(int player, std::string_view control) {
     return "P" + std::to_string(player) + " " + std::string(control);
+}
+
+struct ScreenRoleName {
+    const char* name;
+    ResourceRef GameGUI::*field;
+};
+
+// The menu roles in the order of Korvo::ScreenRole, with their templates in the screen options.
+inline const std::array<ScreenRoleName, 18>& ScreenRoles() {
+    static const std::array<ScreenRoleName, 18> roles{{
+        {"IntroScreen", &GameGUI::introScreen},
+        {"MainMenuScreen", &GameGUI::mainMenuScreen},
+        {"OptionsScreen", &GameGUI::optionsScreen},
+        {"CreditsScreen", &GameGUI::creditsScreen},
+        {"CharacterSelectionScreen", &GameGUI::characterSelectionScreen},
+        {"StageSelectionScreen", &GameGUI::stageSelectionScreen},
+        {"LoadingBattleScreen", &GameGUI::loadingBattleScreen},
+        {"VersusModeScreen", &GameGUI::versusModeScreen},
+        {"VersusModeAfterBattleScreen", &GameGUI::versusModeAfterBattleScreen},
+        {"StoryModeContinueScreen", &GameGUI::storyModeContinueScreen},
+        {"StoryModeGameOverScreen", &GameGUI::storyModeGameOverScreen},
+        {"StoryModeCongratulationsScreen", &GameGUI::storyModeCongratulationsScreen},
+        {"NetworkGameScreen", &GameGUI::networkGameScreen},
+        {"HostGameScreen", &GameGUI::hostGameScreen},
+        {"JoinGameScreen", &GameGUI::joinGameScreen},
+        {"ConnectionLostScreen", &GameGUI::connectionLostScreen},
+        {"SearchMatchScreen", &GameGUI::searchMatchScreen},
+        {"BluetoothGameScreen", &GameGUI::bluetoothGameScreen},
+    }};
+    return roles;
 }
 
 class HubWorld {
@@ -156,6 +204,9 @@ public:
     ResourceRegistry registry;
     Scene scene;
     Korvo* hub = nullptr;
+    // Whether the screens the hub opens with stay up; otherwise they are closed as soon as the
+    // hub is made, and a match is built at once, as in a headless match.
+    bool playsMenus = false;
     // How the hub adds a fighter; none adds the engine's own controller and physics.
     std::function<ControlsScript&(SceneObject&, int)> addFighter = AddStandInFighter;
 
@@ -186,6 +237,29 @@ public:
 
     ScreenCalls& hudCalls() { return *hudPrototype->calls; }
 
+    // The screen options' template of a role.
+    static ResourceRef& ScreenTemplateOf(GameGUI& gui, Korvo::ScreenRole role) {
+        return gui.*ScreenRoles().at(static_cast<std::size_t>(role)).field;
+    }
+    // Every menu role gets a plain screen named after it ("MainMenuScreen"), and starting one
+    // switches at the next step (no fade time): for tests that follow where the screens lead.
+    // Before the hub is created.
+    void UsePlainScreens() {
+        config->gameGUI->screenFadeDuration = FPLibrary::Fix64::Zero;
+        for (const ScreenRoleName& role : ScreenRoles()) {
+            auto screen = std::make_shared<SceneTemplate>();
+            screen->name = role.name;
+            screen->AddComponent(KorvoScreen());
+            const std::string path = std::string("screens/") + role.name;
+            registry.Register<SceneTemplate>(path, screen);
+            config->gameGUI.get()->*role.field = ResourceRef{path};
+        }
+    }
+    // The name of the current menu screen's object; empty with none.
+    static std::string CurrentScreenName() {
+        return Korvo::currentScreen != nullptr ? Korvo::currentScreen->sceneObject().name() : std::string();
+    }
+
     Korvo& CreateHub(OpponentProvider* opponents = nullptr) {
         KorvoServices services(preferences);
         services.audio = &audio;
@@ -194,6 +268,9 @@ public:
         services.addFighter = addFighter;
         hub = &scene.Create("Korvo").AddComponent<Korvo>(config, std::move(services));
         hub->OnCreated();
+        if (!playsMenus) {
+            Korvo::HideScreen(Korvo::currentScreen);
+        }
         return *hub;
     }
 

@@ -185,6 +185,9 @@ void Korvo::ResetState() {
     lastStageIndex = 0;
     debug = true;
     currentScreen = battleGUI = nullptr;
+    currentScreenRole.reset();
+    eventSystemEnabled = true;
+    _pendingScreenSwitches.clear();
     gameEngine = canvas = nullptr;
     cameraScript = nullptr;
     musicAudioSource.reset();
@@ -192,7 +195,7 @@ void Korvo::ResetState() {
     lanMultiplayerAPI = onlineMultiplayerAPI = bluetoothMultiplayerAPI = nullptr;
     closing = disconnecting = quitRequested = false;
     hostRandom = HostRandom(1);
-    isAiAddonInstalled = isNetworkAddonInstalled = false;
+    isAiAddonInstalled = isNetworkAddonInstalled = isBluetoothAddonInstalled = false;
     preferences = nullptr;
     audio = nullptr;
     inputDevice = nullptr;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -84,6 +85,27 @@ struct KorvoServices {
 class Korvo : public Component {
 public:
     enum class MultiplayerMode : int { Lan = 0, Online = 1, Bluetooth = 2 };
+    // The menu screens the hub starts, one per template of the screen options.
+    enum class ScreenRole : std::uint8_t {
+        IntroScreen,
+        MainMenuScreen,
+        OptionsScreen,
+        CreditsScreen,
+        CharacterSelectionScreen,
+        StageSelectionScreen,
+        LoadingBattleScreen,
+        VersusModeScreen,
+        VersusModeAfterBattleScreen,
+        StoryModeContinueScreen,
+        StoryModeGameOverScreen,
+        StoryModeCongratulationsScreen,
+        NetworkGameScreen,
+        HostGameScreen,
+        JoinGameScreen,
+        ConnectionLostScreen,
+        SearchMatchScreen,
+        BluetoothGameScreen,
+    };
 
     Korvo(std::shared_ptr<GlobalInfo> configuration, KorvoServices services);
     ~Korvo() override;
@@ -149,6 +171,11 @@ public:
     static thread_local int lastStageIndex;
     static thread_local bool debug;
     static thread_local KorvoScreen* currentScreen;
+    // What the current screen was started for; none for a screen shown by ShowScreen alone.
+    static thread_local std::optional<ScreenRole> currentScreenRole;
+    // Whether the menus take input: off while a screen fades out. The widget toolkit's event
+    // system follows it.
+    static thread_local bool eventSystemEnabled;
     static thread_local KorvoScreen* battleGUI;
     static thread_local SceneObject* gameEngine;
     static thread_local CameraScript* cameraScript;
@@ -172,6 +199,7 @@ public:
     // network play that routes the players by the session's sides.
     static thread_local bool isAiAddonInstalled;
     static thread_local bool isNetworkAddonInstalled;
+    static thread_local bool isBluetoothAddonInstalled;
 
     // The host services of the current hub.
     static thread_local Preferences* preferences;
@@ -316,15 +344,73 @@ public:
     static void SetDebugMode(bool flag);
     static void Quit() { quitRequested = true; }
 
-    // ---- Screens (the screen framework plugs in here) ----
+    // ---- Screens ----
+
+    // A copy of the template becomes the current screen under the canvas and is shown; nothing
+    // for no template. The screen does not know what it was started for (none).
+    static void ShowScreen(const ResourceRef& screen, std::function<void()> nextScreenAction = {});
+    // Hides and destroys the screen; once no game runs, hiding a screen also takes down what is
+    // left of the last battle (its HUD and its root).
     static void HideScreen(KorvoScreen* screen);
-    static void StartIntroScreen(FPLibrary::Fix64 fadeTime);
-    static void StartCharacterSelectionScreen(FPLibrary::Fix64 fadeTime);
-    static void _StartLoadingBattleScreen(FPLibrary::Fix64 fadeTime);
+    // The role's template in the screen options (nothing is made).
+    static const ResourceRef& GetScreen(ScreenRole role);
+    // Leaves the current screen for the role's: the current screen fades out over half of
+    // `fadeTime` (the menus take no input meanwhile), then the new one fades in over the other
+    // half. Without a fade time, the screen options' fade duration (none for the after-battle
+    // menu).
+    static void StartScreen(ScreenRole role);
+    static void StartScreen(ScreenRole role, FPLibrary::Fix64 fadeTime);
+    // The switch itself, the fade-in over `fadeTime`.
+    static void _StartScreen(ScreenRole role, FPLibrary::Fix64 fadeTime);
+    // The connection-lost screen, unless the main menu is up already.
+    static void StartConnectionLostScreenIfMainMenuNotLoaded(FPLibrary::Fix64 fadeTime);
+    // The Bluetooth screen in Bluetooth play, the network game screen otherwise.
+    static void GoToNetworkGameScreen(FPLibrary::Fix64 fadeTime);
+    // Story mode's way on from the selection and from a won battle. Story mode is not part of
+    // this version (the main menu does not offer it): both say so and go back to the main menu.
+    static void StartStoryModeOpeningScreen();
+    static void WonStoryModeBattle();
+
+#define KORVO_SCREEN_STARTERS(Role)                                                                                    \
+    static const ResourceRef& Get##Role() {                                                                            \
+        return GetScreen(ScreenRole::Role);                                                                            \
+    }                                                                                                                  \
+    static void Start##Role() {                                                                                        \
+        StartScreen(ScreenRole::Role);                                                                                 \
+    }                                                                                                                  \
+    static void Start##Role(FPLibrary::Fix64 fadeTime) {                                                               \
+        StartScreen(ScreenRole::Role, fadeTime);                                                                       \
+    }                                                                                                                  \
+    static void _Start##Role(FPLibrary::Fix64 fadeTime) {                                                              \
+        _StartScreen(ScreenRole::Role, fadeTime);                                                                      \
+    }
+    KORVO_SCREEN_STARTERS(IntroScreen)
+    KORVO_SCREEN_STARTERS(MainMenuScreen)
+    KORVO_SCREEN_STARTERS(OptionsScreen)
+    KORVO_SCREEN_STARTERS(CreditsScreen)
+    KORVO_SCREEN_STARTERS(CharacterSelectionScreen)
+    KORVO_SCREEN_STARTERS(StageSelectionScreen)
+    KORVO_SCREEN_STARTERS(LoadingBattleScreen)
+    KORVO_SCREEN_STARTERS(VersusModeScreen)
+    KORVO_SCREEN_STARTERS(VersusModeAfterBattleScreen)
+    KORVO_SCREEN_STARTERS(StoryModeContinueScreen)
+    KORVO_SCREEN_STARTERS(StoryModeGameOverScreen)
+    KORVO_SCREEN_STARTERS(StoryModeCongratulationsScreen)
+    KORVO_SCREEN_STARTERS(NetworkGameScreen)
+    KORVO_SCREEN_STARTERS(HostGameScreen)
+    KORVO_SCREEN_STARTERS(JoinGameScreen)
+    KORVO_SCREEN_STARTERS(ConnectionLostScreen)
+    KORVO_SCREEN_STARTERS(SearchMatchScreen)
+    KORVO_SCREEN_STARTERS(BluetoothGameScreen)
+#undef KORVO_SCREEN_STARTERS
 
     // ---- Session (the network play plugs in here) ----
-    static MultiplayerMode multiplayerMode() { return _multiplayerMode; }
-    static void SetMultiplayerMode(MultiplayerMode mode) { _multiplayerMode = mode; }
+    static MultiplayerMode multiplayerMode() {
+        return _multiplayerMode;
+    }
+    static void SetMultiplayerMode(MultiplayerMode mode) {
+        _multiplayerMode = mode;
+    }
     static MultiplayerAPI* multiplayerAPI();
     static bool isConnected();
     static void EnsureNetworkDisconnection();
@@ -352,7 +438,9 @@ public:
     // generator advances the same way on every device.
     static void PlaySound(std::span<const ResourceRef> sounds);
     static void StopSounds();
-    static bool IsPlayingSoundFX() { return false; }
+    static bool IsPlayingSoundFX() {
+        return false;
+    }
 
     // ---- Unlocked and selectable characters ----
     static void LoadUnlockedCharacters();
@@ -460,6 +548,18 @@ private:
     static thread_local std::shared_ptr<CharacterInfo> _player1Copy;
     static thread_local std::shared_ptr<CharacterInfo> _player2Copy;
     static thread_local FPLibrary::Fix64 _pendingStartGameFadeTime;
+
+    // A screen switch waiting for its screen to fade out; the delayed action that runs it holds
+    // its address, so each keeps its own role and fade time. Switches run in the order they
+    // were asked for, whichever delay ends first, so the last one asked for stays.
+    struct PendingScreenSwitch {
+        ScreenRole role;
+        FPLibrary::Fix64 fadeTime;
+        bool done = false;
+        void operator()();
+    };
+    static thread_local std::list<PendingScreenSwitch> _pendingScreenSwitches;
+    static void FadeOutThenStart(ScreenRole role, FPLibrary::Fix64 fadeTime);
 
     KorvoServices _services;
 };

@@ -364,26 +364,4 @@ void Korvo::PreloadBattle(Fix64 /*warmTime*/) {
     step(config->preloadCharacter2, "Character 2 Loaded");
 }
 
-// ---- Screens ----
-
-void Korvo::HideScreen(KorvoScreen* screen) {
-    if (screen == nullptr) {
-        return;
-    }
-    screen->OnHide();
-    Scene::Current()->Destroy(&screen->sceneObject());
-    // Nothing may go on stepping a screen that is gone.
-    if (screen == currentScreen) {
-        currentScreen = nullptr;
-    }
-    if (screen == battleGUI) {
-        battleGUI = nullptr;
-    }
-}
-
-// The screen framework starts its screens here; until it exists there is no screen to start.
-void Korvo::StartIntroScreen(Fix64 /*fadeTime*/) {}
-void Korvo::StartCharacterSelectionScreen(Fix64 /*fadeTime*/) {}
-void Korvo::_StartLoadingBattleScreen(Fix64 /*fadeTime*/) {}
-
 } // namespace Korvo3D

@@ -359,6 +359,12 @@ std::uint64_t DefinitionsDigest() {
 void AfterFrame() {
     const std::int64_t frame = Korvo::currentFrame - 1;
     CheckHandles(frame);
+    // Between matches the screens write the players' picks into the configuration; the
+    // definitions are fixed from the first frame of a match on.
+    if (Korvo::gameEngine == nullptr) {
+        validation.hasDigest = false;
+        return;
+    }
     CheckDefinitions(frame);
 }
 #endif

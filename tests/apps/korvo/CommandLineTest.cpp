@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "definitions/WholeFile.h"
 #include "engine/history/FluxGameReplay.h"
 #include "support/TempDirectory.h"
 
@@ -96,6 +97,17 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
         {{"--headless", "--no-such-option", "3"}, "unknown argument '--no-such-option'"},
         {{"--headless", "stray"}, "unknown argument 'stray'"},
         {{"--headless", "--window"}, "unknown argument '--window'"},
+        {{"--headless", "--menu-script", "m.txt", "--rounds", "2"},
+         "--rounds does not apply with --menu-script: the screens set the match up"},
+        {{"--headless", "--menu-script", "m.txt", "--json"}, "--json does not apply with --menu-script"},
+        {{"--headless", "--replay", "m.rpl", "--menu-script", "m.txt"},
+         "--replay does not apply with --menu-script: the screens set the match up"},
+        {{"--menu-script", "m.txt"}, "--menu-script needs --headless or --screenshot-screens"},
+        {{"--screenshot-screens", "shots"}, "--screenshot-screens needs --menu-script"},
+        {{"--headless", "--menu-script", "m.txt", "--screenshot-screens", "shots"},
+         "--screenshot-screens does not apply with --headless"},
+        {{"--quick-match", "--menu-script", "m.txt", "--screenshot-screens", "shots"},
+         "--quick-match does not apply with --menu-script"},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.arguments);
@@ -106,6 +118,17 @@ TEST(KorvoCommandLine, OptionsThatWouldBeIgnoredAreRefusedWithTheReason) {
     ASSERT_TRUE(window.options) << window.error;
     EXPECT_TRUE(window.options->twoPlayers);
     EXPECT_EQ(window.options->match.stage, "gym");
+    // Setting a match up asks the window for that match instead of the intro screen.
+    for (const auto& arguments : std::vector<std::vector<std::string_view>>{
+             {"--quick-match"}, {"--two-players"}, {"--p2-character", "ada"}, {"--difficulty", "Hard"}}) {
+        const auto quick = Parse(arguments);
+        ASSERT_TRUE(quick.options) << quick.error;
+        EXPECT_TRUE(quick.options->quickMatch) << arguments.front();
+    }
+    EXPECT_FALSE(Parse({}).options->quickMatch);
+    const auto screens = Parse({"--menu-script", "m.txt", "--screenshot-screens", "shots", "--seed", "2"});
+    ASSERT_TRUE(screens.options) << screens.error;
+    EXPECT_EQ(screens.options->screenshotScreens, "shots");
     const auto screenshot = Parse({"--screenshot", "s.png", "--frames", "42", "--seed", "7"});
     ASSERT_TRUE(screenshot.options) << screenshot.error;
     EXPECT_EQ(screenshot.options->screenshot, "s.png");
@@ -265,6 +288,41 @@ TEST(KorvoCommand, FilesThatCannotServeAreRefusedBeforeTheMatch) {
         EXPECT_EQ(run.out, "") << "no match is played";
     }
     EXPECT_FALSE(fs::exists(temp.Path() / "missing"));
+}
+
+TEST(KorvoCommand, AMenuScriptIsCheckedBeforeAnythingIsPlayedAndAWaitThatNeverEndsFails) {
+    const TempDirectory temp;
+    const auto run = [&temp](const std::string& text) {
+        const fs::path file = temp.Path() / "walk.txt";
+        std::string error;
+        EXPECT_TRUE(WholeFile::Write(file, text, error)) << error;
+        auto parsed = Parse({"--headless", "--menu-script", file.string()});
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        std::ostringstream out;
+        std::ostringstream err;
+        Ran ran;
+        ran.exit = RunHeadlessScreens(*parsed.options, KORVO_SOURCE_DIR "/content", out, err);
+        ran.out = out.str();
+        ran.err = err.str();
+        return ran;
+    };
+    const std::string file = (temp.Path() / "walk.txt").string();
+    const Ran unknown = run("wait 2\nconfirm\nwave\n");
+    EXPECT_EQ(unknown.exit, KorvoExit::Usage);
+    EXPECT_THAT(unknown.err, HasSubstr("korvo: " + file + ":3: unknown word 'wave'"));
+    EXPECT_EQ(unknown.out, "");
+    const Ran never = run("# no such screen\nwait 2\nwait-screen Nowhere\n");
+    EXPECT_EQ(never.exit, KorvoExit::Failed);
+    EXPECT_THAT(never.err, HasSubstr(file + ":3: the screen Nowhere did not come within 3600 steps"));
+    const Ran played = run("confirm\np2 cancel\nwait 10\n");
+    EXPECT_EQ(played.exit, KorvoExit::Decided) << played.err;
+    EXPECT_EQ(played.err, "");
+    auto missing = Parse({"--headless", "--menu-script", (temp.Path() / "none.txt").string()});
+    ASSERT_TRUE(missing.options);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunHeadlessScreens(*missing.options, KORVO_SOURCE_DIR "/content", out, err), KorvoExit::Usage);
+    EXPECT_THAT(err.str(), HasSubstr("none.txt: the menu script cannot be read"));
 }
 
 TEST(KorvoCommand, ASyncTestThatCheckedNoFrameFails) {

@@ -13,6 +13,8 @@
 namespace Korvo3D {
 namespace {
 
+using testing::ConnectedService;
+
 using FPLibrary::Fix64;
 using testing::HubWorld;
 
@@ -233,22 +235,6 @@ TEST_F(KorvoTest, SelectionsByNameLeaveTheSelectionAloneWhenNothingMatches) {
     EXPECT_EQ(Korvo::GetInputReference(InputType::VerticalAxis, world.config->player1_Inputs), "P1Vertical");
     EXPECT_EQ(Korvo::GetInputReference(ButtonPress::Button2, world.config->player1_Inputs), "");
 }
-
-// A session service that reports a connection of the chosen side.
-class ConnectedService final : public MultiplayerAPI {
-public:
-    NetworkState state = NetworkState::Client;
-    int Connections() const override { return 1; }
-    float SendRate() const override { return 0; }
-    void SetSendRate(float) override {}
-    void DisconnectFromMatch() override { ++disconnections; }
-    void DestroyMatch() override { ++destructions; }
-    NetworkState GetConnectionState() const override { return state; }
-    int GetLastPing() const override { return 0; }
-    bool SendNetworkMessage(Bytes) override { return true; }
-    int disconnections = 0;
-    int destructions = 0;
-};
 
 TEST_F(KorvoTest, AConnectedSessionRoutesThePlayersByTheSideOfThisDevice) {
     Korvo& hub = world.CreateHub();
