@@ -667,6 +667,19 @@ STAGES = [
 ]
 
 
+# The announcer's clips (content/announcer/, spoken by scripts/make-announcer.py).
+ANNOUNCER_CLIPS = ["round1", "round2", "round3", "otherRounds", "finalRound", "fight", "player1Wins",
+                   "player2Wins", "perfect", "firstHit", "counterHit", "parry", "timeOver", "ko"]
+
+
+def announcer_asset():
+    announcer = {"announcerName": "Default"}
+    for clip in ANNOUNCER_CLIPS:
+        announcer[clip] = "announcer/" + clip
+    announcer["combos"] = [{"audio": "announcer/combo%d" % hits, "hits": hits} for hits in (3, 5, 8)]
+    return announcer
+
+
 def stage_asset(stage):
     asset = {"$type": "StageOptions", "$id": stage["id"], "stageName": stage["stageName"],
              "template": stage["template"], "music": stage["music"],
@@ -708,7 +721,7 @@ def global_asset():
     knockdowns = {kind: knockdown(2.0, 8, 0 if kind == "crumple" else 10)
                   for kind in ("air", "high", "highLow", "sweep", "crumple", "wallbounce")}
     language = {"languageName": "English", "fight": "Box!", "firstHit": "First Punch!",
-                "combo": "%number% punch combo!", "defaultSelection": True}
+                "combo": "%combo% punch combo!", "defaultSelection": True}
     # The random opponent decides anew every frame (a decision lasts one frame), so the
     # probabilities below are per frame: walking forward on most frames closes the distance,
     # back held on some frames raises the guard against a punch on its way, and an attack
@@ -743,6 +756,7 @@ def global_asset():
         "useSameStoryForAllCharacters": True,
     }
     gui = {screen: "screens/" + screen[0].upper() + screen[1:] for screen in SCREENS}
+    gui["announcer"] = announcer_asset()
     return {
         "$type": "GlobalInfo", "$id": "global", "version": 1.0, "gameName": "Korvo",
         "gameGUI": gui, "storyMode": story, "languages": [language],

@@ -4,12 +4,13 @@
 Every sound is built from sine partials and seeded noise shaped by envelopes and simple filters,
 so running the script again writes the same bytes:
 
-    python3 scripts/make-sounds.py          # writes content/sounds/*.wav and content/music/crowd.wav
+    python3 scripts/make-sounds.py          # writes content/sounds/*.wav and content/music/*.wav
 
 The files are mono, 16-bit, 22,050 Hz, a fraction of a second each (the crowd a two-second loop
 whose ends meet). The records that name them: the hit effects (sounds/punch), the blocked-hit
 effects (sounds/block), every attack's swing (sounds/whoosh), the fall to the canvas
-(sounds/thud), the knock-out (sounds/bell) and the stages' music (music/crowd).
+(sounds/thud), the knock-out (sounds/bell), the stages' music (music/crowd) and the winner's
+fanfare (music/victory).
 """
 
 import math
@@ -121,6 +122,23 @@ def crowd(rng):
     return mix((1.0, body, swell))
 
 
+def victory(rng):
+    """The winner's fanfare: a rising major arpeggio and a held chord, about two seconds."""
+    notes = [(523.25, 0.0, 0.18), (659.25, 0.18, 0.18), (783.99, 0.36, 0.18), (1046.5, 0.54, 1.4)]
+    n = samples(2.0)
+    out = [0.0] * n
+    for frequency, start, length in notes:
+        count = samples(length)
+        envelope = decay(count, length * 0.6, attack=0.01)
+        voice = tone(count, frequency)
+        octave = tone(count, frequency / 2)
+        for i in range(count):
+            at = samples(start) + i
+            if at < n:
+                out[at] += envelope[i] * (0.7 * voice[i] + 0.3 * octave[i])
+    return out
+
+
 SOUNDS = [
     ("sounds/punch", punch, 0.8),
     ("sounds/block", block, 0.6),
@@ -128,6 +146,7 @@ SOUNDS = [
     ("sounds/thud", thud, 0.8),
     ("sounds/bell", bell, 0.7),
     ("music/crowd", crowd, 0.3),
+    ("music/victory", victory, 0.5),
 ]
 
 

@@ -39,9 +39,10 @@ bool IsHidden(const fs::path& name) {
 }
 
 // Folders at the top of a pack that hold animation documents (skeletons, clips and their
-// bakes): those files have formats of their own, read by the animation tools, not assets.
+// bakes) and screen files: those files have formats of their own, read by the animation tools
+// and the screens' loader, not assets.
 bool IsAnimationFolder(const fs::recursive_directory_iterator& it) {
-    static constexpr std::string_view kFolders[] = {"animation", "skeletons", "bakes"};
+    static constexpr std::string_view kFolders[] = {"animation", "skeletons", "bakes", "screens"};
     const std::string name = it->path().filename().string();
     return it.depth() == 0 && std::find(std::begin(kFolders), std::end(kFolders), name) != std::end(kFolders);
 }

@@ -133,7 +133,7 @@ void ScreenFields::Nodes(std::string_view key, std::vector<std::string>& into, S
 void ScreenFields::Number(std::string_view key, float& into, float min, float max) {
     if (const json* value = Find(key)) {
         const double number = value->is_number() ? value->get<double>() : std::nan("");
-        if (!std::isfinite(number) || number < min || number > max) {
+        if (!std::isfinite(number) || number < static_cast<double>(min) || number > static_cast<double>(max)) {
             std::ostringstream range;
             range << "expected a number from " << min << " to " << max;
             Error(Path(key), range.str());
@@ -318,7 +318,7 @@ ScreenTemplatesResult RegisterScreenTemplates(const GlobalInfo& config, const st
         const std::string file = screen->path + ".json";
         std::ifstream in(contentDirectory / file, std::ios::binary);
         if (!in) {
-            result.report.Error(file, ContentText::kRoot, "missing; the screen keeps its plain stand-in");
+            result.report.Warning(file, ContentText::kRoot, "missing; the screen keeps its plain stand-in");
             continue;
         }
         std::ostringstream text;

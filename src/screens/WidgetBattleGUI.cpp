@@ -133,13 +133,19 @@ void WidgetBattleGUI::OnRoundEnd(CharacterInfo* winner, CharacterInfo* loser) {
 }
 
 void WidgetBattleGUI::OnNewAlert(const std::string& msg, CharacterInfo* player) {
+    // A rollback's frames simulated again announce what was shown (and heard) the first time.
+    if (Korvo::isResimulating) {
+        return;
+    }
     DefaultBattleGUI::OnNewAlert(msg, player);
     Copy();
 }
 
 void WidgetBattleGUI::OnTimer(FPLibrary::Fix64 time) {
     DefaultBattleGUI::OnTimer(time);
-    ShowText(Node(timerWidget), timer);
+    if (!Korvo::isResimulating) {
+        ShowText(Node(timerWidget), timer);
+    }
 }
 
 void WidgetBattleGUI::OnInput(std::span<const std::shared_ptr<InputReferences>> references, int player) {
@@ -150,17 +156,22 @@ void WidgetBattleGUI::OnInput(std::span<const std::shared_ptr<InputReferences>> 
 }
 
 void WidgetBattleGUI::Copy() {
+    // Frames simulated again after a rollback raise their events once more; what they show is
+    // copied on the next step the screens are stepped.
+    if (Korvo::isResimulating) {
+        return;
+    }
     for (int side = 1; side <= 2; ++side) {
         const PlayerWidgets& widgets = Widgets(side);
         const PlayerGUI& gui = GUI(side);
-        const PlayerInfo& info = Info(side);
+        const PlayerInfo& player = Info(side);
         ShowText(Node(widgets.name), gui.name);
         UiNode* portrait = Node(widgets.portrait);
         ShowNode(portrait, gui.portraitShown);
         ShowPicture(portrait, gui.portrait);
         ShowFill(Node(widgets.lifeBar), gui.lifeBarFill);
         const DamageBar& damage = _damage[static_cast<std::size_t>(side - 1)];
-        ShowFill(Node(widgets.damageBar), info.totalLife > 0 ? damage.life / info.totalLife : 0.0f);
+        ShowFill(Node(widgets.damageBar), player.totalLife > 0 ? damage.life / player.totalLife : 0.0f);
         UiNode* gauge = Node(widgets.gaugeMeter);
         ShowNode(gauge, gui.gaugeShown);
         ShowFill(gauge, gui.gaugeFill);

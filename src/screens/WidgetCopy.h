@@ -14,15 +14,16 @@ namespace Korvo3D {
 class KorvoScreen;
 
 inline void ShowText(UiNode* node, std::string_view text) {
-    if (node != nullptr && node->text) {
-        node->text->text = std::string(text);
+    // Assigned in place: a text that fits keeps its storage.
+    if (node != nullptr && node->text && node->text->text != text) {
+        node->text->text.assign(text);
     }
 }
 
 // A picture of the pack on an image; an empty reference leaves the image a plain colour.
 inline void ShowPicture(UiNode* node, const ResourceRef& picture) {
-    if (node != nullptr && node->image) {
-        node->image->picture = picture.path;
+    if (node != nullptr && node->image && node->image->picture != picture.path) {
+        node->image->picture.assign(picture.path);
     }
 }
 
