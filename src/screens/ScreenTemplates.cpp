@@ -83,11 +83,10 @@ bool ScreenFields::CheckNode(const std::string& reference, const std::string& pa
         return false;
     }
     static constexpr std::array<const char*, 6> Kinds{"", "a text", "an image", "a button", "a toggle", "a slider"};
-    const bool fits = widget == ScreenWidget::Any || (widget == ScreenWidget::Text && node->text) ||
-                      (widget == ScreenWidget::Image && node->image) ||
-                      (widget == ScreenWidget::Button && node->button) ||
-                      (widget == ScreenWidget::Toggle && node->toggle) ||
-                      (widget == ScreenWidget::Slider && node->slider);
+    const bool fits =
+        widget == ScreenWidget::Any || (widget == ScreenWidget::Text && node->text) ||
+        (widget == ScreenWidget::Image && node->image) || (widget == ScreenWidget::Button && node->button) ||
+        (widget == ScreenWidget::Toggle && node->toggle) || (widget == ScreenWidget::Slider && node->slider);
     if (!fits) {
         Error(path, "the node \"" + reference + "\" is not " + Kinds[static_cast<std::size_t>(widget)]);
     }

@@ -194,7 +194,8 @@ void WidgetBattleGUI::Copy() {
 
 void WidgetBattleGUI::CopyInputRows(int side) {
     UiTree* tree = sceneObject().GetComponent<UiTree>();
-    UiNode* display = inputDisplayWidget.empty() ? (tree != nullptr ? &tree->root() : nullptr) : Node(inputDisplayWidget);
+    UiNode* display =
+        inputDisplayWidget.empty() ? (tree != nullptr ? &tree->root() : nullptr) : Node(inputDisplayWidget);
     if (display == nullptr) {
         return;
     }

@@ -21,7 +21,7 @@ constexpr int MostColumns = 1000;
 const StageOptions* StageAt(int index) {
     const auto& stages = Korvo::config->stages;
     return index >= 0 && index < static_cast<int>(stages.size()) ? stages[static_cast<std::size_t>(index)].get()
-                                                                  : nullptr;
+                                                                 : nullptr;
 }
 
 void ReadSounds(ScreenFields& fields, StageSelectionScreen& screen, ResourceRef& moveCursorSound) {
