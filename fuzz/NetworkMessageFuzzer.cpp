@@ -56,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           [&](const SynchronizationMessage& m) { return ParseSynchronizationMessage(Serialize(m, options), options); });
     Check(ParseStateDigestMessage(bytes),
           [&](const StateDigestMessage& m) { return ParseStateDigestMessage(Serialize(m)); });
+    // A piece that is a whole listing writes back as it was read; any other only parses.
+    const auto report = ParseStateReportMessage(bytes);
+    const bool whole = report && report.message->offset == 0 && report.message->total == report.message->piece.size();
+    Check(whole ? report : decltype(report){}, [&](const StateReportMessage& m) {
+        return ParseStateReportMessage(SerializeStateReport(m.playerIndex, m.currentFrame, m.piece).front());
+    });
     if (const auto inner = UnwrapSerializedMessage(bytes); inner && inner->size() + 2 != bytes.size()) {
         Fuzz::Broken("a record's message is not the rest of the record");
     }

@@ -572,30 +572,40 @@ def character_asset(boxer, attacks):
     return character
 
 
-def input_reference(kind, name, button, positive, negative=None, joystick=None):
-    # The training room shows each input by its icon (scripts/make-pictures.py draws them).
+def input_reference(kind, name, button, positive, negative=None, joystick=None, alternative=None,
+                    negative_alternative=None):
+    """An input on its keys (a second key each way when given) and on the pad's button or stick axis;
+    the training room shows it by its icon (scripts/make-pictures.py draws them)."""
     ref = {"inputType": kind, "inputButtonName": name, "engineRelatedButton": button,
-           "addonPositiveDefaultKey": positive, "activeIcon": "pictures/inputs/" + button.lower()}
+           "activeIcon": "pictures/inputs/" + button.lower()}
+    if joystick:
+        ref["joystickAxisName"] = joystick
+    ref["addonPositiveDefaultKey"] = positive
+    if alternative:
+        ref["addonPositiveAlternativeKey"] = alternative
     if negative:
         ref["addonNegativeDefaultKey"] = negative
-    if joystick:
-        if kind == "Button":
-            ref["addonPositiveAlternativeKey"] = joystick
-        else:
-            ref["joystickAxisName"] = joystick
+    if negative_alternative:
+        ref["addonNegativeAlternativeKey"] = negative_alternative
     return ref
 
 
 def player_inputs(prefix, keys):
-    """A player's inputs on these keys, and on the player's own gamepad (its buttons and left stick)."""
-    left, right, down, up, b1, b2, b3, b4, start = keys
+    """A player's inputs on these keys, and on the player's own gamepad (its buttons and left stick).
+
+    Beside the four punches, two keys for the right hand: `crouch` is a second key for down, so
+    the crouched punches are under one hand, and `power` holds Button3 and Button4 together, the
+    two-button power punch every boxer has (Shockwave Uppercut when crouched)."""
+    left, right, down, up, b1, b2, b3, b4, start, crouch, power = keys
     refs = [
         input_reference("HorizontalAxis", prefix + " Horizontal", "Forward", right, left, "left stick x"),
-        input_reference("VerticalAxis", prefix + " Vertical", "Up", up, down, "left stick y"),
+        input_reference("VerticalAxis", prefix + " Vertical", "Up", up, down, "left stick y",
+                        negative_alternative=crouch),
     ]
     for number, key in enumerate((b1, b2, b3, b4), start=1):
         refs.append(input_reference("Button", "%s Button%d" % (prefix, number), "Button%d" % number, key,
-                                    joystick="joystick button %d" % (number - 1)))
+                                    joystick="joystick button %d" % (number - 1),
+                                    alternative=power if number >= 3 else None))
     refs.append(input_reference("Button", prefix + " Start", "Start", start, joystick="joystick button 7"))
     return refs
 
@@ -653,6 +663,19 @@ def script_asset():
     return {"$type": "SimpleAIBehaviour", "$id": "scripts/boxing", "steps": steps}
 
 
+# The battle HUD's voice: clips spoken by scripts/make-announcer.py into content/announcer/.
+ANNOUNCER_CLIPS = ["round1", "round2", "round3", "otherRounds", "finalRound", "fight", "player1Wins",
+                   "player2Wins", "perfect", "firstHit", "counterHit", "parry", "timeOver", "ko"]
+ANNOUNCER_COMBOS = [3, 5, 8]
+
+
+def announcer():
+    voice = {"announcerName": "Default"}
+    voice.update({clip: "announcer/" + clip for clip in ANNOUNCER_CLIPS})
+    voice["combos"] = [{"audio": "announcer/combo%d" % hits, "hits": hits} for hits in ANNOUNCER_COMBOS]
+    return voice
+
+
 SCREENS = ["introScreen", "mainMenuScreen", "optionsScreen", "creditsScreen", "pauseScreen",
            "characterSelectionScreen", "stageSelectionScreen", "loadingBattleScreen", "battleGUI",
            "storyModeContinueScreen", "storyModeGameOverScreen", "storyModeCongratulationsScreen",
@@ -665,19 +688,6 @@ STAGES = [
     {"id": "gym", "stageName": "Back Street Gym", "template": "stages/gym", "music": "music/crowd",
      "friction": 90, "left": -10, "right": 10},
 ]
-
-
-# The announcer's clips (content/announcer/, spoken by scripts/make-announcer.py).
-ANNOUNCER_CLIPS = ["round1", "round2", "round3", "otherRounds", "finalRound", "fight", "player1Wins",
-                   "player2Wins", "perfect", "firstHit", "counterHit", "parry", "timeOver", "ko"]
-
-
-def announcer_asset():
-    announcer = {"announcerName": "Default"}
-    for clip in ANNOUNCER_CLIPS:
-        announcer[clip] = "announcer/" + clip
-    announcer["combos"] = [{"audio": "announcer/combo%d" % hits, "hits": hits} for hits in (3, 5, 8)]
-    return announcer
 
 
 def stage_asset(stage):
@@ -756,7 +766,7 @@ def global_asset():
         "useSameStoryForAllCharacters": True,
     }
     gui = {screen: "screens/" + screen[0].upper() + screen[1:] for screen in SCREENS}
-    gui["announcer"] = announcer_asset()
+    gui["announcer"] = announcer()
     return {
         "$type": "GlobalInfo", "$id": "global", "version": 1.0, "gameName": "Korvo",
         "gameGUI": gui, "storyMode": story, "languages": [language],
@@ -765,9 +775,9 @@ def global_asset():
         "comboOptions": combo, "blockOptions": block, "knockDownOptions": knockdowns,
         "hitOptions": {"weakHit": hit_effects(0.05, 0.4), "mediumHit": hit_effects(0.08, 0.6),
                        "heavyHit": hit_effects(0.12, 0.9)},
-        "player1_Inputs": player_inputs("P1", ("a", "d", "s", "w", "j", "k", "u", "i", "return")),
-        "player2_Inputs": player_inputs(
-            "P2", ("left", "right", "down", "up", "keypad 1", "keypad 2", "keypad 4", "keypad 5", "backspace")),
+        "player1_Inputs": player_inputs("P1", ("a", "d", "s", "w", "j", "k", "u", "i", "return", "l", "o")),
+        "player2_Inputs": player_inputs("P2", ("left", "right", "down", "up", "keypad 1", "keypad 2", "keypad 4",
+                                               "keypad 5", "backspace", "keypad 3", "keypad 6")),
         "inputOptions": {"confirmButton": "Button1", "cancelButton": "Button2"},
         "stages": [stage["id"] for stage in STAGES], "characters": characters,
         "aiOptions": ai,

@@ -7,10 +7,10 @@ so running the script again writes the same bytes:
     python3 scripts/make-sounds.py          # writes content/sounds/*.wav and content/music/*.wav
 
 The files are mono, 16-bit, 22,050 Hz, a fraction of a second each (the crowd a two-second loop
-whose ends meet). The records that name them: the hit effects (sounds/punch), the blocked-hit
-effects (sounds/block), every attack's swing (sounds/whoosh), the fall to the canvas
-(sounds/thud), the knock-out (sounds/bell), the stages' music (music/crowd) and the winner's
-fanfare (music/victory).
+whose ends meet, the victory jingle under two seconds). The records that name them: the hit
+effects (sounds/punch), the blocked-hit effects (sounds/block), every attack's swing
+(sounds/whoosh), the fall to the canvas (sounds/thud), the knock-out (sounds/bell), the stages'
+music (music/crowd) and the winner's music (roundOptions.victoryMusic, music/victory).
 """
 
 import math
@@ -123,19 +123,28 @@ def crowd(rng):
 
 
 def victory(rng):
-    """The winner's fanfare: a rising major arpeggio and a held chord, about two seconds."""
-    notes = [(523.25, 0.0, 0.18), (659.25, 0.18, 0.18), (783.99, 0.36, 0.18), (1046.5, 0.54, 1.4)]
-    n = samples(2.0)
+    """The winner's jingle: a rising major arpeggio of brass-like notes, then the chord held and
+    let ring. Only sines and envelopes: the same every run."""
+    root = 523.25  # C5
+    notes = [(0.00, 1.0), (0.14, 5 / 4), (0.28, 3 / 2), (0.42, 2.0)]
+    hold = 0.42
+    n = samples(1.6)
     out = [0.0] * n
-    for frequency, start, length in notes:
-        count = samples(length)
-        envelope = decay(count, length * 0.6, attack=0.01)
-        voice = tone(count, frequency)
-        octave = tone(count, frequency / 2)
-        for i in range(count):
-            at = samples(start) + i
-            if at < n:
-                out[at] += envelope[i] * (0.7 * voice[i] + 0.3 * octave[i])
+
+    def add(start, ratio, length, weight):
+        begin, count = samples(start), samples(length)
+        partials = [(1.0, 1.0), (2.0, 0.45), (3.0, 0.25), (4.0, 0.12)]
+        envelope = decay(count, length / 3, 0.01)
+        for harmonic, w in partials:
+            wave_ = tone(count, root * ratio * harmonic)
+            for i in range(min(count, n - begin)):
+                out[begin + i] += weight * w * wave_[i] * envelope[i]
+
+    for start, ratio in notes:
+        add(start, ratio, 0.3, 0.8)
+    # The last note opens into the whole chord, held.
+    for ratio in (1.0, 5 / 4, 3 / 2, 2.0):
+        add(hold, ratio, 1.6 - hold, 0.5)
     return out
 
 
@@ -146,7 +155,7 @@ SOUNDS = [
     ("sounds/thud", thud, 0.8),
     ("sounds/bell", bell, 0.7),
     ("music/crowd", crowd, 0.3),
-    ("music/victory", victory, 0.5),
+    ("music/victory", victory, 0.6),
 ]
 
 

@@ -168,6 +168,11 @@ std::vector<DeclaredOption> DeclareOptions(CLI::App& app, KorvoCommandLine& o) {
          headless},
     };
     for (const NetplayOption& net : NetplayOptions()) {
+        // The one switch among them: announcing the hosted match.
+        if (std::string_view(net.typeName).empty()) {
+            declared.push_back({po::Flag(app, net.name, net.description, o.netplay.announce), headless});
+            continue;
+        }
         declared.push_back({po::Checked(app, net.name, net.typeName, net.description,
                                         [&o, name = net.name](const std::string& value) {
                                             return ParseNetplayOption(name, value, o.netplay);
@@ -494,6 +499,7 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
     window.match.contentDirectory = options.content.value_or(defaultContent);
     if (screenshot) {
         window.window.vsync = false;
+        window.sound = false;
         window.match.frameCap = options.frames;
     } else {
         window.match.player1Human = true;
@@ -504,8 +510,9 @@ KorvoExit RunWindow(KorvoCommandLine& options, const fs::path& defaultContent, s
         // Long enough for any match a person plays.
         window.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
     }
-    // The players' own bindings (what goes wrong opening the settings is logged, and the
-    // game goes on with what it could open).
+    // The player's settings file: volumes, mutes, difficulty, unlocked characters and the
+    // players' own bindings (what goes wrong opening it is logged, and the game goes on with
+    // what it could open).
     auto settings = screenshot ? SqlitePreferences::OpenResult{} : SqlitePreferences::Open(options.dataDir);
     window.preferences = settings.preferences.get();
     auto opened = WindowMatch::Open(std::move(window));

@@ -168,20 +168,40 @@ void ClipListAnimation::Fade(ClipListState& state, Fix64 seconds) const {
 }
 
 void ClipListAnimation::Update(Fix64 seconds) {
+    // The clip a cross-fade goes to (the one shown and not fading out) and what the others
+    // still show once they have faded this step.
+    ClipListState* target = nullptr;
+    int targets = 0;
+    bool crossFading = false;
+    Fix64 fadingWeight;
     for (const std::size_t index : _active) {
         ClipListState& state = *_states[index];
         if (state.enabled) {
             state.time += seconds * state.speed;
         }
         // A clip fades in only while it plays; one fading out goes on fading after it ended.
-        if (state.enabled || state.fadingOut) {
+        const bool fadingOut = state.fadingOut;
+        if (state.enabled || fadingOut) {
             Fade(state, seconds);
+        }
+        if (fadingOut) {
+            crossFading = true;
+            fadingWeight += state.weight;
+        } else if (state.enabled || state.weight > Fix64::Zero) {
+            target = &state;
+            ++targets;
         }
         const WrapMode mode = EffectiveWrapMode(state);
         const bool repeats = mode == WrapMode::Loop || mode == WrapMode::PingPong || mode == WrapMode::ClampForever;
         if (state.enabled && !repeats && state.time >= state.length()) {
             state.enabled = false;
         }
+    }
+    // The target takes whatever the clips fading out gave up, so the weights shown always add
+    // up to one: each fade step is rounded, and a fade cut short by the next one would
+    // otherwise drop the last sliver of the clip it leaves.
+    if (crossFading && targets == 1) {
+        target->weight = FPMath::Max(Fix64::One - fadingWeight, Fix64::Zero);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "definitions/AIOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/RoundOptions.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/FluxCapacitor.h"
 #include "engine/core/Korvo.h"
@@ -206,6 +207,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     _frameCap = options.frameCap;
     _syncTestFrames = options.syncTestFrames;
     _record = options.record;
+    _playOnAfterDecision = options.playOnAfterDecision;
     if (errors = Select(options); !errors.empty()) {
         return errors;
     }
@@ -228,6 +230,7 @@ std::vector<std::string> HeadlessMatch::Build(HeadlessMatchOptions& options) {
     services.seed = options.seed;
     services.opponentsThinkOnWorker = options.opponentsThinkOnWorker;
     services.audio = options.audio;
+    services.preferences = options.preferences;
     services.inputDevice = options.inputDevice;
     errors = _host.CreateHub(services);
     ErrorCollector collector(errors);
@@ -428,12 +431,30 @@ void HeadlessMatch::RunSyncTest() {
     }
 }
 
-void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions*) {}
+// A battle HUD plays the stage's music when the game begins and the winner's music when it is
+// decided; the pack's HUD is a plain screen that plays nothing, so the match plays them. A HUD
+// that plays them too restarts neither: the same clip playing goes on. Music is presentation:
+// nothing of it enters the simulation.
+void HeadlessMatch::OnGameBegin(CharacterInfo*, CharacterInfo*, StageOptions* stage) {
+    if (stage == nullptr) {
+        return;
+    }
+    const bool fromPath = config().stageMusicStorage == StorageMode::ResourcesFolder;
+    Korvo::LoopMusic(true);
+    Korvo::PlayMusic(fromPath ? ResourceRef{stage->musicResourcePath} : stage->music);
+}
 
 void HeadlessMatch::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
     _winner = winner;
     _loser = loser;
-    _end = HeadlessMatchEnd::Decided;
+    if (!_playOnAfterDecision) {
+        _end = HeadlessMatchEnd::Decided;
+    }
+    if (!config().roundOptions->victoryMusic.empty()) {
+        // A jingle, played once.
+        Korvo::LoopMusic(false);
+        Korvo::PlayMusic(config().roundOptions->victoryMusic);
+    }
 }
 
 std::uint64_t HeadlessMatch::StateDigest() {

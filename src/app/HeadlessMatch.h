@@ -23,6 +23,7 @@ namespace Korvo3D {
 class Audio;
 class InputDevice;
 class Korvo;
+class Preferences;
 struct CharacterInfo;
 struct GlobalInfo;
 struct StageOptions;
@@ -109,6 +110,12 @@ struct HeadlessMatchOptions {
     // Where the match's music and sounds go (a real device's output, which must outlive the
     // match); none: the match's own recorder, which plays nothing.
     Audio* audio = nullptr;
+    // Where the hub keeps the player's settings and progress (the window's settings file, which
+    // must outlive the match); none: the match's own, in memory, empty at the start.
+    Preferences* preferences = nullptr;
+    // The match goes on stepping once decided: in a network match the deciding frame may have
+    // been played on predicted input, which a rollback can undo; its runner says when it is over.
+    bool playOnAfterDecision = false;
     // Called once the hub exists and before the game starts, with the hub's object and the
     // match's set-up: where a network match puts in its session and frame loop.
     std::function<std::vector<std::string>(SceneObject& hubObject, const FluxMatchSetup& setup)> prepareHub;
@@ -193,6 +200,7 @@ private:
     int _syncTestFrames = 0;
     std::unique_ptr<FluxSyncTest> _syncTest;
     bool _record = false;
+    bool _playOnAfterDecision = false;
     std::int64_t _frameCap = 0;
     std::int64_t _frames = 0;
     HeadlessMatchEnd _end = HeadlessMatchEnd::Running;

@@ -1,8 +1,13 @@
 #include "app/NetworkMatch.h"
 
+#include "app/MatchEventLog.h"
 #include "definitions/GlobalInfo.h"
 #include "engine/core/Korvo.h"
+#include "host/enet/EnetDatagramSocket.h"
+#include "host/enet/EnetTransport.h"
 #include "input/DummyInputController.h"
+#include "network/HeldTransport.h"
+#include "network/LanDiscovery.h"
 #include "network/NetworkFluxCapacitor.h"
 #include "util/Fnv1a.h"
 
@@ -28,37 +33,107 @@ std::uint64_t OptionsDigest(const FluxMatchSetup& setup, const NetworkMatchOptio
     return Fnv1a::Hash(text);
 }
 
-std::string Hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::int64_t Percentile(std::vector<std::int64_t> values, int percent) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t index = (values.size() - 1) * static_cast<std::size_t>(percent) / 100;
-    return values[index];
-}
-
 } // namespace
+
+NetworkMatchSetup::NetworkMatchSetup() = default;
+NetworkMatchSetup::~NetworkMatchSetup() = default;
+
+NetworkMatchSetup::Opened NetworkMatchSetup::Over(EnetTransport::Opened opened) {
+    if (!opened.transport) {
+        return {nullptr, opened.error};
+    }
+    std::unique_ptr<NetworkMatchSetup> made(new NetworkMatchSetup());
+    made->_enet = std::move(opened.transport);
+    made->_held = std::make_unique<HeldTransport>(*made->_enet);
+    return {std::move(made), {}};
+}
+
+NetworkMatchSetup::Opened NetworkMatchSetup::Host(const std::string& address, std::uint16_t port,
+                                                  std::optional<Announcing> announce) {
+    Opened made = Over(EnetTransport::Host(address, port));
+    if (!made.setup || !announce) {
+        return made;
+    }
+    auto socket = EnetDatagramSocket::Open("0.0.0.0", 0, true);
+    if (!socket.socket) {
+        return {nullptr, "cannot announce the match: " + socket.error};
+    }
+    NetworkMatchSetup& setup = *made.setup;
+    setup._socket = std::move(socket.socket);
+    setup._announcer = std::make_unique<LanAnnouncer>(*setup._socket, announce->broadcastAddress,
+                                                      announce->discoveryPort, setup.port());
+    return made;
+}
+
+NetworkMatchSetup::Opened NetworkMatchSetup::Join(const std::string& address, std::uint16_t port) {
+    return Over(EnetTransport::Join(address, port));
+}
+
+void NetworkMatchSetup::Poll(std::int64_t nowMs) {
+    _held->Hold();
+    // A match with its peer is full: no one else needs to hear of it.
+    if (_announcer && !_enet->HasPeer()) {
+        _announcer->Poll(nowMs);
+    }
+}
+
+bool NetworkMatchSetup::peerArrived() const {
+    return _enet->HasPeer();
+}
+
+std::uint16_t NetworkMatchSetup::port() const {
+    return _enet->port();
+}
+
+PacketTransport& NetworkMatchSetup::transport() {
+    return *_held;
+}
+
+void NetworkMatchSetup::Close() {
+    _enet->Close();
+}
+
+LanMatchSearch::LanMatchSearch() = default;
+LanMatchSearch::~LanMatchSearch() = default;
+
+LanMatchSearch::Opened LanMatchSearch::Open(std::uint16_t discoveryPort) {
+    auto opened = EnetDatagramSocket::Open("0.0.0.0", discoveryPort, false);
+    if (!opened.socket) {
+        return {nullptr, "cannot search the local network: " + opened.error};
+    }
+    std::unique_ptr<LanMatchSearch> made(new LanMatchSearch());
+    made->_socket = std::move(opened.socket);
+    made->_searcher = std::make_unique<LanSearcher>(*made->_socket);
+    return {std::move(made), {}};
+}
+
+void LanMatchSearch::Poll(std::int64_t nowMs) {
+    _searcher->Poll(nowMs);
+}
+
+std::uint16_t LanMatchSearch::port() const {
+    return _socket->port();
+}
 
 NetworkMatch::~NetworkMatch() = default;
 
 NetworkMatch::CreateResult NetworkMatch::Create(NetworkMatchOptions options, PacketTransport& transport,
                                                 const std::function<std::int64_t()>& clockMs) {
-    if (options.frames < NetworkFluxCapacitor::DigestInterval ||
-        options.frames % NetworkFluxCapacitor::DigestInterval != 0) {
+    constexpr std::int64_t interval = NetworkFluxCapacitor::DigestInterval;
+    if (options.frames == 0) {
+        options.frames = std::max(interval, options.match.frameCap / interval * interval);
+    }
+    if (options.frames < interval || options.frames % interval != 0) {
         return {nullptr,
                 {"the match length of " + std::to_string(options.frames) + " frames must be a multiple of " +
-                 std::to_string(NetworkFluxCapacitor::DigestInterval)}};
+                 std::to_string(interval)}};
     }
     std::unique_ptr<NetworkMatch> made(new NetworkMatch());
     made->_frames = options.frames;
     NetworkMatch& self = *made;
+    // The frame loop runs ahead of what is confirmed: the match stops when the limit is.
     options.match.frameCap = HeadlessMatchOptions::MaxFrameCap;
+    options.match.playOnAfterDecision = true;
     const NetworkMatchOptions settings = options;
     options.match.prepareHub = [&self, &transport, &clockMs, settings](SceneObject& hubObject,
                                                                        const FluxMatchSetup& setup) {
@@ -105,11 +180,17 @@ NetworkMatch::CreateResult NetworkMatch::Create(NetworkMatchOptions options, Pac
         return {nullptr, std::move(built.errors)};
     }
     made->_match = std::move(built.match);
+    made->_startFrame = Korvo::currentFrame;
     return {std::move(made), {}};
 }
 
 NetworkFluxCapacitor& NetworkMatch::frameLoop() const {
     return static_cast<NetworkFluxCapacitor&>(*Korvo::fluxCapacitor);
+}
+
+bool NetworkMatch::Finished() const {
+    const NetworkFluxCapacitor& loop = frameLoop();
+    return loop.confirmedDecision() || loop.ConfirmedDigest(_frames);
 }
 
 bool NetworkMatch::Step(std::int64_t nowMs) {
@@ -118,6 +199,25 @@ bool NetworkMatch::Step(std::int64_t nowMs) {
     }
     _session->Poll(nowMs);
     NetworkFluxCapacitor& loop = frameLoop();
+    if (loop.desynchronization()) {
+        // Stopped: the two sides trade their states for the report. Input still goes out, so
+        // that the other side reaches the frame and finds the mismatch too.
+        loop.ProcessReceivedNetworkMessages();
+        if (_lingerStartMs < 0) {
+            _lingerStartMs = nowMs;
+        }
+        const bool waitedTooLong = nowMs - _lingerStartMs > _session->timeoutMs;
+        if (!_session->connected() || waitedTooLong) {
+            loop.GiveUpOnReport();
+        }
+        if ((loop.reportDone() && _session->flushed()) || !_session->connected() || waitedTooLong) {
+            _session->Disconnect(DisconnectReason::Desynchronized);
+            _over = true;
+            return false;
+        }
+        loop.CheckOutgoingNetworkMessages(Korvo::currentFrame);
+        return true;
+    }
     if (!_session->connected()) {
         // What arrived before the end still counts: the peer's last digest names the frame.
         loop.ProcessReceivedNetworkMessages();
@@ -128,23 +228,29 @@ bool NetworkMatch::Step(std::int64_t nowMs) {
                 break;
             }
         }
+        loop.GiveUpOnReport();
         _over = true;
         return false;
     }
-    if (!finalDigest()) {
+    if (!Finished()) {
         if (!_match->Step()) {
             _over = true;
             return false;
         }
         return true;
     }
-    // Played out: the peer may still need our input up to the last frame. Once its digest of
-    // the last frame has matched ours and everything we sent has left, both sides are done.
+    // Decided here: the peer may still need our input up to the deciding frame. Once its
+    // decision has matched ours and everything we sent has left, both sides are done.
     loop.ProcessReceivedNetworkMessages();
+    if (loop.desynchronization()) {
+        _lingerStartMs = -1;
+        return true;
+    }
     if (_lingerStartMs < 0) {
         _lingerStartMs = nowMs;
     }
-    if ((loop.lastAgreedFrame() >= _frames && _session->flushed()) || nowMs - _lingerStartMs > _session->timeoutMs) {
+    const bool agreed = loop.confirmedDecision() ? loop.decisionAgreed() : loop.lastAgreedFrame() >= _frames;
+    if ((agreed && _session->flushed()) || nowMs - _lingerStartMs > _session->timeoutMs) {
         _session->Disconnect(DisconnectReason::Left);
         _over = true;
         return false;
@@ -153,8 +259,19 @@ bool NetworkMatch::Step(std::int64_t nowMs) {
     return true;
 }
 
+bool NetworkMatch::decided() const {
+    return frameLoop().confirmedDecision() && frameLoop().decisionAgreed();
+}
+
 std::optional<std::uint64_t> NetworkMatch::finalDigest() const {
-    return frameLoop().ConfirmedDigest(_frames);
+    const NetworkFluxCapacitor& loop = frameLoop();
+    if (loop.desynchronization()) {
+        return std::nullopt;
+    }
+    if (const auto& decision = loop.confirmedDecision()) {
+        return loop.decisionAgreed() ? std::optional(decision->digest) : std::nullopt;
+    }
+    return loop.lastAgreedFrame() >= _frames ? loop.ConfirmedDigest(_frames) : std::nullopt;
 }
 
 DisconnectReason NetworkMatch::disconnectReason() const {
@@ -162,38 +279,38 @@ DisconnectReason NetworkMatch::disconnectReason() const {
 }
 
 std::string NetworkMatch::FinalLine() const {
-    if (const auto digest = finalDigest()) {
-        return "result: network match, frames " + std::to_string(_frames) + ", digest " + Hex(*digest);
-    }
-    if (const auto& desync = frameLoop().desynchronization()) {
+    const NetworkFluxCapacitor& loop = frameLoop();
+    if (const auto& desync = loop.desynchronization()) {
         return "result: desynchronized after frame " + std::to_string(desync->frame);
     }
-    return "result: network match ended before frame " + std::to_string(_frames) + ": " +
-           std::string(DisconnectReasonName(_session->disconnectReason()));
+    const auto digest = finalDigest();
+    if (!digest) {
+        return "result: network match ended undecided: " +
+               std::string(DisconnectReasonName(_session->disconnectReason()));
+    }
+    MatchSummary summary;
+    summary.rounds = _match->rounds();
+    summary.digest = *digest;
+    if (const auto& decision = loop.confirmedDecision()) {
+        summary.winner = decision->winner;
+        summary.frames = decision->frame + 1 - _startFrame;
+        summary.end = HeadlessMatchEnd::Decided;
+    } else {
+        summary.frames = _frames + 1 - _startFrame;
+        summary.end = HeadlessMatchEnd::FrameCap;
+    }
+    std::string line;
+    MatchEventLog log([&line](const MatchEvent& event) {
+        if (event.name == "result") {
+            line = event.AsText();
+        }
+    });
+    log.Finish(summary);
+    return line;
 }
 
-std::string NetworkMatch::StatisticsText(std::int64_t elapsedMs) const {
-    const NetworkFluxCapacitor& loop = frameLoop();
-    const auto& stats = loop.statistics();
-    const auto& traffic = _session->traffic();
-    const double seconds = std::max<std::int64_t>(1, elapsedMs) / 1000.0;
-    std::string text = "round trip " + std::to_string(_session->GetLastPing()) + " ms, frame delay " +
-                       std::to_string(stats.frameDelay) + ", rollbacks " + std::to_string(stats.rollbacks) + " (" +
-                       std::to_string(stats.rollbacks / seconds) + "/s), depth median " +
-                       std::to_string(Percentile(stats.rollbackDepths, 50)) + " p99 " +
-                       std::to_string(Percentile(stats.rollbackDepths, 99)) + ", failed rollbacks " +
-                       std::to_string(stats.failedRollbacks) + "\nsent " + std::to_string(traffic.messagesSent) +
-                       " messages, " + std::to_string(static_cast<std::int64_t>(traffic.bytesSent / seconds)) +
-                       " B/s; received " + std::to_string(traffic.messagesReceived) + " messages, " +
-                       std::to_string(static_cast<std::int64_t>(traffic.bytesReceived / seconds)) + " B/s; dropped " +
-                       std::to_string(stats.dropped());
-    for (std::size_t i = 0; i < stats.drops.size(); ++i) {
-        if (stats.drops[i] > 0) {
-            text +=
-                ", " + std::string(MessageDropName(static_cast<MessageDrop>(i))) + " " + std::to_string(stats.drops[i]);
-        }
-    }
-    return text;
+NetplayStatistics NetworkMatch::Statistics(std::int64_t elapsedMs) const {
+    return MeasureNetplay(frameLoop(), *_session, elapsedMs);
 }
 
 } // namespace Korvo3D

@@ -102,6 +102,13 @@ void TrainingOverlay::Draw(const DrawCamera& camera) const {
         ImGui::TextUnformatted(MoveLine(player).c_str());
     }
     ImGui::TextUnformatted("green: body regions  red: live hurt boxes  blue: block area  (F1 hides)");
+    if (_netplay) {
+        ImGui::Separator();
+        ImGui::TextUnformatted("network");
+        for (const std::string& line : _netplay->Lines()) {
+            ImGui::TextUnformatted(line.c_str());
+        }
+    }
     ImGui::End();
 }
 

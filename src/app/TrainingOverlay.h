@@ -2,7 +2,9 @@
 
 #include "host/DrawList.h"
 #include "host/sdl/SdlEventHandler.h"
+#include "network/NetplayStatistics.h"
 
+#include <optional>
 #include <string>
 
 namespace Korvo3D {
@@ -10,7 +12,8 @@ namespace Korvo3D {
 // The training overlay, on F1: each fighter's body regions, the hurt boxes of a hit while it is
 // live and the block area while it is open, drawn over the fighters where the camera shows
 // them, and a line per fighter with the move playing, its frame and its startup, active and
-// recovery frames. Developer drawing with Dear ImGui; it only reads the match.
+// recovery frames; in a network match, its statistics too. Developer drawing with Dear ImGui;
+// it only reads the match.
 class TrainingOverlay final : public SdlEventHandler {
 public:
     void HandleEvent(const SDL_Event& event) override;
@@ -25,8 +28,14 @@ public:
     // recovery 11)", or the fighter's state between moves.
     static std::string MoveLine(int player);
 
+    // A network match's statistics as of now, shown while the match is networked; none: a
+    // match on this machine, with no network section.
+    void SetNetplayStatistics(std::optional<NetplayStatistics> statistics) { _netplay = std::move(statistics); }
+    const std::optional<NetplayStatistics>& netplayStatistics() const { return _netplay; }
+
 private:
     bool _visible = false;
+    std::optional<NetplayStatistics> _netplay;
 };
 
 } // namespace Korvo3D

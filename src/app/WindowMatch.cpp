@@ -4,6 +4,7 @@
 
 #include "host/FixedStepClock.h"
 #include "host/RealTimeClock.h"
+#include "host/sdl/SdlAudio.h"
 
 namespace Korvo3D {
 
@@ -28,7 +29,14 @@ WindowMatch::OpenResult WindowMatch::Open(WindowMatchOptions options) {
         made->_surface.window->AddHandler(made->_input.get());
         match.inputDevice = made->_input.get();
     }
+    if (options.sound && match.audio == nullptr) {
+        made->_audio = std::make_unique<SdlAudio>(match.contentDirectory);
+        match.audio = made->_audio.get();
+    }
     made->_againstComputer = match.player1Human != match.player2Human;
+    if (options.preferences != nullptr) {
+        match.preferences = options.preferences;
+    }
     auto built = HeadlessMatch::Create(std::move(match));
     if (!built.match) {
         return {nullptr, std::move(built.errors), false};

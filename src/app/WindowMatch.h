@@ -17,6 +17,7 @@
 namespace Korvo3D {
 
 class Preferences;
+class SdlAudio;
 class SdlEventHandler;
 class SdlInput;
 
@@ -24,9 +25,14 @@ struct WindowMatchOptions {
     // The match; its human players read `match.inputDevice`, or the window's keyboard and
     // gamepads (bound from the pack and `preferences`) when none is given.
     HeadlessMatchOptions match;
-    // Where the players' own key and button bindings are kept; none: the pack's alone.
+    // The player's settings file: the hub's settings and progress (volumes, mutes, difficulty,
+    // unlocked characters) and the players' own key and button bindings; none: the pack's
+    // bindings and settings kept in memory for the match alone. Must outlive the match.
     Preferences* preferences = nullptr;
     SdlWindow::Options window;
+    // The match's music and sounds on the window's audio device (SdlAudio, from the pack's
+    // folder) unless `match.audio` names another output; off: the match's silent recorder.
+    bool sound = true;
     // Told every window event, before the step that follows it.
     std::vector<SdlEventHandler*> handlers;
 };
@@ -90,6 +96,8 @@ private:
     std::unique_ptr<SdlImGui> _imgui;
     TrainingOverlay _overlay;
     std::unique_ptr<SdlInput> _input;
+    // Before the match: the hub's players play into it to the end.
+    std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<HeadlessMatch> _match;
     MatchDrawing _drawing;
     DrawList _list;

@@ -16,6 +16,9 @@ public:
     Component& operator=(const Component&) { return *this; }
     virtual ~Component() = default;
 
+    // Called once the component belongs to its object (a template's instance is being made).
+    virtual void OnAttached() {}
+
     SceneObject& sceneObject() const {
         assert(_sceneObject != nullptr && "the component is not attached to a scene object");
         return *_sceneObject;

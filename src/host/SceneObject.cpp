@@ -56,7 +56,9 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->_sceneObject = this;
+    Component& attached = *component;
     _components.push_back(std::move(component));
+    attached.OnAttached();
 }
 
 void SceneObject::Detach() {

@@ -12,8 +12,9 @@
 namespace Korvo3D {
 
 // Turns something (a device, touch controls, a computer opponent) into one value per logical
-// input of a player. Sampling happens once per rendered frame (DoUpdate); the simulation step
-// reads whatever the last sampling left in inputs().
+// input of a player. Devices are sampled once per rendered frame (DoUpdate); DoFixedUpdate runs
+// right before the frame loop reads a new frame of the player, which then reads what inputs()
+// holds.
 class AbstractInputController : public Component {
 public:
     using References = std::vector<std::shared_ptr<InputReferences>>;

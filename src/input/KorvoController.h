@@ -33,7 +33,9 @@ public:
     InputEvents ReadInput(const InputReferences*) override { return InputEvents::Default; }
     // Samples the computer controller while it is in charge, then the human controller.
     void DoUpdate() override;
-    // Steps the wrapped controllers the same way, then merges their values into inputs().
+    // Steps the wrapped controllers the same way, then merges their values into inputs(): the
+    // player's sample, which the frame loop takes right before it reads a new frame of the
+    // player, so that it is that frame's input.
     void DoFixedUpdate() override;
 
     // Whether the human's value of the reference is the one used.

@@ -7,6 +7,8 @@
 #include "engine/history/FluxStates.h"
 #include "engine/history/FluxStatesDigest.h"
 #include "host/Log.h"
+#include "network/StateListing.h"
+#include "util/Delegate.h"
 
 #include <algorithm>
 #include <fstream>
@@ -28,6 +30,11 @@ std::string Hex(std::uint64_t value) {
     return text;
 }
 
+using GameEndsHandler = Delegate<void(CharacterInfo*, CharacterInfo*)>;
+
+// States kept for a report: a few digest intervals' worth is more than the peer lags behind.
+constexpr std::size_t KeptStates = 8;
+
 } // namespace
 
 std::int64_t NetworkFluxCapacitor::Statistics::dropped() const {
@@ -36,7 +43,20 @@ std::int64_t NetworkFluxCapacitor::Statistics::dropped() const {
 
 NetworkFluxCapacitor::NetworkFluxCapacitor(PeerSession& session, std::int64_t currentFrame, int maxHistoryLength)
     : FluxCapacitor(currentFrame, maxHistoryLength), _session(session), _localPlayer(session.IsServer() ? 1 : 2),
-      _remotePlayer(3 - _localPlayer) {}
+      _remotePlayer(3 - _localPlayer) {
+    Korvo::OnGameEnds.Add(GameEndsHandler::Of<&NetworkFluxCapacitor::OnGameEnds>(this));
+}
+
+NetworkFluxCapacitor::~NetworkFluxCapacitor() {
+    Korvo::OnGameEnds.Remove(GameEndsHandler::Of<&NetworkFluxCapacitor::OnGameEnds>(this));
+}
+
+void NetworkFluxCapacitor::OnGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
+    // Raised while the deciding frame is simulated, perhaps on predicted input.
+    if (!_confirmedDecision) {
+        _decision = Decision{Korvo::currentFrame, winner, loser, 0};
+    }
+}
 
 WireOptions NetworkFluxCapacitor::wireOptions() const {
     const NetworkOptions& options = Options();
@@ -46,6 +66,10 @@ WireOptions NetworkFluxCapacitor::wireOptions() const {
 
 bool NetworkFluxCapacitor::IsNetworkGame() {
     return PlayerManager().AreThereRemoteCharacters();
+}
+
+bool NetworkFluxCapacitor::AllowRollbacks() {
+    return Options().allowRollBacks && (Korvo::simulated.gameRunning || _decision.has_value()) && IsNetworkGame();
 }
 
 int NetworkFluxCapacitor::NetworkFrameDelay() {
@@ -104,8 +128,20 @@ void NetworkFluxCapacitor::ProcessReceivedNetworkMessages() {
             }
             break;
         case NetworkMessageType::StateDigest:
+        case NetworkMessageType::MatchDecided:
             if (auto parsed = ParseStateDigestMessage(bytes)) {
-                ProcessStateDigest(*parsed.message);
+                if (parsed.message->type == NetworkMessageType::MatchDecided) {
+                    ProcessDecision(*parsed.message);
+                } else {
+                    ProcessStateDigest(*parsed.message);
+                }
+            } else {
+                Drop(parsed.drop);
+            }
+            break;
+        case NetworkMessageType::StateReport:
+            if (auto parsed = ParseStateReportMessage(bytes)) {
+                ProcessStateReport(std::move(*parsed.message));
             } else {
                 Drop(parsed.drop);
             }
@@ -185,30 +221,154 @@ void NetworkFluxCapacitor::CompareDigests(std::int64_t frame) {
         return;
     }
     if (local->second != remote->second) {
-        _desynchronization = Desynchronization{frame, local->second, remote->second};
-        WriteDesyncReport();
-        Log::Error("Desynchronized at frame " + std::to_string(frame) + ": " + Hex(local->second) + " here, " +
-                   Hex(remote->second) + " on the other side");
-        _session.Disconnect(DisconnectReason::Desynchronized);
+        Desynchronize(frame, local->second, remote->second);
         return;
     }
     _lastAgreedFrame = std::max(_lastAgreedFrame, frame);
     _remoteDigests.erase(remote);
+    _keptStates.erase(_keptStates.begin(), _keptStates.upper_bound(frame));
 }
 
-void NetworkFluxCapacitor::WriteDesyncReport() const {
+void NetworkFluxCapacitor::ProcessDecision(const StateDigestMessage& message) {
+    if (message.playerIndex != _remotePlayer) {
+        Drop(MessageDrop::WrongSender);
+        return;
+    }
+    if (_remoteDecision) {
+        // The match is decided once.
+        Drop(MessageDrop::Stale);
+        return;
+    }
+    _remoteDecision = message;
+    CompareDecisions();
+}
+
+void NetworkFluxCapacitor::CompareDecisions() {
+    if (!_confirmedDecision || !_remoteDecision || _desynchronization || _decisionAgreed) {
+        return;
+    }
+    const Decision& local = *_confirmedDecision;
+    if (_remoteDecision->currentFrame == local.frame && _remoteDecision->digest == local.digest) {
+        _decisionAgreed = true;
+        return;
+    }
+    // Both were confirmed, so either a frame before the earlier one already differs, or the
+    // state after it does. The earlier frame is the one both sides can name.
+    const std::int64_t frame = std::min(local.frame, _remoteDecision->currentFrame);
+    Desynchronize(frame, frame == local.frame ? local.digest : 0,
+                  frame == _remoteDecision->currentFrame ? _remoteDecision->digest : 0);
+}
+
+// Both sides stop here: each sends the listing of its state after the frame and writes the
+// report once the other's has come. The session stays open for that; the runner ends it.
+void NetworkFluxCapacitor::Desynchronize(std::int64_t frame, std::uint64_t local, std::uint64_t remote) {
+    if (!_keptStates.contains(frame)) {
+        if (const FluxStates* state = StateAfter(frame)) {
+            KeepState(frame, *state);
+        }
+    }
+    const auto kept = _keptStates.find(frame);
+    if (local == 0 && kept != _keptStates.end()) {
+        local = FluxStatesDigest(kept->second);
+    }
+    _desynchronization = Desynchronization{frame, local, remote};
+    Log::Error("Desynchronized at frame " + std::to_string(frame) + ": " + Hex(local) + " here, " + Hex(remote) +
+               " on the other side");
+    const std::string listing =
+        kept != _keptStates.end() ? StateListing(kept->second) : std::string("(the state is no longer held)\n");
+    for (const auto& piece : SerializeStateReport(_localPlayer, frame, listing)) {
+        _session.SendReliableMessage(piece);
+    }
+    if (_remoteListingComplete && _remoteListingFrame == frame) {
+        WriteDesyncReport();
+    }
+}
+
+void NetworkFluxCapacitor::ProcessStateReport(StateReportMessage message) {
+    if (message.playerIndex != _remotePlayer) {
+        Drop(MessageDrop::WrongSender);
+        return;
+    }
+    if (message.offset == 0 && message.currentFrame != _remoteListingFrame) {
+        // A listing begins (the first desynchronization is the only one reported).
+        if (_remoteListingFrame >= 0) {
+            Drop(MessageDrop::Stale);
+            return;
+        }
+        _remoteListingFrame = message.currentFrame;
+        _remoteListingTotal = message.total;
+        _remoteListing.clear();
+    }
+    // Pieces come in order on the reliable channel; anything else has no place.
+    if (message.currentFrame != _remoteListingFrame || message.total != _remoteListingTotal ||
+        message.offset != _remoteListing.size() || _remoteListingComplete) {
+        Drop(MessageDrop::Gap);
+        return;
+    }
+    _remoteListing += message.piece;
+    _remoteListingComplete = _remoteListing.size() == _remoteListingTotal;
+    if (!_desynchronization) {
+        // The other side found a mismatch this side has not seen (it compared what this side
+        // has not): stop at its frame too.
+        const std::int64_t frame = _remoteListingFrame;
+        const auto local = _localDigests.find(frame);
+        const auto remote = _remoteDigests.find(frame);
+        const bool decided = _confirmedDecision && _confirmedDecision->frame == frame;
+        Desynchronize(frame, local != _localDigests.end() ? local->second : (decided ? _confirmedDecision->digest : 0),
+                      remote != _remoteDigests.end() ? remote->second : 0);
+        return;
+    }
+    if (_remoteListingComplete && _desynchronization && _desynchronization->frame == _remoteListingFrame) {
+        WriteDesyncReport();
+    }
+}
+
+void NetworkFluxCapacitor::GiveUpOnReport() {
+    if (_desynchronization && !_reportWritten) {
+        WriteDesyncReport();
+    }
+}
+
+void NetworkFluxCapacitor::WriteDesyncReport() {
+    _reportWritten = true;
     if (reportDirectory.empty() || !_desynchronization) {
         return;
     }
+    const Desynchronization& desync = *_desynchronization;
+    const auto kept = _keptStates.find(desync.frame);
+    const std::string local = kept != _keptStates.end() ? StateListing(kept->second) : std::string();
+    const bool remoteHere = _remoteListingComplete && _remoteListingFrame == desync.frame;
     std::error_code error;
     std::filesystem::create_directories(reportDirectory, error);
-    const auto path = reportDirectory / ("desync-frame-" + std::to_string(_desynchronization->frame) + "-player-" +
-                                         std::to_string(_localPlayer) + ".txt");
-    std::ofstream out(path);
-    out << "Desynchronized after frame " << _desynchronization->frame << "\n"
-        << "player " << _localPlayer << " digest " << Hex(_desynchronization->local) << "\n"
-        << "player " << _remotePlayer << " digest " << Hex(_desynchronization->remote) << "\n\n"
-        << _debugInfo;
+    _reportPath = reportDirectory /
+                  ("desync-frame-" + std::to_string(desync.frame) + "-player-" + std::to_string(_localPlayer) + ".txt");
+    std::ofstream out(_reportPath);
+    const std::string here = "player " + std::to_string(_localPlayer);
+    const std::string there = "player " + std::to_string(_remotePlayer);
+    out << "Desynchronized after frame " << desync.frame << "\n"
+        << here << " (this side) digest " << Hex(desync.local) << "\n"
+        << there << " (the other side) digest " << Hex(desync.remote) << "\n\n";
+    if (!remoteHere) {
+        out << "The other side's state did not arrive.\n\n";
+    } else if (local.empty()) {
+        out << "This side's state is no longer held.\n\n";
+    } else {
+        const auto differences = CompareListings(local, _remoteListing);
+        out << "Fields that differ (" << here << " | " << there << "):\n";
+        for (const ListingDifference& difference : differences) {
+            out << difference.path << ": " << difference.here << " | " << difference.there << "\n";
+        }
+        if (_remoteListing.size() >= MaxStateReportBytes) {
+            out << "(the other side's state was cut at " << MaxStateReportBytes << " bytes)\n";
+        }
+        out << "\n";
+    }
+    out << "State of " << here << " after frame " << desync.frame << ":\n" << local << "\n";
+    if (remoteHere) {
+        out << "State of " << there << " after frame " << desync.frame << ":\n" << _remoteListing << "\n";
+    }
+    out << "Synchronization log:\n" << _debugInfo;
+    Log::Error("Desync report written to " + _reportPath.string());
 }
 
 void NetworkFluxCapacitor::CheckOutgoingNetworkMessages(std::int64_t currentFrame) {
@@ -302,6 +462,10 @@ void NetworkFluxCapacitor::Rollback(std::int64_t currentFrame, std::int64_t roll
         players.TryOverridePredictionWithConfirmedInput(1, frame);
         players.TryOverridePredictionWithConfirmedInput(2, frame);
     }
+    // What the frames from here decided is simulated again.
+    if (_decision && _decision->frame >= rollbackFrame) {
+        _decision.reset();
+    }
     // A long rollback is spread over steps: the rest is simulated one frame per step.
     const std::int64_t behind = currentFrame - std::min(rollbackFrame, _remotePlayerNextExpectedFrame - 1);
     const std::int64_t frames = std::max<std::int64_t>(Options().maxFastForwards, behind / 2);
@@ -337,29 +501,67 @@ void NetworkFluxCapacitor::DigestConfirmedFrames() {
     const std::int64_t rollbackFrame = PlayerManager().GetFirstFrameWhereRollbackIsRequired();
     const std::int64_t lastSynchronized =
         rollbackFrame >= 0 ? rollbackFrame - 1 : PlayerManager().GetLastFrameWithConfirmedInput();
-    const auto* history = dynamic_cast<const FluxGameHistory*>(&History());
+    auto confirmed = [&](std::int64_t frame) { return frame <= lastSynchronized && frame + 1 <= Korvo::currentFrame; };
+    if (_decision && !_confirmedDecision && confirmed(_decision->frame)) {
+        if (const FluxStates* state = StateAfter(_decision->frame)) {
+            Decision decision = *_decision;
+            decision.digest = FluxStatesDigest(*state);
+            KeepState(decision.frame, *state);
+            _confirmedDecision = decision;
+            _session.SendReliableMessage(Serialize(
+                StateDigestMessage{_localPlayer, decision.frame, decision.digest, NetworkMessageType::MatchDecided}));
+            CompareDecisions();
+        }
+    }
+    // The other side's deciding frame is confirmed here and decided nothing: the states parted.
+    if (_remoteDecision && !_confirmedDecision && !_desynchronization && confirmed(_remoteDecision->currentFrame) &&
+        (!_decision || _decision->frame > _remoteDecision->currentFrame)) {
+        const std::int64_t frame = _remoteDecision->currentFrame;
+        std::uint64_t digest = 0;
+        if (const FluxStates* state = StateAfter(frame)) {
+            digest = FluxStatesDigest(*state);
+            KeepState(frame, *state);
+        }
+        Desynchronize(frame, digest, _remoteDecision->digest);
+        return;
+    }
     for (;;) {
         const std::int64_t frame = _lastDigestFrame < 0 ? DigestInterval : _lastDigestFrame + DigestInterval;
-        if (frame > lastSynchronized || frame + 1 > Korvo::currentFrame) {
+        // Nothing after the decision: the other side stops there.
+        if (!confirmed(frame) || (_confirmedDecision && frame > _confirmedDecision->frame)) {
             return;
         }
-        std::uint64_t digest = 0;
-        const FluxStates* stored = nullptr;
-        if (frame + 1 == Korvo::currentFrame) {
-            FluxStates state;
-            FluxStateTracker::SaveGameState(state, Korvo::currentFrame);
-            digest = FluxStatesDigest(state);
-        } else if (history != nullptr && history->TryGetState(frame + 1, stored) && stored != nullptr) {
-            digest = FluxStatesDigest(*stored);
-        } else {
+        _lastDigestFrame = frame;
+        const FluxStates* state = StateAfter(frame);
+        if (state == nullptr) {
             // Trimmed away before it was confirmed: nothing to compare for this frame.
-            _lastDigestFrame = frame;
             continue;
         }
-        _lastDigestFrame = frame;
+        const std::uint64_t digest = FluxStatesDigest(*state);
+        KeepState(frame, *state);
         _localDigests[frame] = digest;
         _session.SendReliableMessage(Serialize(StateDigestMessage{_localPlayer, frame, digest}));
         CompareDigests(frame);
+    }
+}
+
+const FluxStates* NetworkFluxCapacitor::StateAfter(std::int64_t frame) {
+    if (frame + 1 == Korvo::currentFrame) {
+        FluxStateTracker::SaveGameState(_scratch, Korvo::currentFrame);
+        return &_scratch;
+    }
+    const auto* history = dynamic_cast<const FluxGameHistory*>(&History());
+    const FluxStates* stored = nullptr;
+    if (history != nullptr && history->TryGetState(frame + 1, stored) && stored != nullptr) {
+        return stored;
+    }
+    return nullptr;
+}
+
+void NetworkFluxCapacitor::KeepState(std::int64_t frame, const FluxStates& state) {
+    _keptStates[frame] = state;
+    while (_keptStates.size() > KeptStates) {
+        _keptStates.erase(_keptStates.begin());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/FluxCapacitor.h"
+#include "engine/history/FluxStates.h"
 #include "network/NetworkMessages.h"
 #include "network/PeerSession.h"
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace Korvo3D {
+
+struct CharacterInfo;
 
 // The frames of input delay for a round trip: half the round trip in frames, rounded up, and
 // one more, within [minimum, maximum]; fixed-point arithmetic throughout. A negative round trip
@@ -42,11 +45,25 @@ public:
         std::uint64_t remote = 0;
     };
 
+    // How the match was decided: the frame whose step decided it, the winner and loser, and
+    // the digest of the state after that frame.
+    struct Decision {
+        std::int64_t frame = 0;
+        CharacterInfo* winner = nullptr;
+        CharacterInfo* loser = nullptr;
+        std::uint64_t digest = 0;
+    };
+
     // The hub's session service must be the session already, connected: Initialize subscribes
     // to it, and its side decides the local player (the host plays player 1).
     NetworkFluxCapacitor(PeerSession& session, std::int64_t currentFrame, int maxHistoryLength);
+    ~NetworkFluxCapacitor() override;
+    NetworkFluxCapacitor(const NetworkFluxCapacitor&) = delete;
+    NetworkFluxCapacitor& operator=(const NetworkFluxCapacitor&) = delete;
 
     bool IsNetworkGame() override;
+    // Also once the game has ended on a frame not yet confirmed: a rollback may undo the end.
+    bool AllowRollbacks() override;
     int NetworkFrameDelay() override;
     int GetOptimalFrameDelay() override;
     int GetOptimalFrameDelay(int ping) override;
@@ -67,6 +84,18 @@ public:
     // The peer's digest of a frame has come that this side has not digested yet.
     bool AwaitsOwnDigest() const;
     const std::optional<Desynchronization>& desynchronization() const { return _desynchronization; }
+    // The decision once this side holds both players' inputs up to its frame: no rollback can
+    // undo it then. A decision on a predicted frame is not one yet.
+    const std::optional<Decision>& confirmedDecision() const { return _confirmedDecision; }
+    // The other side confirmed the same decision, with the same digest.
+    bool decisionAgreed() const { return _decisionAgreed; }
+    // After a desynchronization: the report holds both states, or was written without the
+    // other side's (GiveUpOnReport).
+    bool reportDone() const { return _reportWritten; }
+    // Writes the report with what this side has, when the other side's state will not come.
+    void GiveUpOnReport();
+    // The desync report's file, once written.
+    const std::filesystem::path& reportPath() const { return _reportPath; }
     const Statistics& statistics() const { return _statistics; }
     WireOptions wireOptions() const;
     // Where a desync report goes; none: nowhere.
@@ -79,7 +108,15 @@ private:
     void CompareDigests(std::int64_t frame);
     void DigestConfirmedFrames();
     void Drop(MessageDrop drop) { ++_statistics.drops[static_cast<std::size_t>(drop)]; }
-    void WriteDesyncReport() const;
+    void ProcessDecision(const StateDigestMessage& message);
+    void CompareDecisions();
+    void ProcessStateReport(StateReportMessage message);
+    void Desynchronize(std::int64_t frame, std::uint64_t local, std::uint64_t remote);
+    void WriteDesyncReport();
+    // The state after a frame (the live one or the history's); none when no longer held.
+    const FluxStates* StateAfter(std::int64_t frame);
+    void KeepState(std::int64_t frame, const FluxStates& state);
+    void OnGameEnds(CharacterInfo* winner, CharacterInfo* loser);
 
     PeerSession& _session;
     // Fixed for the match, also once the session has ended.
@@ -93,6 +130,21 @@ private:
     std::int64_t _lastAgreedFrame = -1;
     std::optional<Desynchronization> _desynchronization;
     Statistics _statistics;
+    // The states after the frames digested and not yet agreed: what a desync report lists.
+    std::map<std::int64_t, FluxStates> _keptStates;
+    FluxStates _scratch;
+    // The decision as simulated: a rollback to its frame or before undoes it.
+    std::optional<Decision> _decision;
+    std::optional<Decision> _confirmedDecision;
+    std::optional<StateDigestMessage> _remoteDecision;
+    bool _decisionAgreed = false;
+    // The other side's listing as it comes, and the frame it lists.
+    std::int64_t _remoteListingFrame = -1;
+    std::string _remoteListing;
+    std::uint32_t _remoteListingTotal = 0;
+    bool _remoteListingComplete = false;
+    bool _reportWritten = false;
+    std::filesystem::path _reportPath;
 };
 
 } // namespace Korvo3D

@@ -123,10 +123,15 @@ std::optional<MessageDrop> GetEnvelope(Reader& reader, std::span<const std::uint
     reader.Get(found);
     if (found != static_cast<std::uint8_t>(NetworkMessageType::InputBuffer) &&
         found != static_cast<std::uint8_t>(NetworkMessageType::Syncronization) &&
-        found != static_cast<std::uint8_t>(NetworkMessageType::StateDigest)) {
+        found != static_cast<std::uint8_t>(NetworkMessageType::StateDigest) &&
+        found != static_cast<std::uint8_t>(NetworkMessageType::MatchDecided) &&
+        found != static_cast<std::uint8_t>(NetworkMessageType::StateReport)) {
         return MessageDrop::UnknownType;
     }
-    if (found != static_cast<std::uint8_t>(type)) {
+    // The two digests share their layout.
+    const bool digests =
+        type == NetworkMessageType::StateDigest && found == static_cast<std::uint8_t>(NetworkMessageType::MatchDecided);
+    if (found != static_cast<std::uint8_t>(type) && !digests) {
         return MessageDrop::WrongType;
     }
     if (!reader.Get(envelope.playerIndex) || !reader.Get(envelope.currentFrame)) {
@@ -346,7 +351,7 @@ Parsed<SynchronizationMessage> ParseSynchronizationMessage(std::span<const std::
 std::vector<std::uint8_t> Serialize(const StateDigestMessage& message) {
     std::vector<std::uint8_t> bytes;
     Writer writer(bytes);
-    PutEnvelope(writer, NetworkMessageType::StateDigest, message.playerIndex, message.currentFrame);
+    PutEnvelope(writer, message.type, message.playerIndex, message.currentFrame);
     writer.Put(message.digest);
     return bytes;
 }
@@ -357,7 +362,8 @@ Parsed<StateDigestMessage> ParseStateDigestMessage(std::span<const std::uint8_t>
     if (auto drop = GetEnvelope(reader, bytes, NetworkMessageType::StateDigest, envelope)) {
         return Drop<StateDigestMessage>(*drop);
     }
-    StateDigestMessage message{envelope.playerIndex, envelope.currentFrame, 0};
+    StateDigestMessage message{envelope.playerIndex, envelope.currentFrame, 0,
+                               static_cast<NetworkMessageType>(bytes[0])};
     if (!reader.Get(message.digest)) {
         return Drop<StateDigestMessage>(MessageDrop::Truncated);
     }
@@ -365,6 +371,44 @@ Parsed<StateDigestMessage> ParseStateDigestMessage(std::span<const std::uint8_t>
         return Drop<StateDigestMessage>(MessageDrop::TrailingBytes);
     }
     return Parsed<StateDigestMessage>{message, MessageDrop::Empty};
+}
+
+std::vector<std::vector<std::uint8_t>> SerializeStateReport(std::int32_t playerIndex, std::int64_t frame,
+                                                            std::string_view listing) {
+    listing = listing.substr(0, MaxStateReportBytes);
+    std::vector<std::vector<std::uint8_t>> pieces;
+    std::size_t offset = 0;
+    do {
+        const std::string_view piece = listing.substr(offset, StateReportPieceBytes);
+        std::vector<std::uint8_t>& bytes = pieces.emplace_back();
+        Writer writer(bytes);
+        PutEnvelope(writer, NetworkMessageType::StateReport, playerIndex, frame);
+        writer.Put(static_cast<std::uint32_t>(listing.size()));
+        writer.Put(static_cast<std::uint32_t>(offset));
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+        offset += piece.size();
+    } while (offset < listing.size());
+    return pieces;
+}
+
+Parsed<StateReportMessage> ParseStateReportMessage(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    Envelope envelope;
+    if (auto drop = GetEnvelope(reader, bytes, NetworkMessageType::StateReport, envelope)) {
+        return Drop<StateReportMessage>(*drop);
+    }
+    StateReportMessage message{envelope.playerIndex, envelope.currentFrame, 0, 0, {}};
+    if (!reader.Get(message.total) || !reader.Get(message.offset)) {
+        return Drop<StateReportMessage>(MessageDrop::Truncated);
+    }
+    const std::size_t length = reader.remaining();
+    if (message.total > MaxStateReportBytes || length > StateReportPieceBytes ||
+        std::size_t{message.offset} + length > message.total) {
+        return Drop<StateReportMessage>(MessageDrop::Oversize);
+    }
+    const auto piece = bytes.last(length);
+    message.piece.assign(piece.begin(), piece.end());
+    return Parsed<StateReportMessage>{std::move(message), MessageDrop::Empty};
 }
 
 std::optional<std::vector<std::uint8_t>> WrapSerializedMessage(std::span<const std::uint8_t> bytes) {

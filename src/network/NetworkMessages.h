@@ -26,6 +26,10 @@ enum class NetworkMessageType : std::uint8_t {
     Syncronization = 3,
     // The digest of the whole simulated state after a confirmed frame.
     StateDigest = 4,
+    // The frame on which the match was decided, confirmed, and the digest of the state after it.
+    MatchDecided = 5,
+    // A piece of the listing of the sender's state after a frame whose digests differ.
+    StateReport = 6,
 };
 
 // Why a received message was dropped. Every drop changes nothing but its counter.
@@ -106,7 +110,24 @@ struct StateDigestMessage {
     std::int32_t playerIndex = 0;
     std::int64_t currentFrame = 0; // the confirmed frame whose resulting state is digested
     std::uint64_t digest = 0;
+    // StateDigest, or MatchDecided when the frame is the one that decided the match.
+    NetworkMessageType type = NetworkMessageType::StateDigest;
     friend bool operator==(const StateDigestMessage&, const StateDigestMessage&) = default;
+};
+
+// The largest state listing a desync report takes from the other side; a longer one is cut.
+inline constexpr std::size_t MaxStateReportBytes = 1 << 20;
+// The most listing bytes one piece carries.
+inline constexpr std::size_t StateReportPieceBytes = 16 * 1024;
+
+// One piece of a state listing (StateListing): `total` bytes in all, this piece's from `offset`.
+struct StateReportMessage {
+    std::int32_t playerIndex = 0;
+    std::int64_t currentFrame = 0; // the frame whose resulting state is listed
+    std::uint32_t total = 0;
+    std::uint32_t offset = 0;
+    std::string piece;
+    friend bool operator==(const StateReportMessage&, const StateReportMessage&) = default;
 };
 
 template <class Message> struct Parsed {
@@ -123,7 +144,13 @@ Parsed<SynchronizationMessage> ParseSynchronizationMessage(std::span<const std::
                                                            const WireOptions& options);
 
 std::vector<std::uint8_t> Serialize(const StateDigestMessage& message);
+// Either kind of digest (StateDigest or MatchDecided).
 Parsed<StateDigestMessage> ParseStateDigestMessage(std::span<const std::uint8_t> bytes);
+// The pieces of a listing, cut to MaxStateReportBytes.
+std::vector<std::vector<std::uint8_t>> SerializeStateReport(std::int32_t playerIndex, std::int64_t frame,
+                                                            std::string_view listing);
+// A piece must lie within its total, the total within MaxStateReportBytes.
+Parsed<StateReportMessage> ParseStateReportMessage(std::span<const std::uint8_t> bytes);
 
 // The transport record around a message: a 16-bit length, then the bytes. None for a message
 // too long for its length field (it is never cut short).

@@ -55,9 +55,10 @@ MenuInputs Read(const InputEventsMap& inputs) {
     return read;
 }
 
+// While a screen fades out the hub locks the menus' input as well.
 bool EventSystemReady() {
     const UiEventSystem* events = GetEventSystem();
-    return events != nullptr && events->enabled;
+    return events != nullptr && events->enabled && Korvo::eventSystemEnabled;
 }
 
 float Sign(Fix64 value) {
@@ -142,7 +143,7 @@ bool DefaultNavigationSystem(KorvoScreen& screen, const InputEventsMap& previous
                              const ResourceRef& confirmSound, const ResourceRef& cancelSound,
                              const std::function<void()>& cancelAction) {
     UiEventSystem* events = GetEventSystem();
-    if (events == nullptr || !events->enabled) {
+    if (!EventSystemReady()) {
         return false;
     }
     if (events->selected() != nullptr && events->selected()->textField) {

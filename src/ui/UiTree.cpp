@@ -22,6 +22,12 @@ UiTree::~UiTree() {
     }
 }
 
+void UiTree::OnAttached() {
+    if (UiCanvas* canvas = UiCanvas::Current(); canvas != nullptr && _canvas == nullptr) {
+        canvas->Add(*this);
+    }
+}
+
 void UiTree::SetRoot(std::unique_ptr<UiNode> root) {
     if (!root) {
         root = std::make_unique<UiNode>("root");

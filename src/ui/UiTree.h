@@ -47,6 +47,10 @@ public:
     // what a screen checks after binding its operations.
     std::vector<std::string> UnboundOperations() const;
 
+    // A tree made on a scene object (a screen being shown) goes on the current canvas, over the
+    // trees already there; it leaves the canvas when it dies.
+    void OnAttached() override;
+
     // The canvas showing this tree, or null; set by UiCanvas::Add and Remove.
     UiCanvas* canvas() const { return _canvas; }
 

@@ -89,6 +89,49 @@ TEST_F(ClipListAnimationTest, AnEndedClipHoldsItsLastFrameUntilAnotherFadesInOve
     EXPECT_FALSE(jab.fadingOut);
 }
 
+// A fade cut short by the next one: the clips it leaves fade on, the new one takes what they
+// give up, and what is shown adds up to one at every step.
+TEST_F(ClipListAnimationTest, AFadeCutShortByAnotherKeepsTheShownWeightsAddingUpToOne) {
+    struct Case {
+        const char* name;
+        Fix64 duration;
+        Fix64 step;
+        int stepsBeforeTheNextFade;
+    };
+    const Case cases[] = {
+        // A sixth of the fade a step, rounded down: six steps leave a sliver of walk.
+        {"at the rounded tail", Fix64::FromDouble(0.1), Fix64::One / Fix64(60), 6},
+        {"half way", Fix64::Half, Fix64::One / Fix64(4), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipListAnimation clips;
+        for (const char* name : {"walk", "jab", "guard"}) {
+            clips.AddClip(Clip(WrapMode::Loop), name);
+        }
+        const auto shown = [&clips] {
+            Fix64 sum;
+            for (const auto& state : clips.states()) {
+                sum += state->weight;
+            }
+            return sum;
+        };
+        clips.Play("walk");
+        clips.CrossFade("jab", c.duration);
+        for (int i = 0; i < c.stepsBeforeTheNextFade; ++i) {
+            clips.Update(c.step);
+            EXPECT_EQ(shown(), Fix64::One) << "step " << i;
+        }
+        ASSERT_GT(clips.State("walk")->weight, Fix64::Zero) << "the first fade is not over";
+        clips.CrossFade("guard", c.duration);
+        for (int i = 0; clips.State("guard")->weight < Fix64::One && i < 20; ++i) {
+            clips.Update(c.step);
+            EXPECT_EQ(shown(), Fix64::One) << "step " << i << " of the second fade";
+        }
+        EXPECT_EQ(clips.State("guard")->weight, Fix64::One);
+    }
+}
+
 TEST_F(ClipListAnimationTest, RestoringItsPlaybackBringsBackTheFadeAndWhatPlays) {
     animation.Play("walk");
     animation.CrossFade("jab", Fix64::Half);

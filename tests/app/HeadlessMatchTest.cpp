@@ -5,7 +5,9 @@
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
 #include "fighter/ControlsScript.h"
+#include "fixedmath/FPMath.h"
 #include "host/Scene.h"
+#include "host/headless/HeadlessAudio.h"
 #include "host/headless/ScriptedInputDevice.h"
 
 #include <gmock/gmock.h>
@@ -161,6 +163,29 @@ TEST(HeadlessMatch, APersonAgainstTheRuleBasedOpponentIsAMatchThatBuilds) {
     EXPECT_FALSE(Korvo::GetCPU(1));
     EXPECT_TRUE(Korvo::GetCPU(2));
     EXPECT_EQ(made.match->Run(), HeadlessMatchEnd::Decided);
+}
+
+// With no battle HUD to play them, the match plays the stage's music (looped) from the start
+// and the winner's jingle (once) when the match is decided.
+TEST(HeadlessMatch, TheStagesMusicPlaysFromTheStartAndTheWinnersJingleAtTheEnd) {
+    HeadlessAudio audio;
+    HeadlessMatchOptions options = ShortMatch();
+    options.audio = &audio;
+    auto match = Make(std::move(options));
+    ASSERT_TRUE(match);
+    const auto music = [&audio] { return audio.Plays(HeadlessAudio::Kind::Music); };
+    ASSERT_EQ(music().size(), 1u);
+    EXPECT_EQ(music()[0].clip, "music/crowd");
+    EXPECT_TRUE(music()[0].loop);
+    match->onStep = [](std::int64_t) {
+        ControlsScript* second = Korvo::GetControlsScript(2);
+        second->currentLifePoints = FPLibrary::FPMath::Min(second->currentLifePoints, Fix64(1));
+    };
+    ASSERT_EQ(match->Run(), HeadlessMatchEnd::Decided);
+    ASSERT_EQ(music().size(), 2u);
+    EXPECT_EQ(music()[1].clip, "music/victory");
+    EXPECT_FALSE(music()[1].loop);
+    EXPECT_EQ(music()[1].volume, music()[0].volume) << "at the music volume";
 }
 
 TEST(HeadlessMatch, TheSeedFixesTheWholeMatch) {

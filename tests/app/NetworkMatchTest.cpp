@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <fstream>
 #include <thread>
 
 namespace Korvo3D {
@@ -24,6 +25,8 @@ void ExpectSameEnd(const std::array<SideResult, 2>& results) {
     for (const SideResult& result : results) {
         EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_TRUE(result.digest) << result.finalLine;
+        // Played to its decision, in the headless match's words.
+        EXPECT_TRUE(result.finalLine.starts_with("result: winner player ")) << result.finalLine;
         EXPECT_EQ(result.statistics.failedRollbacks, 0);
     }
     EXPECT_EQ(results[0].finalLine, results[1].finalLine);
@@ -54,6 +57,21 @@ TEST(NetworkMatchTest, BothSidesEndInTheSameStateOverABadLink) {
     }
 }
 
+// A bound on the frames stops an undecided match where both sides stand, in the headless
+// match's words for the frame cap.
+TEST(NetworkMatchTest, ABoundOnTheFramesStopsBothSidesUndecidedAlike) {
+    LinkedMatch match;
+    match.faults = {30, 10, 5, 0, 5, {}};
+    match.frames = 300;
+    const auto results = match.Play();
+    for (const SideResult& result : results) {
+        EXPECT_TRUE(result.digest) << result.finalLine;
+        EXPECT_TRUE(result.finalLine.starts_with("result: no winner (")) << result.finalLine;
+        EXPECT_NE(result.finalLine.find(", frames 301, "), std::string::npos) << result.finalLine;
+    }
+    EXPECT_EQ(results[0].finalLine, results[1].finalLine);
+}
+
 TEST(NetworkMatchTest, APartitionThatNeverHealsEndsBothSidesTimedOut) {
     LinkedMatch match;
     match.faults.delayMs = 30;
@@ -67,27 +85,68 @@ TEST(NetworkMatchTest, APartitionThatNeverHealsEndsBothSidesTimedOut) {
     }
 }
 
+// However the two states part, both sides stop at the same frame, and each side's report names
+// it and lists both states, the fields that differ first.
 TEST(NetworkMatchTest, AStateThatPartsStopsBothSidesAtTheSameFrame) {
-    test_support::TempDirectory reports;
-    LinkedMatch match;
-    match.faults.delayMs = 30;
-    match.reportDirectory = reports.Path();
-    match.hostile = [](NetworkFluxCapacitor&, std::int64_t step) {
-        if (step == 200) {
-            Korvo::p1ControlsScript->currentLifePoints -= FPLibrary::Fix64(1);
-        }
+    struct Case {
+        const char* name;
+        std::function<void(NetworkFluxCapacitor&, std::int64_t step)> hostile;
+        // The first field that differs, when both sides still hold their states.
+        const char* firstDifference;
     };
-    const auto results = match.Play();
-    for (const SideResult& result : results) {
-        EXPECT_FALSE(result.digest);
-        EXPECT_NE(result.finalLine.find("desynchronized after frame"), std::string::npos) << result.finalLine;
+    const Case cases[] = {
+        {"a life changed on one side",
+         [](NetworkFluxCapacitor&, std::int64_t step) {
+             // Over several steps: a rollback that reloads a frame before one change undoes it.
+             if (step >= 200 && step < 210) {
+                 Korvo::p1ControlsScript->currentLifePoints -= FPLibrary::Fix64(1);
+             }
+         },
+         "player1.fighter.character.currentLifePoints"},
+        // Between two digests: the other side's decision is the only thing to compare.
+        {"a decision on a frame this side plays on from",
+         [](NetworkFluxCapacitor& loop, std::int64_t step) {
+             if (step == 200) {
+                 const StateDigestMessage decided{1, Korvo::currentFrame + 47, 1, NetworkMessageType::MatchDecided};
+                 loop.OnMessageReceived(Serialize(decided));
+             }
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDirectory reports;
+        LinkedMatch match;
+        match.faults.delayMs = 30;
+        match.reportDirectory = reports.Path();
+        match.hostile = c.hostile;
+        const auto results = match.Play();
+        for (const SideResult& result : results) {
+            EXPECT_FALSE(result.digest);
+            EXPECT_NE(result.finalLine.find("desynchronized after frame"), std::string::npos) << result.finalLine;
+        }
+        EXPECT_EQ(results[0].finalLine, results[1].finalLine);
+        std::vector<std::filesystem::path> written;
+        for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
+            written.push_back(entry.path());
+        }
+        ASSERT_EQ(written.size(), 2u);
+        for (const auto& path : written) {
+            SCOPED_TRACE(path.string());
+            std::ifstream in(path);
+            const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(report.starts_with("Desynchronized after frame ")) << report.substr(0, 200);
+            EXPECT_EQ(report.find("did not arrive"), std::string::npos);
+            EXPECT_NE(report.find("State of player 1 "), std::string::npos);
+            EXPECT_NE(report.find("State of player 2 "), std::string::npos);
+            if (c.firstDifference != nullptr) {
+                const std::size_t differ = report.find("Fields that differ");
+                ASSERT_NE(differ, std::string::npos);
+                const std::string first = report.substr(report.find('\n', differ) + 1, 200);
+                EXPECT_TRUE(first.starts_with(c.firstDifference)) << first;
+            }
+        }
     }
-    EXPECT_EQ(results[0].finalLine, results[1].finalLine);
-    std::size_t written = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(reports.Path())) {
-        written += entry.path().filename().string().starts_with("desync-frame-") ? 1U : 0U;
-    }
-    EXPECT_EQ(written, 2u);
 }
 
 // Messages the client's frame loop receives as if from the host, none of which may change
@@ -141,6 +200,17 @@ TEST(NetworkMatchTest, AHostilePeerIsDroppedAndCounted) {
              return std::vector<std::uint8_t>{1, 1, 0, 0, 0};
          },
          MessageDrop::UnknownType},
+        {"a decision sent as the client's own player",
+         [&](std::int64_t f) {
+             return Serialize(StateDigestMessage{2, f, 1, NetworkMessageType::MatchDecided});
+         },
+         MessageDrop::WrongSender},
+        {"a state report from the middle of a listing",
+         [&](std::int64_t f) {
+             auto piece = SerializeStateReport(1, f, std::string(StateReportPieceBytes + 10, 'x')).back();
+             return piece;
+         },
+         MessageDrop::Gap},
         {"cut short",
          [&](std::int64_t) {
              auto b = input(1, 0, {});

@@ -362,7 +362,9 @@ TEST_P(Jumps, TakeOffFlyAndLand) {
         jumps = std::max(jumps, physics.currentAirJumps);
         if (!physics.IsGrounded() && airborneAt < 0) {
             airborneAt = step;
-            EXPECT_GE(step, takeOff) << "the take-off runs first";
+            // Up acts from step 0: the take-off fills steps 0 .. takeOff - 1 and lifts off in
+            // its last one.
+            EXPECT_EQ(step, takeOff - 1) << "the take-off runs first";
         }
         if (step == airborneAt + 10) {
             inTheAir = P(1).currentState;
@@ -443,8 +445,9 @@ TEST_P(PressureSensitiveJumps, JumpAsHighAsUpWasHeld) {
         }
     });
     ASSERT_GE(airborneAt, 0) << "jumped";
-    // Up is read a step after it is set, the take-off ends a step after its last frame.
-    EXPECT_EQ(airborneAt < physics.jumpDelay, row.atOnce) << "airborne at step " << airborneAt;
+    // Up acts in the step it is set: a whole take-off lifts off in step jumpDelay - 1, its
+    // last frame.
+    EXPECT_EQ(airborneAt < physics.jumpDelay - 1, row.atOnce) << "airborne at step " << airborneAt;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fighters, PressureSensitiveJumps,

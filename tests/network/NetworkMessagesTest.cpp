@@ -207,5 +207,53 @@ TEST(NetworkMessagesTest, MalformedSynchronizationMessagesAreDropped) {
     }
 }
 
+// A listing goes in pieces that put it back together in order, cut to the bound.
+TEST(NetworkMessagesTest, StateReportsComeInPiecesWithinTheirBound) {
+    const std::string listing(StateReportPieceBytes * 2 + 5, 'x');
+    const auto pieces = SerializeStateReport(1, 90, listing);
+    ASSERT_EQ(pieces.size(), 3u);
+    std::string rebuilt;
+    for (const Bytes& piece : pieces) {
+        const auto parsed = ParseStateReportMessage(piece);
+        ASSERT_TRUE(parsed) << MessageDropName(parsed.drop);
+        EXPECT_EQ(parsed.message->currentFrame, 90);
+        EXPECT_EQ(parsed.message->total, listing.size());
+        EXPECT_EQ(parsed.message->offset, rebuilt.size());
+        rebuilt += parsed.message->piece;
+    }
+    EXPECT_EQ(rebuilt, listing);
+
+    const auto cut = SerializeStateReport(2, 90, std::string(MaxStateReportBytes + 100, 'y'));
+    EXPECT_EQ(cut.size(), MaxStateReportBytes / StateReportPieceBytes);
+    EXPECT_EQ(ParseStateReportMessage(cut.front()).message->total, MaxStateReportBytes);
+    EXPECT_EQ(SerializeStateReport(2, 90, "").size(), 1u);
+}
+
+TEST(NetworkMessagesTest, MalformedStateReportsAreDropped) {
+    const Bytes good = SerializeStateReport(2, 60, "abc").front();
+    Bytes longPiece = good;
+    longPiece.insert(longPiece.end(), StateReportPieceBytes, 'z');
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        MessageDrop drop;
+    };
+    const Case cases[] = {
+        {"cut inside the offset", Bytes(good.begin(), good.begin() + 20), MessageDrop::Truncated},
+        {"a total beyond the bound", With(good, 13, std::uint32_t{MaxStateReportBytes + 1}), MessageDrop::Oversize},
+        {"a piece past its total", With(good, 17, std::uint32_t{1}), MessageDrop::Oversize},
+        {"an offset of 2^32 - 1", With(good, 17, std::numeric_limits<std::uint32_t>::max()), MessageDrop::Oversize},
+        {"a piece longer than a piece may be", With(longPiece, 13, std::uint32_t{MaxStateReportBytes}),
+         MessageDrop::Oversize},
+        {"player 0", With(good, 1, std::int32_t{0}), MessageDrop::PlayerIndex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = ParseStateReportMessage(c.bytes);
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(parsed.drop, c.drop) << MessageDropName(parsed.drop);
+    }
+}
+
 } // namespace
 } // namespace Korvo3D

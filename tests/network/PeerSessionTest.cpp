@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
 namespace Korvo3D {
 namespace {
@@ -50,9 +49,11 @@ TEST(PeerSessionTest, RoundTripFromOwnPingsSeededByTheFirstSample) {
 }
 
 TEST(PeerSessionTest, EnetHostTakesOnePeerOnLoopback) {
-    const std::uint16_t port = static_cast<std::uint16_t>(41000 + ::getpid() % 20000);
-    auto host = EnetTransport::Host("127.0.0.1", port);
+    // A port the system picks: two runs at once never meet.
+    auto host = EnetTransport::Host("127.0.0.1", 0);
     ASSERT_TRUE(host.transport) << host.error;
+    const std::uint16_t port = host.transport->port();
+    ASSERT_NE(port, 0);
     auto first = EnetTransport::Join("127.0.0.1", port);
     ASSERT_TRUE(first.transport) << first.error;
     std::vector<PacketTransport::Received> received;

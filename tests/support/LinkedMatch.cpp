@@ -4,9 +4,20 @@
 #include "support/DefaultPack.h"
 
 #include <barrier>
+#include <ctime>
 #include <thread>
 
 namespace Korvo3D::test_support {
+
+namespace {
+
+std::int64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
 
 std::array<SideResult, 2> LinkedMatch::Play() {
     InMemoryLink link;
@@ -17,6 +28,7 @@ std::array<SideResult, 2> LinkedMatch::Play() {
         NetworkMatchOptions options;
         options.match.contentDirectory = testing::kDefaultPack;
         options.match.seed = seed;
+        options.match.rounds = rounds;
         options.role = index == 0 ? NetworkState::Server : NetworkState::Client;
         options.faults = faults;
         options.faultSeed = 5;
@@ -37,7 +49,14 @@ std::array<SideResult, 2> LinkedMatch::Play() {
             if (hostile && index == 1) {
                 hostile(made.match->frameLoop(), step);
             }
-            if (!made.match->Step(start + step * 1000 / 60)) {
+            const std::int64_t rollbacks = made.match->frameLoop().statistics().rollbacks;
+            const std::int64_t cpu = measureSteps ? ThreadCpuNs() : 0;
+            const bool going = made.match->Step(start + step * 1000 / 60);
+            if (measureSteps) {
+                result.stepCpuNs.push_back(ThreadCpuNs() - cpu);
+                result.stepRolledBack.push_back(made.match->frameLoop().statistics().rollbacks != rollbacks);
+            }
+            if (!going) {
                 break;
             }
             sync.arrive_and_wait();

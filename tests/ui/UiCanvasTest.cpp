@@ -1,4 +1,7 @@
+#include "ui/UiCanvas.h"
 #include "UiTestTree.h"
+#include "host/Scene.h"
+#include "host/SceneTemplate.h"
 #include "host/headless/FixedTextMeasure.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +189,30 @@ TEST(UiTree, CopiesAreIndependentAndBindPerInstance) {
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_TRUE(start.Click());
     EXPECT_EQ(originalClicks, 1);
+}
+
+// A screen is shown by instantiating its template: its tree joins the current canvas over the
+// trees already shown, and leaves it when the screen's object is destroyed.
+TEST(UiTree, AScreensTreeJoinsTheCurrentCanvasAsItIsMadeAndLeavesWithIt) {
+    Scene scene;
+    Scene::SetCurrent(&scene);
+    UiCanvas canvas;
+    UiCanvas::SetCurrent(&canvas);
+    SceneTemplate screen;
+    screen.name = "Menu";
+    screen.AddComponent(UiTree());
+    SceneObject& first = scene.Instantiate(screen);
+    SceneObject& second = scene.Instantiate(screen);
+    UiTree* firstTree = first.GetComponent<UiTree>();
+    UiTree* secondTree = second.GetComponent<UiTree>();
+    EXPECT_EQ(canvas.trees(), (std::vector<UiTree*>{firstTree, secondTree}));
+    EXPECT_EQ(firstTree->canvas(), &canvas);
+    scene.Destroy(&first);
+    scene.CollectDestroyed();
+    EXPECT_EQ(canvas.trees(), std::vector<UiTree*>{secondTree});
+    UiTree loose;
+    EXPECT_EQ(loose.canvas(), nullptr) << "a tree on no scene object is on no canvas";
+    Scene::SetCurrent(nullptr);
 }
 
 TEST(UiNode, FindsByNameAndPath) {

@@ -164,6 +164,21 @@ TEST_F(WindowDrawing, F1ShowsTheTrainingOverlayOverTheWindow) {
     EXPECT_TRUE(window->renderer().ReadPixels(width, height) == Drawn(0).pixels)
         << "the match's picture has no overlay";
     EXPECT_NE(TrainingOverlay::MoveLine(1).find("P1 "), std::string::npos);
+
+    // A networked match's statistics are a section of their own below.
+    NetplayStatistics statistics;
+    statistics.roundTripMs = 100;
+    statistics.frameDelay = 4;
+    statistics.drops = {{"stale", 3}};
+    statistics.dropped = 3;
+    window->overlay().SetNetplayStatistics(statistics);
+    window->Draw(0);
+    const Picture networked = shown();
+    std::size_t grown = 0;
+    for (std::size_t i = 0; i < overlaid.pixels.size(); ++i) {
+        grown += overlaid.pixels[i] != networked.pixels[i] ? 1U : 0U;
+    }
+    EXPECT_GT(grown, 500u) << "the network section drew nothing";
 }
 
 // Out of focus, a match against the computer waits; the computers' exhibition plays on.

@@ -326,15 +326,34 @@ bool FluxCapacitor::TakesRollbackBalancingPause(std::int64_t currentFrame, std::
     return pause;
 }
 
+// A player's controller takes its sample (the human's devices and the computer's decision,
+// merged) right before the loop reads a frame of that player it has not stored yet, once per
+// step: what was pressed before the step is in the frame the step simulates. A frame already
+// stored (a replay, the frames a delay filled ahead, a stalled network frame) takes no sample,
+// so a computer opponent thinks once per frame it plays.
 void FluxCapacitor::ReadInputs(std::int64_t frameDelay, bool allowRollbacks) {
+    std::array<bool, 2> sampled{};
     for (std::int64_t i = 0; i <= 2 * frameDelay; ++i) {
         for (int player = 1; player <= 2; ++player) {
+            const std::int64_t frame = Korvo::currentFrame + i;
+            bool& done = sampled[static_cast<std::size_t>(player - 1)];
+            if (!done && AwaitsInput(player, frame)) {
+                if (AbstractInputController* controller = Korvo::GetController(player)) {
+                    controller->DoFixedUpdate();
+                }
+                done = true;
+            }
             auto& option = _selectedOptions[static_cast<std::size_t>(player - 1)];
-            if (_playerManager.ReadInputs(player, Korvo::currentFrame + i, option, allowRollbacks)) {
+            if (_playerManager.ReadInputs(player, frame, option, allowRollbacks)) {
                 option.reset();
             }
         }
     }
+}
+
+bool FluxCapacitor::AwaitsInput(int player, std::int64_t frame) const {
+    bool ready = false;
+    return !_playerManager.TryCheckIfInputIsReady(player, frame, ready) || !ready;
 }
 
 void FluxCapacitor::RequestOptionSelection(int player, std::int8_t option) {
@@ -397,17 +416,12 @@ void FluxCapacitor::ApplyInputs(std::int64_t currentFrame, std::int64_t lastSync
         }
         ExecuteSynchronizedDelayedActions();
     }
-    // What lies outside the saved state (local delays, screens, the controllers' own clocks)
-    // runs once per real frame, never again while frames are simulated a second time.
+    // What lies outside the saved state (local delays, screens) runs once per real frame, never again while frames are
+    // simulated a second time.
     if (!Korvo::isResimulating) {
         ExecuteLocalDelayedActions();
         UpdateGUI(p1.previousInputs, p1.currentInputs, p1.selectedOption, p2.previousInputs, p2.currentInputs,
                   p2.selectedOption);
-        for (int player = 1; player <= 2; ++player) {
-            if (AbstractInputController* controller = Korvo::GetController(player)) {
-                controller->DoFixedUpdate();
-            }
-        }
     }
     _maxCurrentFrameValue = std::max(_maxCurrentFrameValue, currentFrame);
     Korvo::currentFrame = currentFrame + 1;

@@ -60,7 +60,7 @@ public:
     // Puts in another history (none: a new FluxGameHistory again).
     void SetHistory(std::unique_ptr<FrameHistory> history);
     FluxPlayerManager& PlayerManager() { return _playerManager; }
-    bool AllowRollbacks();
+    virtual bool AllowRollbacks();
     virtual int NetworkFrameDelay();
 
     virtual void Initialize() { Initialize(0); }
@@ -165,6 +165,8 @@ private:
     void ApplyRollbackOrDisconnect(std::int64_t currentFrame, const SynchronizedFrames& frames);
     bool TakesRollbackBalancingPause(std::int64_t currentFrame, std::int64_t frameDelay);
     FrameInput BufferedInput(int player, std::int64_t frame) const;
+    // The player's buffer has no input of the frame yet.
+    bool AwaitsInput(int player, std::int64_t frame) const;
     void ConvertInputs(int player, const FrameInput& previous, const FrameInput& current);
     void TimeOver();
     template <auto Step> void Schedule(FPLibrary::Fix64 seconds);

@@ -126,23 +126,9 @@ private:
 };
 
 // Keeps the path of the field being walked and stops at the first one that differs.
-class DifferenceVisitor {
+class DifferenceVisitor : public FluxFields::FieldPath {
 public:
     bool Done() const { return !_found.empty(); }
-    void Enter(std::string_view name) {
-        _marks.push_back(_path.size());
-        Append(name);
-    }
-    void EnterIndex(std::size_t index) {
-        _marks.push_back(_path.size());
-        _path += '[';
-        _path += std::to_string(index);
-        _path += ']';
-    }
-    void Leave() {
-        _path.resize(_marks.back());
-        _marks.pop_back();
-    }
     template <class T> void Value(std::string_view name, const T& a, const T& b) { Compare(name, a == b); }
     // Two different delayed actions are named, since their path says only where they are.
     void Value(std::string_view name, const DelayedActionId& a, const DelayedActionId& b) {
@@ -150,7 +136,7 @@ public:
             return;
         }
         Enter(name);
-        _found = _path + " (" + DescribeDelayedAction(a) + " against " + DescribeDelayedAction(b) + ")";
+        _found = path() + " (" + DescribeDelayedAction(a) + " against " + DescribeDelayedAction(b) + ")";
         Leave();
     }
     template <class T> void Reference(std::string_view name, const T* a, const T* b) { Compare(name, a == b); }
@@ -159,26 +145,15 @@ public:
     const std::string& found() const { return _found; }
 
 private:
-    void Append(std::string_view name) {
-        if (name.empty()) {
-            return;
-        }
-        if (!_path.empty()) {
-            _path += '.';
-        }
-        _path += name;
-    }
     void Compare(std::string_view name, bool equal) {
         if (equal) {
             return;
         }
         Enter(name);
-        _found = _path;
+        _found = path();
         Leave();
     }
 
-    std::string _path;
-    std::vector<std::size_t> _marks;
     std::string _found;
 };
 

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -370,6 +371,37 @@ template <class V, class T, class... Ts> void Visit(V& v, std::string_view name,
         v.Value(name, first, rest...);
     }
 }
+
+// The dotted path of the field a walk is at ("player1.fighter.physics.verticalForce",
+// "global.delayedActions[2].steps"): the Enter, EnterIndex and Leave of a visitor that names
+// fields.
+class FieldPath {
+public:
+    void Enter(std::string_view name) {
+        _marks.push_back(_path.size());
+        if (!name.empty()) {
+            if (!_path.empty()) {
+                _path += '.';
+            }
+            _path += name;
+        }
+    }
+    void EnterIndex(std::size_t index) {
+        _marks.push_back(_path.size());
+        _path += '[';
+        _path += std::to_string(index);
+        _path += ']';
+    }
+    void Leave() {
+        _path.resize(_marks.back());
+        _marks.pop_back();
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+    std::vector<std::size_t> _marks;
+};
 
 // Walks the state (or several side by side) with the visitor.
 template <class V, class T, class... Ts> void Walk(V& v, const T& first, const Ts&... rest) {

@@ -1,5 +1,7 @@
 #include "host/enet/EnetTransport.h"
 
+#include "host/enet/EnetStartUp.h"
+
 #include <enet/enet.h>
 
 #include <mutex>
@@ -13,15 +15,14 @@ constexpr enet_uint8 GameChannel = 0;
 constexpr enet_uint8 ControlChannel = 1;
 constexpr std::size_t Channels = 2;
 
-// ENet is set up once per process and stays for its life.
-bool InitializeEnet() {
+} // namespace
+
+bool StartEnet() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] { ok = enet_initialize() == 0; });
     return ok;
 }
-
-} // namespace
 
 struct EnetTransport::State {
     ENetHost* host = nullptr;
@@ -43,7 +44,7 @@ namespace {
 
 // ENet set up and the address resolved; why not otherwise.
 std::string EnetAddress(const std::string& address, std::uint16_t port, ENetAddress& into) {
-    if (!InitializeEnet()) {
+    if (!StartEnet()) {
         return "the network could not be set up (ENet)";
     }
     into = ENetAddress{};
@@ -138,6 +139,14 @@ void EnetTransport::Poll(std::vector<Received>& received) {
             break;
         }
     }
+}
+
+std::uint16_t EnetTransport::port() const {
+    ENetAddress bound{};
+    if (_state->host == nullptr || enet_socket_get_address(_state->host->socket, &bound) != 0) {
+        return 0;
+    }
+    return bound.port;
 }
 
 bool EnetTransport::HasPeer() const {

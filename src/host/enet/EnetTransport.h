@@ -17,7 +17,7 @@ public:
         std::unique_ptr<EnetTransport> transport;
         std::string error;
     };
-    // Listens on the address ("127.0.0.1") and port.
+    // Listens on the address ("127.0.0.1") and port; port 0: one the system picks (port()).
     static Opened Host(const std::string& address, std::uint16_t port);
     static Opened Join(const std::string& address, std::uint16_t port);
     ~EnetTransport() override;
@@ -29,6 +29,8 @@ public:
     // Sends what is queued and says goodbye to the peer.
     void Close();
     int refusedPeers() const { return _refused; }
+    // The local port: the one listened on, for a host.
+    std::uint16_t port() const;
 
 private:
     struct State;

@@ -11,6 +11,9 @@ public:
     virtual ~SdlEventHandler() = default;
 
     virtual void HandleEvent(const SDL_Event& event) = 0;
+    // The pump has handed over every event waiting (perhaps none): called once per pump, after
+    // the batch.
+    virtual void EventsHandled() {}
 };
 
 } // namespace Korvo3D

@@ -99,6 +99,7 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
+    LetGoOfReadTaps();
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -122,6 +123,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             for (int player = 0; player < Players; ++player) {
                 _players[Slot(player)].state().Clear();
+                ForgetTaps(player);
                 _pads[Slot(player)].leftStick = {};
                 _pads[Slot(player)].dpadX = _pads[Slot(player)].dpadY = 0;
             }
@@ -137,13 +139,48 @@ void SdlInput::OnKey(const SDL_KeyboardEvent& key) {
         return;
     }
     const std::string name = KeyName(key.keysym.scancode);
-    for (MappedInputDevice& player : _players) {
+    for (int player = 0; player < Players; ++player) {
         if (key.type == SDL_KEYDOWN) {
-            player.state().Press(name);
+            Press(player, name);
         } else {
-            player.state().Release(name);
+            Release(player, name);
         }
     }
+}
+
+void SdlInput::Press(int player, std::string name) {
+    Taps& taps = _taps[Slot(player)];
+    taps.letGo.erase(name);
+    taps.unread.insert(name);
+    _players[Slot(player)].state().Press(std::move(name));
+}
+
+void SdlInput::Release(int player, std::string_view name) {
+    Taps& taps = _taps[Slot(player)];
+    if (taps.unread.contains(name)) {
+        taps.letGo.emplace(name);
+        return;
+    }
+    _players[Slot(player)].state().Release(name);
+}
+
+void SdlInput::LetGoOfReadTaps() {
+    if (!_read) {
+        return;
+    }
+    _read = false;
+    for (int player = 0; player < Players; ++player) {
+        Taps& taps = _taps[Slot(player)];
+        for (const std::string& name : taps.letGo) {
+            _players[Slot(player)].state().Release(name);
+        }
+        taps.letGo.clear();
+        taps.unread.clear();
+    }
+}
+
+void SdlInput::ForgetTaps(int player) {
+    _taps[Slot(player)] = {};
 }
 
 void SdlInput::OnPadAdded(int) {
@@ -211,9 +248,9 @@ void SdlInput::OnPadButton(const SDL_ControllerButtonEvent& button) {
     default:
         if (const int number = ButtonNumber(button.button); number >= 0) {
             if (down) {
-                _players[Slot(player)].state().Press(ButtonName(number));
+                Press(player, ButtonName(number));
             } else {
-                _players[Slot(player)].state().Release(ButtonName(number));
+                Release(player, ButtonName(number));
             }
         }
         return;
@@ -257,8 +294,11 @@ void SdlInput::UpdateLeftStick(int player) {
 
 void SdlInput::ReleasePad(int player) {
     InputState& state = _players[Slot(player)].state();
+    Taps& taps = _taps[Slot(player)];
     for (int number = 0; number < kPadButtons; ++number) {
         state.Release(ButtonName(number));
+        taps.unread.erase(ButtonName(number));
+        taps.letGo.erase(ButtonName(number));
     }
     state.SetStick("left stick", {});
     state.SetStick("right stick", {});
@@ -286,10 +326,12 @@ const MappedInputDevice& SdlInput::DeviceFor(std::string_view name) const {
 }
 
 float SdlInput::GetAxisRaw(std::string_view name) const {
+    _read = true;
     return DeviceFor(name).GetAxisRaw(name);
 }
 
 bool SdlInput::GetButton(std::string_view name) const {
+    _read = true;
     return DeviceFor(name).GetButton(name);
 }
 

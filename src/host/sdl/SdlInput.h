@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 namespace Korvo3D {
@@ -25,6 +26,10 @@ namespace Korvo3D {
 // A pad's buttons are named "joystick button N": A 0, B 1, X 2, Y 3, left shoulder 4, right
 // shoulder 5, back 6, start 7, left stick 8, right stick 9. Its sticks are "left stick" and
 // "right stick"; the d-pad, while held, stands in for the left stick.
+//
+// A key or pad button pressed and let go before anything read the device (a tap quicker than
+// a step) still counts as held for one sample: its release waits until the device has been
+// read, and takes effect at the next event or at the end of the next batch of events.
 class SdlInput final : public InputDevice, public SdlEventHandler {
 public:
     static constexpr int Players = 2;
@@ -37,6 +42,7 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void HandleEvent(const SDL_Event& event) override;
+    void EventsHandled() override { LetGoOfReadTaps(); }
 
     float GetAxisRaw(std::string_view name) const override;
     bool GetButton(std::string_view name) const override;
@@ -56,6 +62,18 @@ private:
         int dpadY = 0;
     };
 
+    // Presses not read yet, and which of them were let go meanwhile (still held for now).
+    struct Taps {
+        std::set<std::string, std::less<>> unread;
+        std::set<std::string, std::less<>> letGo;
+    };
+
+    void Press(int player, std::string name);
+    void Release(int player, std::string_view name);
+    // Once the device has been read since the last call, the taps it saw are let go.
+    void LetGoOfReadTaps();
+    // Lets go of everything the player holds at once (a lost focus, a pad pulled out).
+    void ForgetTaps(int player);
     void OnKey(const SDL_KeyboardEvent& key);
     void OnPadAdded(int deviceIndex);
     void OnPadRemoved(SDL_JoystickID id);
@@ -71,6 +89,9 @@ private:
     const MappedInputDevice& DeviceFor(std::string_view name) const;
 
     std::array<MappedInputDevice, Players> _players;
+    std::array<Taps, Players> _taps;
+    // Set by every read: the players' controllers sampled what is held.
+    mutable bool _read = false;
     std::array<Pad, Players> _pads;
     bool _gamepads = false;
 };

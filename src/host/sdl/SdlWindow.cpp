@@ -94,6 +94,10 @@ void SdlWindow::PumpEvents() {
             handler->HandleEvent(event);
         }
     }
+    const std::vector<SdlEventHandler*> handlers = _handlers;
+    for (SdlEventHandler* handler : handlers) {
+        handler->EventsHandled();
+    }
 }
 
 void SdlWindow::HandleOwn(const SDL_Event& event) {

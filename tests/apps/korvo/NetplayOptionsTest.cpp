@@ -32,6 +32,22 @@ TEST(NetplayOptions, HostAndJoinWithTheLinkFaults) {
     EXPECT_EQ(joined.options->netplay.role, NetworkState::Client);
     EXPECT_EQ(joined.options->netplay.address, "127.0.0.1");
     EXPECT_EQ(joined.options->netplay.port, 7000);
+
+    // A host on any free port, announced on this machine only; a client that joins what it hears.
+    const std::vector<std::string_view> lanHost = {
+        "--headless", "--host", "0", "--net-announce", "--net-broadcast", "127.0.0.1", "--net-discovery-port", "4100"};
+    const auto announced = ParseKorvoCommandLine(lanHost, "/data");
+    ASSERT_TRUE(announced.options) << announced.error;
+    EXPECT_EQ(announced.options->netplay.port, 0);
+    EXPECT_TRUE(announced.options->netplay.announce);
+    EXPECT_EQ(announced.options->netplay.broadcastAddress, "127.0.0.1");
+    EXPECT_EQ(announced.options->netplay.discoveryPort, 4100);
+    const std::vector<std::string_view> lanJoin = {"--headless", "--join", "lan"};
+    const auto searching = ParseKorvoCommandLine(lanJoin, "/data");
+    ASSERT_TRUE(searching.options) << searching.error;
+    EXPECT_TRUE(searching.options->netplay.joinFirstFound);
+    EXPECT_EQ(searching.options->netplay.discoveryPort, DefaultDiscoveryPort);
+    EXPECT_FALSE(searching.options->netplay.announce);
 }
 
 TEST(NetplayOptions, RefusesWhatItCannotUse) {
@@ -40,7 +56,7 @@ TEST(NetplayOptions, RefusesWhatItCannotUse) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {{"--headless", "--host", "0"}, "--host: '0' is not a port (1 to 65535)"},
+        {{"--headless", "--host", "-1"}, "--host: '-1' is not a port (0 to 65535)"},
         {{"--headless", "--host", "65536"}, "--host: '65536' is not a port"},
         {{"--headless", "--join", "127.0.0.1"}, "--join: '127.0.0.1' is not ADDRESS:PORT"},
         {{"--headless", "--join", ":80"}, "--join: ':80' is not ADDRESS:PORT"},
@@ -49,6 +65,10 @@ TEST(NetplayOptions, RefusesWhatItCannotUse) {
         {{"--headless", "--net-delay", "-1"}, "--net-delay: '-1' is not a whole number"},
         {{"--headless", "--net-frames", "45"}, "--net-frames: 45 is not a positive multiple of 30"},
         {{"--host", "7000"}, "--host needs --headless"},
+        {{"--headless", "--net-broadcast", "127.0.0"}, "--net-broadcast: '127.0.0' is not an address"},
+        {{"--headless", "--net-broadcast", "1.2.3.256"}, "--net-broadcast: '1.2.3.256' is not an address"},
+        {{"--headless", "--net-broadcast", "1.2.3.4.5"}, "--net-broadcast: '1.2.3.4.5' is not an address"},
+        {{"--headless", "--net-discovery-port", "70000"}, "--net-discovery-port: '70000' is not a port"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseKorvoCommandLine(c.arguments, "/data");

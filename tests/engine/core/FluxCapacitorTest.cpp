@@ -52,13 +52,8 @@ protected:
         Korvo::OnGameEnds.Add(Delegate<void(CharacterInfo*, CharacterInfo*)>::Of(recordGameEnd));
     }
 
-    // Holds player 1's first button and lets the controller take it in, as a step would: the
-    // loop reads what the controllers merged at the end of the previous step.
-    void HoldButton1() {
-        world.device.held.insert("P1Button1");
-        world.hub->OnRenderedFrame();
-        Korvo::p1Controller->DoFixedUpdate();
-    }
+    // Holds player 1's first button: the next step samples it and reads it into its frame.
+    void HoldButton1() { world.device.held.insert("P1Button1"); }
 
     FluxPlayerInputBuffer& buffer(int player) {
         return Korvo::fluxCapacitor->PlayerManager().GetPlayer(player)->inputBuffer();
@@ -152,6 +147,60 @@ TEST_F(FluxCapacitorTest, AFrameDelayReadsEachFrameUpToTwiceTheDelayAheadOnce) {
     }
     ASSERT_TRUE(buffer(1).TryGetInput(7, input) && input);
     EXPECT_EQ(input->buttons(), NetworkButtonPress::None);
+}
+
+// Player 1's controller as a computer opponent would be: it decides in DoFixedUpdate, holding
+// Button1 on every odd decision it makes.
+class DecidingController final : public AbstractInputController {
+public:
+    int decisions = 0;
+    InputEvents ReadInput(const InputReferences*) override { return InputEvents::Default; }
+    void DoFixedUpdate() override {
+        ++decisions;
+        inputs().Set(GetInputReference(ButtonPress::Button1), InputEvents(decisions % 2 == 1));
+    }
+};
+
+// The controllers take their sample right before the loop reads a frame it has not stored: the
+// decision of a step is in the frame that step simulates, and a frame stored already (read
+// ahead by a delay, or waiting for the other player) takes none.
+TEST_F(FluxCapacitorTest, AStepsSampleIsTheInputOfTheFrameItReadsAndStoredFramesTakeNone) {
+    NetworkOptions& network = *world.config->networkOptions;
+    network.applyFrameDelayOffline = true;
+    network.frameDelayType = NetworkFrameDelay::Fixed;
+    network.defaultFrameDelay = 1;
+    DecidingController deciding;
+    AbstractInputController* human = Korvo::p1Controller->humanController();
+    Korvo::p1Controller->SetHumanController(&deciding);
+    const auto holds = [this](std::int64_t frame) {
+        std::optional<FrameInput> input;
+        EXPECT_TRUE(buffer(1).TryGetInput(frame, input) && input) << "frame " << frame;
+        return input && HasFlag(input->buttons(), NetworkButtonPress::Button1);
+    };
+
+    world.Step();
+    EXPECT_EQ(deciding.decisions, 1) << "frames 0 to 2 come from one sample";
+    EXPECT_TRUE(holds(0) && holds(1) && holds(2));
+    world.Step();
+    EXPECT_EQ(deciding.decisions, 2);
+    EXPECT_FALSE(holds(3)) << "the second decision feeds the frame read in its step";
+
+    // Without player 2's controller the loop plays the frames player 2 had read ahead, then
+    // waits at frame 4 with player 1's frames read up to 6.
+    KorvoController* player2 = Korvo::p2Controller;
+    Korvo::p2Controller = nullptr;
+    world.Step(3);
+    ASSERT_EQ(Korvo::currentFrame, 4);
+    ASSERT_EQ(buffer(1).LastFrame(), 6);
+    const int waiting = deciding.decisions;
+    world.Step(3);
+    EXPECT_EQ(deciding.decisions, waiting) << "nothing new to read while the loop waits";
+    // Back: frame 4 plays on what player 1 has; the step after reads frame 7, sampled anew.
+    Korvo::p2Controller = player2;
+    world.Step(2);
+    EXPECT_EQ(deciding.decisions, waiting + 1);
+    EXPECT_EQ(holds(7), deciding.decisions % 2 == 1);
+    Korvo::p1Controller->SetHumanController(human);
 }
 
 TEST_F(FluxCapacitorTest, APausedFrameStepsOnlyWhatDoesNotDependOnTime) {

@@ -127,7 +127,8 @@ TEST(SdlAudioTest, AMatchOfTheDefaultPackIsHeardThroughIt) {
     auto made = HeadlessMatch::Create(std::move(options));
     ASSERT_TRUE(made.match) << made.errors.front();
     made.match->Run();
-    for (const char* sound : {"sounds/whoosh", "sounds/punch", "sounds/block", "sounds/thud", "sounds/bell"}) {
+    for (const char* sound : {"sounds/whoosh", "sounds/punch", "sounds/block", "sounds/thud", "sounds/bell",
+                              "music/crowd", "music/victory"}) {
         EXPECT_GT(audio.Plays(sound), 0) << sound;
     }
     for (const LogCapture::Message& message : log.messages()) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,21 @@ public:
         event.key.keysym.sym = SDL_GetKeyFromScancode(key);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    static void PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.which = pad;
+        event.cbutton.button = static_cast<Uint8>(button);
+        event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // As the window's pump: every event waiting, then the end of the batch.
     static void Pump(SdlEventHandler& handler) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             handler.HandleEvent(event);
         }
+        handler.EventsHandled();
     }
 };
 
@@ -94,14 +105,12 @@ protected:
 };
 
 // The step after the events samples the device (its rendered frame) and the controllers take
-// the sample in at the end of that step: the frame loop reads it for the next frame, as it
-// reads the computer's.
+// the sample in right before the frame loop reads the frame: a key pressed before a step is in
+// the frame that step simulates, as the computer's decision is.
 TEST_F(SdlInputMatchTest, KeysPressedBeforeAStepAreTheInputOfTheFrameItFeeds) {
     events.Key(SDL_SCANCODE_J, true);
     events.Key(SDL_SCANCODE_D, true);
     events.Pump(*input);
-    Step();
-    EXPECT_EQ(LastInput(1), FrameInput{}) << "read before the sample was taken in";
     Step();
     EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1));
     EXPECT_EQ(LastInput(1).horizontalAxisRaw(), Fix64(1));
@@ -112,7 +121,7 @@ TEST_F(SdlInputMatchTest, KeysPressedBeforeAStepAreTheInputOfTheFrameItFeeds) {
     events.Key(SDL_SCANCODE_KP_1, true);
     events.Key(SDL_SCANCODE_LEFT, true);
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_FALSE(Holds(1, NetworkButtonPress::Button1));
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button1));
     EXPECT_EQ(LastInput(2).horizontalAxisRaw(), Fix64(-1));
@@ -122,7 +131,7 @@ TEST_F(SdlInputMatchTest, KeysPressedBeforeAStepAreTheInputOfTheFrameItFeeds) {
     away.type = SDL_WINDOWEVENT;
     away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     input->HandleEvent(away);
-    Step(2);
+    Step();
     EXPECT_EQ(LastInput(1), FrameInput{});
     EXPECT_EQ(LastInput(2), FrameInput{});
 }
@@ -134,7 +143,7 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     EXPECT_EQ(input->PadOf(1), first.id());
     first.Button(SDL_CONTROLLER_BUTTON_A, true);
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1));
 
     VirtualPad second;
@@ -143,7 +152,7 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     second.Button(SDL_CONTROLLER_BUTTON_B, true);
     second.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1));
     EXPECT_FALSE(Holds(1, NetworkButtonPress::Button2)) << "each pad plays for its own player";
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button2));
@@ -152,11 +161,87 @@ TEST_F(SdlInputMatchTest, PadsPluggedInMidMatchPlayForTheirPlayers) {
     // Pulled out while held: its player lets go, and the other pad stays with its player.
     first.Unplug();
     events.Pump(*input);
-    Step(2);
+    Step();
     EXPECT_EQ(input->PadOf(1), -1);
     EXPECT_EQ(LastInput(1), FrameInput{});
     EXPECT_EQ(input->PadOf(2), second.id());
     EXPECT_TRUE(Holds(2, NetworkButtonPress::Button2));
+}
+
+// A tap quicker than a step is held for the one sample after it, then let go.
+TEST_F(SdlInputMatchTest, ATapBetweenTwoStepsIsHeldForOneFrame) {
+    VirtualPad pad;
+    events.Pump(*input);
+    ASSERT_EQ(input->PadOf(1), pad.id());
+    struct Case {
+        const char* name;
+        std::function<void(bool down)> press;
+        bool releasedInTheNextBatch;
+    };
+    const Case cases[] = {
+        {"a key, pressed and let go in one batch", [](bool down) { SdlEvents::Key(SDL_SCANCODE_J, down); }, false},
+        {"a key let go in the batch after, with no step between",
+         [](bool down) { SdlEvents::Key(SDL_SCANCODE_J, down); }, true},
+        {"a pad button", [&pad](bool down) { SdlEvents::PadButton(pad.id(), SDL_CONTROLLER_BUTTON_A, down); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press(true);
+        if (c.releasedInTheNextBatch) {
+            events.Pump(*input);
+        }
+        c.press(false);
+        events.Pump(*input);
+        Step();
+        EXPECT_TRUE(Holds(1, NetworkButtonPress::Button1)) << "the tap counts for the step after it";
+        events.Pump(*input);
+        Step();
+        EXPECT_FALSE(Holds(1, NetworkButtonPress::Button1)) << "and for that step only";
+    }
+    // A key held through a step is let go at once.
+    SdlEvents::Key(SDL_SCANCODE_K, true);
+    events.Pump(*input);
+    Step();
+    ASSERT_TRUE(Holds(1, NetworkButtonPress::Button2));
+    SdlEvents::Key(SDL_SCANCODE_K, false);
+    events.Pump(*input);
+    Step();
+    EXPECT_FALSE(Holds(1, NetworkButtonPress::Button2));
+}
+
+// The pack's two keys beside the punches: a second key for down under the punching hand, and
+// one that throws the two-button power punch (Button3 and Button4 together) on its own.
+TEST_F(SdlInputMatchTest, TheRightHandsCrouchAndPowerPunchKeysPlayForTheirPlayers) {
+    struct Case {
+        const char* name;
+        SDL_Scancode crouch;
+        SDL_Scancode power;
+        int player;
+    };
+    for (const Case& c : {Case{"player 1: L and O", SDL_SCANCODE_L, SDL_SCANCODE_O, 1},
+                          Case{"player 2: keypad 3 and 6", SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_6, 2}}) {
+        SCOPED_TRACE(c.name);
+        events.Key(c.crouch, true);
+        events.Pump(*input);
+        Step();
+        EXPECT_EQ(LastInput(c.player).verticalAxisRaw(), Fix64(-1));
+        EXPECT_EQ(LastInput(3 - c.player), FrameInput{});
+        events.Key(c.crouch, false);
+        events.Key(c.power, true);
+        events.Pump(*input);
+        Step();
+        EXPECT_EQ(LastInput(c.player).buttons(), NetworkButtonPress::Button3 | NetworkButtonPress::Button4);
+        events.Key(c.power, false);
+        events.Pump(*input);
+        Step(60);
+    }
+    // On Ada, with the gauge full, O alone is her Check Right.
+    P(1).currentGaugePoints = Fix64(P(1).myInfo->maxGaugePoints);
+    events.Key(SDL_SCANCODE_O, true);
+    events.Pump(*input);
+    Step(2);
+    ASSERT_NE(P(1).CurrentMove(), nullptr);
+    EXPECT_EQ(P(1).CurrentMove()->moveName, "Check Right");
 }
 
 // The window's input as the game builds it: the pack's bindings, then the player's own.
