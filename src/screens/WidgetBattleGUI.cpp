@@ -2,7 +2,9 @@
 
 #include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
+#include "definitions/RoundOptions.h"
 #include "engine/core/Korvo.h"
+#include "fighter/ControlsScript.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/WidgetCopy.h"
 #include "ui/UiTree.h"
@@ -78,6 +80,8 @@ void WidgetBattleGUI::OnShow() {
 
 void WidgetBattleGUI::OnGameBegin(CharacterInfo* player1Character, CharacterInfo* player2Character,
                                   StageOptions* stage) {
+    // The stage's music loops, whatever the last match's jingle left.
+    Korvo::LoopMusic(true);
     DefaultBattleGUI::OnGameBegin(player1Character, player2Character, stage);
     for (int side = 1; side <= 2; ++side) {
         const float total = Info(side).targetLife;
@@ -128,6 +132,12 @@ void WidgetBattleGUI::OnRoundBegin(int roundNumber) {
 }
 
 void WidgetBattleGUI::OnRoundEnd(CharacterInfo* winner, CharacterInfo* loser) {
+    // The round that decides the match plays the winner's jingle: once, not looped.
+    const ControlsScript* controls = Korvo::GetControlsScript(SideOf(winner) == 2 ? 2 : 1);
+    const bool decided = controls != nullptr && controls->roundsWon > Korvo::config->roundOptions->totalRounds / 2;
+    if (decided || Korvo::gameMode == GameMode::ChallengeMode) {
+        Korvo::LoopMusic(false);
+    }
     DefaultBattleGUI::OnRoundEnd(winner, loser);
     Copy();
 }

@@ -5,17 +5,21 @@
 #include "app/GameSession.h"
 #include "app/MenuScript.h"
 #include "definitions/CharacterInfo.h"
+#include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/RoundOptions.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/Korvo.h"
 #include "fighter/ControlsScript.h"
+#include "host/ResourceRegistry.h"
 #include "host/SceneTemplate.h"
+#include "host/headless/HeadlessAudio.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/WidgetBattleGUI.h"
 #include "screens/WidgetCharacterSelectionScreen.h"
 #include "screens/WidgetStageSelectionScreen.h"
 #include "ui/UiNode.h"
+#include "ui/UiTree.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +35,10 @@ using FPLibrary::Fix64;
 
 const std::filesystem::path kPack = KORVO_SOURCE_DIR "/content";
 
-std::unique_ptr<GameSession> Start() {
+std::unique_ptr<GameSession> Start(Audio* audio = nullptr) {
     GameSessionOptions options;
     options.contentDirectory = kPack;
+    options.audio = audio;
     options.seed = 5;
     auto made = GameSession::Create(std::move(options));
     EXPECT_TRUE(made.session) << (made.errors.empty() ? "" : made.errors.front());
@@ -194,12 +199,54 @@ TEST(StageSelectionWidgets, TheStagesWrapBothWaysAndTheChosenFightersShow) {
     EXPECT_EQ(config.selectedStage, config.stages[1]);
 }
 
+TEST(StageSelectionWidgets, TheGridsCursorMovesOverTheTilesAndWraps) {
+    auto session = Start();
+    ASSERT_TRUE(session);
+    // A grid of three columns over the pack's two stages: the third cell stays empty.
+    const std::string file = R"({
+        "screen": {"class": "WidgetGridStageSelectionScreen", "stagesPerRow": 3, "cursor": "cursor",
+                   "stages": ["a", "b", "c"], "nameStage": "name", "screenshotStage": "picture"},
+        "root": {"name": "grid", "children": [
+            {"name": "cursor", "image": {}},
+            {"name": "a", "rect": {"position": [-100, 0]}, "image": {}},
+            {"name": "b", "rect": {"position": [0, 0]}, "image": {}},
+            {"name": "c", "rect": {"position": [100, 0]}, "image": {}},
+            {"name": "name", "text": {}}, {"name": "picture", "image": {}}]}})";
+    ContentReport report;
+    auto grid = std::make_shared<SceneTemplate>();
+    ASSERT_TRUE(BuildScreenTemplate(file, "screens/Grid.json", "StageSelectionScreen", kPack, *grid, report))
+        << (report.errors.empty() ? "" : report.errors[0].ToString());
+    ResourceRegistry::Current()->Register<SceneTemplate>(session->config().gameGUI->stageSelectionScreen.path, grid);
+    Korvo::StartStageSelectionScreen(Fix64::Zero);
+    Play(*session, "wait-screen StageSelectionScreen");
+    auto& screen = Current<WidgetGridStageSelectionScreen>();
+    const GlobalInfo& config = session->config();
+    EXPECT_EQ(PictureOf(screen, "a"), config.stages[0]->screenshot.path);
+    EXPECT_FALSE(NodeOf(screen, "c").activeSelf()) << "no third stage";
+    UiTree& tree = *screen.sceneObject().GetComponent<UiTree>();
+    const auto move = [&](const char* operation, int tile, const char* name) {
+        SCOPED_TRACE(operation);
+        ASSERT_TRUE(tree.Invoke(operation, tree.root()));
+        EXPECT_EQ(screen.stageHoverIndex, tile);
+        EXPECT_TRUE(Over(NodeOf(screen, "cursor"), NodeOf(screen, name)));
+    };
+    EXPECT_TRUE(Over(NodeOf(screen, "cursor"), NodeOf(screen, "a")));
+    move("MoveCursorRight", 1, "b");
+    EXPECT_EQ(TextOf(screen, "name"), config.stages[1]->stageName);
+    EXPECT_EQ(PictureOf(screen, "picture"), config.stages[1]->screenshot.path);
+    move("MoveCursorRight", 2, "c");
+    EXPECT_EQ(TextOf(screen, "name"), "") << "an empty cell";
+    move("MoveCursorRight", 0, "a");
+    move("MoveCursorLeft", 2, "c");
+    move("MoveCursorUp", 2, "c");
+}
+
 // ---- The battle HUD ----
 
 class BattleHudWidgets : public ::testing::Test {
 protected:
     void StartMatch(GameMode mode = GameMode::VersusMode) {
-        session = Start();
+        session = Start(&audio);
         ASSERT_TRUE(session);
         GlobalInfo& config = session->config();
         config.player1Character = config.characters[0];
@@ -223,6 +270,7 @@ protected:
     UiNode& Node(std::string_view path) { return NodeOf(*hud, path); }
     float Fill(std::string_view path) { return Node(path).image->fillAmount(); }
 
+    HeadlessAudio audio;
     std::unique_ptr<GameSession> session;
     WidgetBattleGUI* hud = nullptr;
 };
@@ -290,6 +338,29 @@ TEST_F(BattleHudWidgets, EveryStepOfAMatchShowsTheFightersValues) {
     EXPECT_EQ(config.roundOptions->totalRounds, 3);
     // The menu after the battle opens 3.5 seconds after the end.
     Play(*session, "wait-screen VersusModeAfterBattleScreen");
+}
+
+// The HUD plays the music: the stage's looped from the start of each match, the winner's jingle
+// once at its end, and the next match's stage music looped again.
+TEST_F(BattleHudWidgets, TheStageMusicLoopsInEveryMatchAndTheJinglePlaysOnce) {
+    StartMatch();
+    const auto lastMusic = [this] { return audio.Plays(HeadlessAudio::Kind::Music).back(); };
+    for (int match = 1; match <= 2; ++match) {
+        SCOPED_TRACE(match);
+        EXPECT_EQ(lastMusic().clip, "music/crowd");
+        EXPECT_TRUE(lastMusic().loop);
+        for (int step = 0; step < 60 * 60 * 5 && session->matchesEnded() < match; ++step) {
+            ControlsScript* second = Korvo::GetControlsScript(2);
+            second->currentLifePoints = FPLibrary::FPMath::Min(second->currentLifePoints, Fix64(1));
+            ASSERT_TRUE(session->Step());
+        }
+        ASSERT_EQ(session->matchesEnded(), match);
+        EXPECT_EQ(lastMusic().clip, "music/victory");
+        EXPECT_FALSE(lastMusic().loop);
+        Korvo::EndGame();
+        Korvo::StartGame(Fix64::Zero);
+        ASSERT_TRUE(session->Step());
+    }
 }
 
 TEST_F(BattleHudWidgets, TheDamageBarHoldsWhereTheLifeWasThenDrainsAtItsSpeed) {
