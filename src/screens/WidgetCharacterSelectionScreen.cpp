@@ -39,6 +39,19 @@ void WidgetCharacterSelectionScreen::ReadFields(ScreenFields& fields) {
     fields.Integer("defaultCharacterPlayer1", defaultCharacterPlayer1, 0, MostTiles);
     fields.Integer("defaultCharacterPlayer2", defaultCharacterPlayer2, 0, MostTiles);
     fields.Integer("tilesPerRow", tilesPerRow, 1, MostTiles);
+    fields.Bool("showModels", showModels);
+    Vector2 place{positionPlayer1.x, positionPlayer1.y};
+    fields.Point("positionPlayer1", place);
+    positionPlayer1 = {place.x, place.y, 0};
+    place = {positionPlayer2.x, positionPlayer2.y};
+    fields.Point("positionPlayer2", place);
+    positionPlayer2 = {place.x, place.y, 0};
+}
+
+const CharacterInfo* WidgetCharacterSelectionScreen::HoveredCharacter(int player) const {
+    const int index = GetHoverIndex(player == 2 ? 2 : 1);
+    return index >= 0 && index <= GetMaxCharacterIndex() ? selectableCharacters[static_cast<std::size_t>(index)]
+                                                         : nullptr;
 }
 
 UiNode* WidgetCharacterSelectionScreen::Node(const std::string& reference) const {
@@ -128,9 +141,7 @@ void WidgetCharacterSelectionScreen::UpdateHud() {
     ShowText(Node(namePlayer1Widget), namePlayer1);
     ShowText(Node(namePlayer2Widget), namePlayer2);
     const auto bigPortrait = [this](int player) {
-        const int index = GetHoverIndex(player);
-        const bool inRange = index >= 0 && index <= GetMaxCharacterIndex();
-        const CharacterInfo* character = inRange ? selectableCharacters[static_cast<std::size_t>(index)] : nullptr;
+        const CharacterInfo* character = HoveredCharacter(player);
         return character != nullptr ? character->profilePictureBig : ResourceRef();
     };
     ShowPicture(Node(portraitPlayer1Widget), bigPortrait(1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixedmath/Vector3.h"
 #include "host/ResourceRef.h"
 #include "screens/CharacterSelectionScreen.h"
 
@@ -28,6 +29,11 @@ public:
     std::string hudBothPlayersWidget;
     // The button that leads on; a confirm once both fighters are chosen clicks it.
     std::string nextButtonWidget;
+    // The hovered boxers also stand beside the screen in their idle pose (the window draws them
+    // behind the screen), at these places of the scene.
+    bool showModels = false;
+    Vector3 positionPlayer1{-4, 0, 0};
+    Vector3 positionPlayer2{4, 0, 0};
     // Shown on the tiles beyond the roster; without it those tiles are hidden.
     ResourceRef noCharacterSprite;
 
@@ -39,6 +45,8 @@ public:
                        const InputEventsMap& player2PreviousInputs,
                        const InputEventsMap& player2CurrentInputs) override;
 
+    // The fighter under a player's cursor, or null.
+    const CharacterInfo* HoveredCharacter(int player) const;
     // The tile of a roster index, or null.
     UiNode* Tile(int index) const;
 

@@ -3,6 +3,7 @@
 // that drives them.
 
 #include "app/GameSession.h"
+#include "app/MatchDrawing.h"
 #include "app/MenuScript.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GameGUI.h"
@@ -25,7 +26,9 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Korvo3D {
@@ -165,6 +168,39 @@ TEST_F(CharacterSelectionWidgets, ATileClickPicksItsFighterAndTheNextButtonLeads
     ExpectMarkers(2, 1, true, true);
     ASSERT_TRUE(NodeOf(Screen(), "next").Click());
     Play(*session, "wait-screen StageSelectionScreen");
+}
+
+// The hovered boxers stand beside the screen: drawn in their own colours, player 2 following its
+// cursor, and gone once the match's fighters are drawn instead.
+TEST_F(CharacterSelectionWidgets, TheHoveredBoxersAreDrawnStandingBesideTheScreen) {
+    Open(&Korvo::StartPlayerVersusPlayer);
+    ASSERT_TRUE(Screen().showModels) << "the pack's screen asks for them";
+    MatchDrawing drawing;
+    DrawList list;
+    // The colours of the boxers' capsules and the places of their shadows.
+    const auto drawn = [&] {
+        drawing.Build(list, 1.0f / 60);
+        std::set<std::tuple<float, float, float>> colours;
+        for (const DrawInstance& capsule : list.Of(DrawMaterial::Lit, DrawShape::Capsule)) {
+            colours.insert({capsule.colour.r, capsule.colour.g, capsule.colour.b});
+        }
+        return colours;
+    };
+    const auto wears = [](const std::set<std::tuple<float, float, float>>& colours, const CharacterInfo* boxer) {
+        const Color main = MatchDrawing::ColoursOf(boxer, false).main;
+        return colours.contains({main.r, main.g, main.b});
+    };
+    auto colours = drawn();
+    EXPECT_TRUE(wears(colours, Roster(0)));
+    EXPECT_TRUE(wears(colours, Roster(2)));
+    EXPECT_FALSE(wears(colours, Roster(1)));
+    ASSERT_EQ(list.shadows.size(), 2u);
+    EXPECT_EQ(list.shadows[0].centre.x, Screen().positionPlayer1.x);
+    EXPECT_EQ(list.shadows[1].centre.x, Screen().positionPlayer2.x);
+    Play(*session, "p2 left");
+    colours = drawn();
+    EXPECT_TRUE(wears(colours, Roster(1)));
+    EXPECT_FALSE(wears(colours, Roster(2)));
 }
 
 // ---- Stage selection ----
