@@ -399,6 +399,15 @@ TEST_F(BattleHudWidgets, TheStageMusicLoopsInEveryMatchAndTheJinglePlaysOnce) {
     }
 }
 
+TEST_F(BattleHudWidgets, PausingShowsThePauseScreenTheConfigurationNames) {
+    StartMatch();
+    Korvo::PauseGame(true);
+    ASSERT_NE(hud->pause, nullptr);
+    EXPECT_EQ(hud->pause->sceneObject().name(), "PauseScreen");
+    Korvo::PauseGame(false);
+    EXPECT_EQ(hud->pause, nullptr);
+}
+
 TEST_F(BattleHudWidgets, TheDamageBarHoldsWhereTheLifeWasThenDrainsAtItsSpeed) {
     StartMatch();
     ControlsScript& fighter = *Korvo::GetControlsScript(2);
