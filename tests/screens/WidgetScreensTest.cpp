@@ -494,10 +494,22 @@ TEST_F(BattleHudWidgets, TheTrainingRoomListsTenRowsOfInputIconsFromEachEdge) {
         EXPECT_NEAR(oldest.rectTransform.anchorMin.y, 0.2f, 1e-5f) << "80 % up the canvas";
         EXPECT_NEAR(icons.back()->rectTransform.anchorMin.y, 1 - (0.8f - 0.75f * 9 / 11), 1e-5f);
         // The second icon of the oldest row lies one icon further in from the edge.
+        ASSERT_GE(icons.size(), 2u);
         const UiNode& next = *icons[1];
         EXPECT_EQ(next.rectTransform.anchoredPosition.x, (side == 1 ? 1 : -1) * hud->inputIconSize.x);
         EXPECT_EQ(next.rectTransform.anchorMin, oldest.rectTransform.anchorMin);
     }
+}
+
+// The fighters tell the buttons they press: each press a row of its icon.
+TEST_F(BattleHudWidgets, InTheTrainingRoomThePlayersPressesShowAsIcons) {
+    StartMatch(GameMode::TrainingRoom);
+    Play(*session, "confirm\nwait 2\ncancel\nwait 2");
+    const std::vector<UiNode*> icons = hud->InputIcons(1);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->image->picture, "pictures/inputs/button1");
+    EXPECT_EQ(icons[1]->image->picture, "pictures/inputs/button2");
+    EXPECT_GT(icons[1]->rectTransform.anchorMin.y, icons[0]->rectTransform.anchorMin.y) << "the newer row lower";
 }
 
 // ---- Screen files ----
