@@ -767,6 +767,10 @@ def global_asset():
     }
     gui = {screen: "screens/" + screen[0].upper() + screen[1:] for screen in SCREENS}
     gui["announcer"] = announcer()
+    # The screens are laid out for 1920 x 1080 and scaled to the window, width and height alike.
+    gui["useCanvasScaler"] = True
+    gui["canvasScaler"] = {"scaleMode": 1, "screenMatchMode": 0, "matchWidthOrHeight": 0.5,
+                           "referenceResolution": {"x": 1920.0, "y": 1080.0}}
     return {
         "$type": "GlobalInfo", "$id": "global", "version": 1.0, "gameName": "Korvo",
         "gameGUI": gui, "storyMode": story, "languages": [language],

@@ -450,7 +450,7 @@ TEST_F(BattleHudWidgets, APlayersAlertSlidesFromItsInitialToItsFinalPlaceAndGoes
         int side;
         float from;
     };
-    for (const Case c : {Case{1, -260}, Case{2, 260}}) {
+    for (const Case c : {Case{1, -390}, Case{2, 390}}) {
         SCOPED_TRACE(c.side);
         const std::string alert = "player" + std::to_string(c.side) + "Alert";
         hud->OnNewAlert("Southpaw!", Korvo::GetControlsScript(c.side)->myInfo);
