@@ -9,7 +9,6 @@
 #include "definitions/ContentValidator.h"
 #include "engine/content/PlayablePack.h"
 #include "host/ResourceRegistry.h"
-#include "screens/ScreenTemplates.h"
 
 #include <cstdio>
 #include <string>
@@ -53,13 +52,7 @@ template <class Command> int OnPack(const std::string& directory, const std::str
 // Loads the pack as the game does, so that it reports what the game would refuse.
 int Validate(const std::string& directory) {
     ResourceRegistry registry;
-    PlayablePack loaded = PlayablePack::Load(directory, registry);
-    // The screen files, as the game reads them when it loads the pack (a role without one keeps
-    // its plain screen: no fault).
-    if (loaded.pack != nullptr && loaded.pack->Global() != nullptr) {
-        const ContentReport screens = RegisterScreenTemplates(*loaded.pack->Global(), directory, registry).report;
-        loaded.report.errors.insert(loaded.report.errors.end(), screens.errors.begin(), screens.errors.end());
-    }
+    const PlayablePack loaded = PlayablePack::Load(directory, registry);
     PrintMessages(loaded.report);
     if (!loaded.pack) {
         std::printf("%s\n  not loaded\n", directory.c_str());

@@ -4,7 +4,6 @@
 #include "definitions/GlobalInfo.h"
 #include "engine/content/PlayablePack.h"
 #include "engine/core/Korvo.h"
-#include "screens/ScreenTemplates.h"
 
 #include <cstdio>
 
@@ -45,16 +44,6 @@ std::vector<std::string> GameHost::LoadPack(const std::filesystem::path& directo
     _identity = loaded.identity;
     GlobalInfo* global = _pack->Global();
     _config = std::shared_ptr<GlobalInfo>(_pack->EntryOf(global)->object, global);
-    // The screens of the pack's screen files, over the plain templates the loader made; a role
-    // without a file keeps its plain one, a bad file refuses the pack as a bad record does.
-    const ScreenTemplatesResult screens = RegisterScreenTemplates(*_config, directory, _registry);
-    for (const ContentMessage& message : screens.report.errors) {
-        errors.push_back(message.ToString());
-    }
-    if (!screens.report.Ok()) {
-        _config.reset();
-        _pack.reset();
-    }
     return errors;
 }
 

@@ -317,7 +317,7 @@ ScreenTemplatesResult RegisterScreenTemplates(const GlobalInfo& config, const st
         const std::string file = screen->path + ".json";
         std::ifstream in(contentDirectory / file, std::ios::binary);
         if (!in) {
-            result.report.Warning(file, ContentText::kRoot, "missing; the screen keeps its plain stand-in");
+            result.report.Error(file, ContentText::kRoot, "missing; the screen keeps its plain stand-in");
             continue;
         }
         std::ostringstream text;

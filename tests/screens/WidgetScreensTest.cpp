@@ -399,6 +399,24 @@ TEST_F(BattleHudWidgets, TheStageMusicLoopsInEveryMatchAndTheJinglePlaysOnce) {
     }
 }
 
+// A rollback simulates frames again, and their alerts are raised again: the alert sliding in
+// goes on sliding instead of jumping back to its start.
+TEST_F(BattleHudWidgets, AlertsOfFramesSimulatedAgainDoNotStartAgain) {
+    StartMatch();
+    CharacterInfo* boxer = Korvo::GetControlsScript(1)->myInfo;
+    Korvo::FireAlert("Southpaw!", boxer);
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(session->Step());
+    }
+    const float before = Node("player1Alert").rectTransform.anchoredPosition.x;
+    Korvo::isResimulating = true;
+    Korvo::FireAlert("Southpaw!", boxer);
+    Korvo::isResimulating = false;
+    ASSERT_TRUE(session->Step());
+    EXPECT_GT(Node("player1Alert").rectTransform.anchoredPosition.x, before);
+    EXPECT_EQ(TextOf(*hud, "player1Alert"), "Southpaw!");
+}
+
 TEST_F(BattleHudWidgets, PausingShowsThePauseScreenTheConfigurationNames) {
     StartMatch();
     Korvo::PauseGame(true);
