@@ -558,6 +558,8 @@ def character_asset(boxer, attacks):
         "characterName": boxer["name"], "gender": boxer["gender"], "characterDescription": boxer["description"],
         "height": boxer["height"], "age": boxer["age"],
         "lifePoints": boxer["life"], "maxGaugePoints": 100,
+        "profilePictureSmall": "pictures/portraits/%s_small" % boxer["id"],
+        "profilePictureBig": "pictures/portraits/%s_big" % boxer["id"],
         "characterTemplate": "fighters/" + boxer["id"],
         "physics": physics, "headLook": HEAD_LOOK, "customControls": {}, "deathSound": "sounds/bell",
         "avatar": "skeletons/boxer.json", "useAnimationMaps": True,
@@ -572,8 +574,10 @@ def character_asset(boxer, attacks):
 
 def input_reference(kind, name, button, positive, negative=None, joystick=None, alternative=None,
                     negative_alternative=None):
-    """An input on its keys (a second key each way when given) and on the pad's button or stick axis."""
-    ref = {"inputType": kind, "inputButtonName": name, "engineRelatedButton": button}
+    """An input on its keys (a second key each way when given) and on the pad's button or stick axis;
+    the training room shows it by its icon (scripts/make-pictures.py draws them)."""
+    ref = {"inputType": kind, "inputButtonName": name, "engineRelatedButton": button,
+           "activeIcon": "pictures/inputs/" + button.lower()}
     if joystick:
         ref["joystickAxisName"] = joystick
     ref["addonPositiveDefaultKey"] = positive
@@ -688,7 +692,8 @@ STAGES = [
 
 def stage_asset(stage):
     asset = {"$type": "StageOptions", "$id": stage["id"], "stageName": stage["stageName"],
-             "template": stage["template"], "music": stage["music"]}
+             "template": stage["template"], "music": stage["music"],
+             "screenshot": "pictures/stages/" + stage["id"]}
     twin(asset, "groundFriction", stage["friction"])
     twin(asset, "leftBoundary", stage["left"])
     twin(asset, "rightBoundary", stage["right"])
@@ -780,6 +785,8 @@ def global_asset():
         "inputOptions": {"confirmButton": "Button1", "cancelButton": "Button2"},
         "stages": [stage["id"] for stage in STAGES], "characters": characters,
         "aiOptions": ai,
+        # The training room lists each player's inputs by their icons.
+        "trainingModeOptions": {"inputInfo": True},
     }
 
 

@@ -83,6 +83,7 @@ public:
     bool hasPack() const { return _pack != nullptr; }
     bool hasHub() const { return _hub != nullptr; }
     const ContentPack& pack() const { return *_pack; }
+    ResourceRegistry& registry() { return _registry; }
     GlobalInfo& config() const { return *_config; }
     // The pack's identity, as replays record it.
     std::uint64_t identity() const { return _identity.value_or(0); }

@@ -53,6 +53,12 @@ std::vector<std::string> GameSession::Build(GameSessionOptions& options) {
     }
     _contentDirectory = options.contentDirectory;
     GlobalInfo& config = _host.config();
+    // The pack's screen files take the place of the plain screens the loader made; a role whose
+    // file is missing or bad keeps its plain screen, and the game goes on.
+    for (const ContentMessage& fault :
+         RegisterScreenTemplates(config, options.contentDirectory, _host.registry()).report.errors) {
+        Log::Warning(fault.ToString());
+    }
     // The screens the hub shows from its start go on this canvas.
     UiCanvas::SetCurrent(&_canvas);
     _canvas.scaler = UiScaler::FromGameGUI(*config.gameGUI);

@@ -3,11 +3,14 @@
 #include "animation/Animator.h"
 #include "animation/ClipListAnimation.h"
 #include "animation/ModelSkeleton.h"
+#include "animation/SkeletonPose.h"
 #include "app/PresentationMath.h"
+#include "definitions/BasicMoves.h"
 #include "definitions/CameraOptions.h"
 #include "definitions/CharacterInfo.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/HeadLook.h"
+#include "definitions/MoveSetData.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/Korvo.h"
 #include "fighter/AnimatorControl.h"
@@ -17,7 +20,9 @@
 #include "fighter/HitBoxesScript.h"
 #include "fighter/LegacyControl.h"
 #include "fighter/ProjectileMoveScript.h"
+#include "host/ResourceRegistry.h"
 #include "host/SceneObject.h"
+#include "screens/WidgetCharacterSelectionScreen.h"
 
 #include <algorithm>
 #include <string_view>
@@ -93,15 +98,22 @@ std::vector<BoneTransform> AnimatedPose(const ControlsScript& fighter, const Ske
 MatchDrawing::Colours MatchDrawing::ColoursOf(int player) {
     const ControlsScript* fighter = Korvo::GetControlsScript(player);
     const ControlsScript* other = Korvo::GetControlsScript(3 - player);
+    if (fighter == nullptr || fighter->myInfo == nullptr) {
+        return ColoursOf(nullptr, false);
+    }
+    const bool mirrorMatch = other != nullptr && other->myInfo != nullptr && player == 2 &&
+                             other->myInfo->characterName == fighter->myInfo->characterName;
+    return ColoursOf(fighter->myInfo, mirrorMatch);
+}
+
+MatchDrawing::Colours MatchDrawing::ColoursOf(const CharacterInfo* fighter, bool mirrorMatch) {
     Colours colours{Palette[0], {0.86f, 0.64f, 0.5f, 1}, {0.12f, 0.12f, 0.14f, 1}};
-    if (fighter == nullptr || fighter->myInfo == nullptr || Korvo::config == nullptr) {
+    if (fighter == nullptr || Korvo::config == nullptr) {
         return colours;
     }
-    const CharacterInfo& character = *fighter->myInfo;
+    const CharacterInfo& character = *fighter;
     const std::size_t index = CharacterIndex(character);
     colours.main = Palette[index % PaletteSize];
-    const bool mirrorMatch = other != nullptr && other->myInfo != nullptr && player == 2 &&
-                             other->myInfo->characterName == character.characterName;
     if (mirrorMatch) {
         const auto& costumes = character.alternativeCostumes;
         const bool authored = !costumes.empty() && costumes.front() != nullptr && costumes.front()->enableColorMask;
@@ -125,6 +137,58 @@ void MatchDrawing::Build(DrawList& list, float frameSeconds) {
         AddFighter(list, player, frameSeconds);
     }
     AddEffects(list);
+    if (Korvo::GetControlsScript(1) == nullptr && Korvo::GetControlsScript(2) == nullptr) {
+        AddSelectionBoxers(list);
+    }
+}
+
+void MatchDrawing::AddSelectionBoxers(DrawList& list) {
+    const auto* screen = dynamic_cast<const WidgetCharacterSelectionScreen*>(Korvo::currentScreen);
+    const ResourceRegistry* registry = ResourceRegistry::Current();
+    if (screen == nullptr || !screen->showModels || registry == nullptr) {
+        _selectionFrames = 0;
+        return;
+    }
+    const FPLibrary::Fix64 time =
+        FPLibrary::Fix64(static_cast<int>(_selectionFrames++ % (60 * 60 * 60))) / FPLibrary::Fix64(Korvo::fps);
+    for (int player : {1, 2}) {
+        const CharacterInfo* character = screen->HoveredCharacter(player);
+        if (character == nullptr || (player == 2 && !screen->portraitPlayer2Shown)) {
+            continue;
+        }
+        // The selection's own clip, else the first move set's idle.
+        ResourceRef clipRef = character->selectionAnimation;
+        if (clipRef.empty() && !character->moves.empty() && character->moves.front() != nullptr &&
+            character->moves.front()->basicMoves != nullptr && character->moves.front()->basicMoves->idle != nullptr) {
+            clipRef = character->moves.front()->basicMoves->idle->clip1;
+        }
+        if (!registry->Contains(character->avatar.path) || !registry->Contains(clipRef.path)) {
+            continue;
+        }
+        const auto skeleton = registry->Load<Skeleton>(character->avatar).value;
+        const auto clip = registry->Load<AnimationClip>(clipRef).value;
+        if (skeleton == nullptr || clip == nullptr) {
+            continue;
+        }
+        const std::vector<BoneTransform> pose = SkeletonPose::Solve(*skeleton, *clip, clip->WrapTime(time));
+        // Player 1 faces right, player 2 left, mirrored as in a match.
+        const bool mirrored = player == 2;
+        const Vector3 root = player == 1 ? screen->positionPlayer1 : screen->positionPlayer2;
+        std::vector<ShownBone> shown;
+        shown.reserve(pose.size());
+        for (const BoneTransform& bone : pose) {
+            Vector3 at = bone.position.ToVector();
+            Quaternion turn = bone.rotation.ToQuaternion();
+            if (mirrored) {
+                at.x = -at.x;
+                turn = {turn.x, -turn.y, -turn.z, turn.w};
+            }
+            shown.push_back({root + at, turn});
+        }
+        const CharacterInfo* other = screen->HoveredCharacter(3 - player);
+        AddBoxer(list, *skeleton, shown, ColoursOf(character, player == 2 && other == character));
+        list.shadows.push_back({{root.x, root.y, root.z}, 2.4f, 0.6f});
+    }
 }
 
 void MatchDrawing::AddCamera(DrawList& list) {
@@ -247,8 +311,16 @@ void MatchDrawing::AddFighter(DrawList& list, int player, float frameSeconds) {
         _headLook[static_cast<std::size_t>(player - 1)].Apply(*look, skeleton, shown, facing, target, frameSeconds);
     }
 
-    const Colours colours = ColoursOf(player);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
+    AddBoxer(list, skeleton, shown, ColoursOf(player));
+    const float ground =
+        Korvo::config->selectedStage != nullptr ? Korvo::config->selectedStage->_groundHeight.AsFloat() : 0;
+    const float height = std::max(0.0f, root.y - ground);
+    list.shadows.push_back({{root.x, ground, root.z}, 2.4f, 0.6f * std::clamp(1 - height / 8, 0.15f, 1.0f)});
+}
+
+void MatchDrawing::AddBoxer(DrawList& list, const Skeleton& skeleton, const std::vector<ShownBone>& shown,
+                            const Colours& colours) {
+    for (std::size_t i = 0; i < shown.size() && i < skeleton.bones.size(); ++i) {
         const Bone& bone = skeleton.bones[i];
         const ShownBone& at = shown[i];
         const float length = bone.length.AsFloat();
@@ -271,10 +343,6 @@ void MatchDrawing::AddFighter(DrawList& list, int player, float frameSeconds) {
             Capsule(list, DrawMaterial::Lit, middle, at.rotation, radius, length / 2, colour);
         }
     }
-    const float ground =
-        Korvo::config->selectedStage != nullptr ? Korvo::config->selectedStage->_groundHeight.AsFloat() : 0;
-    const float height = std::max(0.0f, root.y - ground);
-    list.shadows.push_back({{root.x, ground, root.z}, 2.4f, 0.6f * std::clamp(1 - height / 8, 0.15f, 1.0f)});
 }
 
 void MatchDrawing::AddEffects(DrawList& list) const {

@@ -18,6 +18,9 @@
 #include "screens/DefaultVersusModeAfterBattleScreen.h"
 #include "screens/DefaultVersusModeScreen.h"
 #include "screens/TextureIntroScreen.h"
+#include "screens/WidgetBattleGUI.h"
+#include "screens/WidgetCharacterSelectionScreen.h"
+#include "screens/WidgetStageSelectionScreen.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiScreenFile.h"
 #include "ui/UiTree.h"
@@ -218,7 +221,7 @@ struct ScreenClass {
 };
 
 // Every screen class a file may name, one entry each.
-constexpr std::array<ScreenClass, 8> Classes{{
+constexpr std::array<ScreenClass, 12> Classes{{
     // The menus.
     {"TextureIntroScreen", &AddScreen<TextureIntroScreen>},
     {"DefaultMainMenuScreen", &AddScreen<DefaultMainMenuScreen>},
@@ -228,6 +231,11 @@ constexpr std::array<ScreenClass, 8> Classes{{
     {"DefaultPauseScreen", &AddScreen<DefaultPauseScreen>},
     {"DefaultVersusModeAfterBattleScreen", &AddScreen<DefaultVersusModeAfterBattleScreen>},
     {"DefaultLoadingBattleScreen", &AddScreen<DefaultLoadingBattleScreen>},
+    // The selection screens and the battle HUD.
+    {"WidgetCharacterSelectionScreen", &AddScreen<WidgetCharacterSelectionScreen>},
+    {"WidgetStageSelectionScreen", &AddScreen<WidgetStageSelectionScreen>},
+    {"WidgetGridStageSelectionScreen", &AddScreen<WidgetGridStageSelectionScreen>},
+    {"WidgetBattleGUI", &AddScreen<WidgetBattleGUI>},
 }};
 
 const ScreenClass* FindClass(std::string_view name) {

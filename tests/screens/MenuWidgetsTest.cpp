@@ -414,11 +414,13 @@ TEST(MenuWidgets, TheLoadingScreenShowsThePicksAndStartsTheBattle) {
     Game game(preferences);
     ASSERT_TRUE(game.session);
     ASSERT_TRUE(game.Play("wait-screen MainMenuScreen"));
+    // The picks the selection screens make once they are shown (showing them clears the picks).
+    Korvo::StartCpuVersusCpu(Fix64::Zero);
+    ASSERT_TRUE(game.Play("wait-screen CharacterSelectionScreen"));
     GlobalInfo& config = game.session->config();
     config.player1Character = config.characters[1];
     config.player2Character = config.characters[0];
     config.selectedStage = config.stages[0];
-    Korvo::StartCpuVersusCpu(Fix64::Zero);
     Korvo::StartLoadingBattleScreen();
     ASSERT_TRUE(game.Play("wait-screen LoadingBattleScreen"));
     EXPECT_EQ(Game::Node("name1")->text->text, config.characters[1]->characterName);
