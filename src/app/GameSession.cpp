@@ -69,6 +69,11 @@ std::vector<std::string> GameSession::Build(GameSessionOptions& options) {
     if (std::vector<std::string> errors = _host.CreateHub(services); !errors.empty()) {
         return errors;
     }
+    // Network play: the local-network service on the hub's object, polled before every step.
+    options.lan.packIdentity = _host.identity();
+    _lan = &_host.hub().sceneObject().AddComponent<LanSessionService>(std::move(options.lan));
+    Korvo::lanMultiplayerAPI = _lan;
+    Korvo::isNetworkAddonInstalled = true;
     Korvo::OnScreenChanged.Add(ScreenChangedHandler::Of<&GameSession::OnScreenChanged>(this));
     // The battle HUD listens too; the game must begin even before it does.
     Korvo::OnGameBegin.Add(GameBeginHandler::Of<&GameSession::OnGameBegin>(this));
@@ -97,6 +102,7 @@ bool GameSession::Step() {
     if (_steps == 0) {
         ReportScreens();
     }
+    _lan->Poll();
     _host.Step();
     ++_steps;
     if (Korvo::gameEngine != nullptr && Korvo::gameEngine != _matchRoot.Get()) {

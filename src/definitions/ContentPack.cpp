@@ -38,10 +38,11 @@ bool IsHidden(const fs::path& name) {
     return name.native().starts_with('.');
 }
 
-// Folders at the top of a pack that hold animation documents (skeletons, clips and their
-// bakes): those files have formats of their own, read by the animation tools, not assets.
+// Folders at the top of a pack that hold documents of formats of their own, not assets: the
+// animation documents (skeletons, clips and their bakes), read by the animation tools, and the
+// screen files, read by the screens.
 bool IsAnimationFolder(const fs::recursive_directory_iterator& it) {
-    static constexpr std::string_view kFolders[] = {"animation", "skeletons", "bakes"};
+    static constexpr std::string_view kFolders[] = {"animation", "skeletons", "bakes", "screens"};
     const std::string name = it->path().filename().string();
     return it.depth() == 0 && std::find(std::begin(kFolders), std::end(kFolders), name) != std::end(kFolders);
 }

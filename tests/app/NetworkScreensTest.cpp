@@ -1,0 +1,243 @@
+#include "app/GameSession.h"
+
+#include "definitions/ContentMessage.h"
+#include "definitions/GameGUI.h"
+#include "definitions/GlobalInfo.h"
+#include "definitions/NetworkOptions.h"
+#include "engine/core/Korvo.h"
+#include "engine/core/KorvoScreen.h"
+#include "host/ResourceRegistry.h"
+#include "host/SceneTemplate.h"
+#include "screens/ConnectionLostScreen.h"
+#include "screens/HostGameScreen.h"
+#include "screens/JoinGameScreen.h"
+#include "screens/KorvoScreenExtensions.h"
+#include "screens/NetworkGameScreen.h"
+#include "ui/UiScreenFile.h"
+#include "ui/UiTree.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace Korvo3D {
+namespace {
+
+using Role = Korvo::ScreenRole;
+
+// The pack's screen file of the role, with the screen class it names and the fields it gives.
+template <class Screen> void RegisterPackScreen(const ResourceRef& path, Screen screen) {
+    ContentReport report;
+    const UiScreenFile file =
+        LoadScreenFile(std::string(KORVO_SOURCE_DIR "/content/") + path.path + ".json", path.path, report);
+    ASSERT_TRUE(file.root) << (report.errors.empty() ? "" : report.errors.front().ToString());
+    auto made = std::make_shared<SceneTemplate>();
+    made->name = path.path;
+    made->AddComponent(file.MakeTree());
+    made->AddComponent(std::move(screen));
+    ResourceRegistry::Current()->Register<SceneTemplate>(path.path, made);
+}
+
+void RegisterNetworkScreens(const GameGUI& gui) {
+    DefaultNetworkScreen network;
+    network.myInfoText = "myInfo";
+    RegisterPackScreen(gui.networkGameScreen, network);
+    DefaultHostGameScreen host;
+    host.connectionStatus = "status";
+    RegisterPackScreen(gui.hostGameScreen, host);
+    DefaultJoinGameScreen join;
+    join.connectionStatus = "status";
+    join.addressField = "address";
+    RegisterPackScreen(gui.joinGameScreen, join);
+    RegisterPackScreen(gui.connectionLostScreen, DefaultConnectionLostScreen());
+}
+
+// A game session on the default pack with the network screens of its files; the local network
+// is the loopback.
+std::unique_ptr<GameSession> Start(std::int64_t joinTimeoutMs = 3000) {
+    GameSessionOptions options;
+    options.contentDirectory = KORVO_SOURCE_DIR "/content";
+    options.lan.broadcastAddress = "127.0.0.1";
+    options.lan.discoveryPort = 0;
+    options.lan.joinTimeoutMs = joinTimeoutMs;
+    auto made = GameSession::Create(std::move(options));
+    EXPECT_TRUE(made.session) << (made.errors.empty() ? "" : made.errors.front());
+    if (made.session) {
+        RegisterNetworkScreens(*made.session->config().gameGUI);
+    }
+    return std::move(made.session);
+}
+
+// Steps (a millisecond of real time apart, so the network moves) until the condition holds;
+// false after ten seconds.
+bool StepUntil(GameSession& session, const std::function<bool()>& condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until || !session.Step()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool StepUntilRole(GameSession& session, Role role) {
+    return StepUntil(session, [role] { return Korvo::currentScreenRole == role; });
+}
+
+UiNode* Node(std::string_view name) {
+    UiTree* tree = KorvoScreenExtensions::GetTree(*Korvo::currentScreen);
+    return tree != nullptr ? tree->root().Resolve(name) : nullptr;
+}
+
+std::string Text(std::string_view name) {
+    UiNode* node = Node(name);
+    return node != nullptr && node->text ? node->text->text : "(no text " + std::string(name) + ")";
+}
+
+// Clicks the operation as a button of the current screen would.
+void Click(std::string_view operation) {
+    UiTree* tree = KorvoScreenExtensions::GetTree(*Korvo::currentScreen);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->Invoke(operation, tree->root())) << operation << " is not bound";
+}
+
+void TypeAddress(const std::string& address) {
+    UiNode* field = Node("address");
+    ASSERT_TRUE(field != nullptr && field->textField);
+    field->textField->text = address;
+}
+
+TEST(NetworkScreensTest, TheNetworkMenuShowsTheAddressAndPortAndLeadsToHostingAndJoining) {
+    auto session = Start();
+    ASSERT_TRUE(session);
+    session->config().networkOptions->port = 4242;
+    Korvo::StartNetworkGameScreen();
+    ASSERT_TRUE(StepUntilRole(*session, Role::NetworkGameScreen));
+    auto* menu = dynamic_cast<NetworkGameScreen*>(Korvo::currentScreen);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Text("myInfo"), "IP: " + menu->GetIp() + "\nPort: 4242");
+    Click("GoToHostGameScreen");
+    EXPECT_TRUE(StepUntilRole(*session, Role::HostGameScreen));
+    Click("GoToNetworkGameScreen");
+    ASSERT_TRUE(StepUntilRole(*session, Role::NetworkGameScreen));
+    Click("GoToJoinGameScreen");
+    EXPECT_TRUE(StepUntilRole(*session, Role::JoinGameScreen));
+}
+
+TEST(NetworkScreensTest, AJoinToAHostThatIsNotThereLeadsToTheConnectionLostScreen) {
+    auto session = Start(300);
+    ASSERT_TRUE(session);
+    // A port of the loopback that nothing listens at.
+    session->config().networkOptions->port = 9;
+    Korvo::StartJoinGameScreen();
+    ASSERT_TRUE(StepUntilRole(*session, Role::JoinGameScreen));
+    TypeAddress("127.0.0.1");
+    Click("JoinGame");
+    ASSERT_TRUE(StepUntilRole(*session, Role::ConnectionLostScreen));
+    EXPECT_EQ(Text("message"), "The connection to the other player was lost.");
+    EXPECT_FALSE(Korvo::isConnected());
+    // The way back from there.
+    Click("GoToNetworkGameScreen");
+    EXPECT_TRUE(StepUntilRole(*session, Role::NetworkGameScreen));
+}
+
+TEST(NetworkScreensTest, ASearchThatHearsNoMatchSaysSoAndStays) {
+    auto session = Start();
+    ASSERT_TRUE(session);
+    session->config().networkOptions->lanDiscoverySearchInterval = 0.05f;
+    session->config().networkOptions->lanDiscoverySearchTimeout = 0.2f;
+    Korvo::StartJoinGameScreen();
+    ASSERT_TRUE(StepUntilRole(*session, Role::JoinGameScreen));
+    Click("JoinFirstLanGame");
+    EXPECT_EQ(Text("status"), "Searching LAN Games...");
+    // A search that hears nothing fails its discovery: the connection-lost screen.
+    EXPECT_TRUE(StepUntilRole(*session, Role::ConnectionLostScreen));
+}
+
+// One device of a two-device test, on its own thread (the hub is per thread).
+struct Device {
+    std::unique_ptr<GameSession> session;
+    int localPlayer = 0;
+    bool reachedSelection = false;
+    bool reachedConnectionLost = false;
+    std::string hostStatus;
+};
+
+// Both devices reach the character selection, each as its side; then the host stops answering
+// for a while, and both end at the connection-lost screen.
+void PlayUntilLost(bool host, std::promise<std::uint16_t>* portOut, std::shared_future<std::uint16_t> portIn,
+                   std::shared_future<void> bothSelecting, std::promise<void>* selecting, Device& device) {
+    device.session = Start();
+    if (!device.session) {
+        return;
+    }
+    GameSession& session = *device.session;
+    if (host) {
+        session.config().networkOptions->port = 0;
+        Korvo::StartHostGameScreen();
+        if (!StepUntilRole(session, Role::HostGameScreen)) {
+            portOut->set_value(0);
+            return;
+        }
+        Click("StartHostGame");
+        device.hostStatus = Text("status");
+        portOut->set_value(session.lan().hostPort());
+    } else {
+        const std::uint16_t port = portIn.get();
+        session.config().networkOptions->port = port;
+        Korvo::StartJoinGameScreen();
+        if (!StepUntilRole(session, Role::JoinGameScreen)) {
+            return;
+        }
+        TypeAddress("127.0.0.1");
+        Click("JoinGame");
+    }
+    device.reachedSelection = StepUntilRole(session, Role::CharacterSelectionScreen) && Korvo::isConnected() &&
+                              Korvo::gameMode == GameMode::NetworkGame;
+    device.localPlayer = Korvo::GetLocalPlayer();
+    selecting->set_value();
+    if (!device.reachedSelection) {
+        return;
+    }
+    session.lan().peer()->timeoutMs = 500;
+    bothSelecting.wait();
+    if (host) {
+        // Silent for longer than the client waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    device.reachedConnectionLost = StepUntilRole(session, Role::ConnectionLostScreen) && !Korvo::isConnected();
+    device.session.reset();
+}
+
+TEST(NetworkScreensTest, HostAndJoinByAddressBringBothDevicesToTheSelectionAndALostPeerToConnectionLost) {
+    std::promise<std::uint16_t> port;
+    std::shared_future<std::uint16_t> portFuture = port.get_future().share();
+    std::promise<void> hostSelecting, clientSelecting;
+    std::shared_future<void> hostReady = hostSelecting.get_future().share();
+    std::shared_future<void> clientReady = clientSelecting.get_future().share();
+    std::promise<void> both;
+    std::shared_future<void> bothFuture = both.get_future().share();
+    Device host, client;
+    std::thread hostThread(PlayUntilLost, true, &port, portFuture, bothFuture, &hostSelecting, std::ref(host));
+    std::thread clientThread(PlayUntilLost, false, nullptr, portFuture, bothFuture, &clientSelecting, std::ref(client));
+    hostReady.wait();
+    clientReady.wait();
+    both.set_value();
+    hostThread.join();
+    clientThread.join();
+    EXPECT_EQ(host.hostStatus, "Waiting for players...");
+    EXPECT_TRUE(host.reachedSelection);
+    EXPECT_TRUE(client.reachedSelection);
+    EXPECT_EQ(host.localPlayer, 1);
+    EXPECT_EQ(client.localPlayer, 2);
+    EXPECT_TRUE(host.reachedConnectionLost);
+    EXPECT_TRUE(client.reachedConnectionLost);
+}
+
+} // namespace
+} // namespace Korvo3D
