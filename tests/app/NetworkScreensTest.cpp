@@ -1,18 +1,23 @@
 #include "app/GameSession.h"
 
+#include "definitions/CharacterInfo.h"
 #include "definitions/ContentMessage.h"
 #include "definitions/GameGUI.h"
 #include "definitions/GlobalInfo.h"
 #include "definitions/NetworkOptions.h"
+#include "definitions/StageOptions.h"
 #include "engine/core/Korvo.h"
 #include "engine/core/KorvoScreen.h"
 #include "host/ResourceRegistry.h"
 #include "host/SceneTemplate.h"
+#include "screens/CharacterSelectionScreen.h"
 #include "screens/ConnectionLostScreen.h"
 #include "screens/HostGameScreen.h"
 #include "screens/JoinGameScreen.h"
 #include "screens/KorvoScreenExtensions.h"
+#include "screens/LoadingBattleScreen.h"
 #include "screens/NetworkGameScreen.h"
+#include "screens/StageSelectionScreen.h"
 #include "ui/UiScreenFile.h"
 #include "ui/UiTree.h"
 
@@ -21,8 +26,10 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Korvo3D {
 namespace {
@@ -42,6 +49,13 @@ template <class Screen> void RegisterPackScreen(const ResourceRef& path, Screen 
     ResourceRegistry::Current()->Register<SceneTemplate>(path.path, made);
 }
 
+template <class Screen> void RegisterScreen(const ResourceRef& path, Screen screen) {
+    auto made = std::make_shared<SceneTemplate>();
+    made->name = path.path;
+    made->AddComponent(std::move(screen));
+    ResourceRegistry::Current()->Register<SceneTemplate>(path.path, made);
+}
+
 void RegisterNetworkScreens(const GameGUI& gui) {
     DefaultNetworkScreen network;
     network.myInfoText = "myInfo";
@@ -54,6 +68,31 @@ void RegisterNetworkScreens(const GameGUI& gui) {
     join.addressField = "address";
     RegisterPackScreen(gui.joinGameScreen, join);
     RegisterPackScreen(gui.connectionLostScreen, DefaultConnectionLostScreen());
+}
+
+// The selection screens' and the loading screen's classes for the pack's plain screens, going
+// on as a default screen does: the character selection once both boxers are picked (on the
+// frame the last pick is applied, the same on both devices), the loading screen to the battle
+// as it opens.
+class PickingCharacterSelectionScreen : public CharacterSelectionScreen {
+public:
+    void SelectOption(int option, int player) override {
+        CharacterSelectionScreen::SelectOption(option, player);
+        if (HasFighter(1) && HasFighter(2) && !closing) {
+            GoToNextScreen();
+        }
+    }
+};
+
+class StartingLoadingBattleScreen : public LoadingBattleScreen {
+public:
+    void OnShow() override { StartBattle(); }
+};
+
+void RegisterMatchScreens(const GameGUI& gui) {
+    RegisterScreen(gui.characterSelectionScreen, PickingCharacterSelectionScreen());
+    RegisterScreen(gui.stageSelectionScreen, StageSelectionScreen());
+    RegisterScreen(gui.loadingBattleScreen, StartingLoadingBattleScreen());
 }
 
 // A game session on the default pack with the network screens of its files; the local network
@@ -159,25 +198,65 @@ TEST(NetworkScreensTest, ASearchThatHearsNoMatchSaysSoAndStays) {
     EXPECT_TRUE(StepUntilRole(*session, Role::ConnectionLostScreen));
 }
 
+// What the two devices do once both are at the character selection.
+enum class Then { LoseThePeer, EnterTheBattle };
+
 // One device of a two-device test, on its own thread (the hub is per thread).
 struct Device {
+    bool host = false;
     std::unique_ptr<GameSession> session;
+    std::string hostStatus;
     int localPlayer = 0;
     bool reachedSelection = false;
     bool reachedConnectionLost = false;
-    std::string hostStatus;
+    // The boxers of both sides and the stage the battle was built with.
+    std::vector<std::string> battle;
+    // The host's pick for player 1 and the client's for player 2, as this device lists them.
+    std::vector<std::string> picks;
 };
 
-// Both devices reach the character selection, each as its side; then the host stops answering
-// for a while, and both end at the connection-lost screen.
-void PlayUntilLost(bool host, std::promise<std::uint16_t>* portOut, std::shared_future<std::uint16_t> portIn,
-                   std::shared_future<void> bothSelecting, std::promise<void>* selecting, Device& device) {
+// The host stops answering for longer than the client waits: both end at the connection-lost
+// screen.
+void LoseThePeer(Device& device, std::shared_future<void> bothSelecting) {
+    GameSession& session = *device.session;
+    session.lan().peer()->timeoutMs = 500;
+    bothSelecting.wait();
+    if (device.host) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    device.reachedConnectionLost = StepUntilRole(session, Role::ConnectionLostScreen) && !Korvo::isConnected();
+}
+
+// Each device picks its own boxer (the host the stage); both go on to the battle.
+void PickAndEnterTheBattle(Device& device) {
+    GameSession& session = *device.session;
+    auto* selection = dynamic_cast<CharacterSelectionScreen*>(Korvo::currentScreen);
+    ASSERT_NE(selection, nullptr);
+    ASSERT_GE(selection->selectableCharacters.size(), 3u);
+    device.picks = {selection->selectableCharacters[0]->characterName,
+                    selection->selectableCharacters[2]->characterName};
+    selection->TrySelectCharacter(device.host ? 0 : 2);
+    ASSERT_TRUE(StepUntilRole(session, Role::StageSelectionScreen));
+    if (device.host) {
+        auto* stages = dynamic_cast<StageSelectionScreen*>(Korvo::currentScreen);
+        ASSERT_NE(stages, nullptr);
+        stages->TrySelectStage(0);
+    }
+    ASSERT_TRUE(StepUntil(session, [] { return Korvo::battleGUI != nullptr && Korvo::p2ControlsScript != nullptr; }));
+    device.battle = {Korvo::GetPlayer1()->characterName, Korvo::GetPlayer2()->characterName,
+                     Korvo::config->selectedStage->stageName};
+}
+
+void PlayOnTwoDevices(Device& device, Then then, std::promise<std::uint16_t>* portOut,
+                      std::shared_future<std::uint16_t> portIn, std::promise<void>* selecting,
+                      std::shared_future<void> bothSelecting) {
     device.session = Start();
     if (!device.session) {
         return;
     }
     GameSession& session = *device.session;
-    if (host) {
+    RegisterMatchScreens(*session.config().gameGUI);
+    if (device.host) {
         session.config().networkOptions->port = 0;
         Korvo::StartHostGameScreen();
         if (!StepUntilRole(session, Role::HostGameScreen)) {
@@ -188,8 +267,7 @@ void PlayUntilLost(bool host, std::promise<std::uint16_t>* portOut, std::shared_
         device.hostStatus = Text("status");
         portOut->set_value(session.lan().hostPort());
     } else {
-        const std::uint16_t port = portIn.get();
-        session.config().networkOptions->port = port;
+        session.config().networkOptions->port = portIn.get();
         Korvo::StartJoinGameScreen();
         if (!StepUntilRole(session, Role::JoinGameScreen)) {
             return;
@@ -201,30 +279,28 @@ void PlayUntilLost(bool host, std::promise<std::uint16_t>* portOut, std::shared_
                               Korvo::gameMode == GameMode::NetworkGame;
     device.localPlayer = Korvo::GetLocalPlayer();
     selecting->set_value();
-    if (!device.reachedSelection) {
-        return;
+    if (device.reachedSelection) {
+        if (then == Then::LoseThePeer) {
+            LoseThePeer(device, bothSelecting);
+        } else {
+            PickAndEnterTheBattle(device);
+        }
     }
-    session.lan().peer()->timeoutMs = 500;
-    bothSelecting.wait();
-    if (host) {
-        // Silent for longer than the client waits.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    }
-    device.reachedConnectionLost = StepUntilRole(session, Role::ConnectionLostScreen) && !Korvo::isConnected();
     device.session.reset();
 }
 
-TEST(NetworkScreensTest, HostAndJoinByAddressBringBothDevicesToTheSelectionAndALostPeerToConnectionLost) {
+// The host and the client, each on its thread, host and join by address over the loopback.
+void PlayOnTwoDevices(Device& host, Device& client, Then then) {
+    host.host = true;
     std::promise<std::uint16_t> port;
     std::shared_future<std::uint16_t> portFuture = port.get_future().share();
-    std::promise<void> hostSelecting, clientSelecting;
+    std::promise<void> hostSelecting, clientSelecting, both;
     std::shared_future<void> hostReady = hostSelecting.get_future().share();
     std::shared_future<void> clientReady = clientSelecting.get_future().share();
-    std::promise<void> both;
     std::shared_future<void> bothFuture = both.get_future().share();
-    Device host, client;
-    std::thread hostThread(PlayUntilLost, true, &port, portFuture, bothFuture, &hostSelecting, std::ref(host));
-    std::thread clientThread(PlayUntilLost, false, nullptr, portFuture, bothFuture, &clientSelecting, std::ref(client));
+    std::thread hostThread([&] { PlayOnTwoDevices(host, then, &port, portFuture, &hostSelecting, bothFuture); });
+    std::thread clientThread(
+        [&] { PlayOnTwoDevices(client, then, nullptr, portFuture, &clientSelecting, bothFuture); });
     hostReady.wait();
     clientReady.wait();
     both.set_value();
@@ -235,8 +311,24 @@ TEST(NetworkScreensTest, HostAndJoinByAddressBringBothDevicesToTheSelectionAndAL
     EXPECT_TRUE(client.reachedSelection);
     EXPECT_EQ(host.localPlayer, 1);
     EXPECT_EQ(client.localPlayer, 2);
+}
+
+TEST(NetworkScreensTest, HostAndJoinByAddressBringBothDevicesToTheSelectionAndALostPeerToConnectionLost) {
+    Device host, client;
+    PlayOnTwoDevices(host, client, Then::LoseThePeer);
     EXPECT_TRUE(host.reachedConnectionLost);
     EXPECT_TRUE(client.reachedConnectionLost);
+}
+
+TEST(NetworkScreensTest, EachDevicesPickTravelsToTheOtherAndBothBuildTheSameBattle) {
+    Device host, client;
+    PlayOnTwoDevices(host, client, Then::EnterTheBattle);
+    ASSERT_EQ(host.battle.size(), 3u);
+    EXPECT_EQ(host.battle, client.battle);
+    // The host picked for player 1, the client for player 2.
+    EXPECT_EQ(host.picks, client.picks);
+    EXPECT_EQ(host.battle[0], host.picks.at(0));
+    EXPECT_EQ(host.battle[1], host.picks.at(1));
 }
 
 } // namespace
