@@ -19,17 +19,4 @@ void ConnectionLostScreen::GoToNetworkGameScreen() {
     Korvo::GoToNetworkGameScreen(Korvo::config->gameGUI->screenFadeDuration);
 }
 
-void DefaultConnectionLostScreen::OnShow() {
-    ConnectionLostScreen::OnShow();
-    OpenNetworkScreen(*this, audio);
-}
-
-void DefaultConnectionLostScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
-                                                const InputEventsMap& player1CurrentInputs,
-                                                const InputEventsMap& player2PreviousInputs,
-                                                const InputEventsMap& player2CurrentInputs) {
-    StepNetworkScreen(*this, audio, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs,
-                      player2CurrentInputs, [this] { GoToMainMenu(); });
-}
-
 } // namespace Korvo3D

@@ -15,15 +15,12 @@ public:
 };
 
 // The connection-lost screen as the pack shows it; cancel goes back to the main menu.
-class DefaultConnectionLostScreen : public ConnectionLostScreen {
+class DefaultConnectionLostScreen : public DefaultNetworkScreenOf<ConnectionLostScreen> {
 public:
-    NetworkScreenAudio audio;
-
     template <class Fields> void ReadFields(Fields& fields) { audio.Read(fields); }
-    void OnShow() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
+
+protected:
+    void Cancel() override { GoToMainMenu(); }
 };
 
 } // namespace Korvo3D

@@ -22,22 +22,9 @@ void HostGameScreen::StartHostGame() {
     Korvo::HostGame();
 }
 
-void DefaultHostGameScreen::OnShow() {
-    HostGameScreen::OnShow();
-    OpenNetworkScreen(*this, audio);
-}
-
 void DefaultHostGameScreen::StartHostGame() {
     SetNetworkScreenText(*this, connectionStatus, "Waiting for players...");
     HostGameScreen::StartHostGame();
-}
-
-void DefaultHostGameScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
-                                          const InputEventsMap& player1CurrentInputs,
-                                          const InputEventsMap& player2PreviousInputs,
-                                          const InputEventsMap& player2CurrentInputs) {
-    StepNetworkScreen(*this, audio, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs,
-                      player2CurrentInputs, [this] { GoToNetworkGameScreen(); });
 }
 
 } // namespace Korvo3D

@@ -19,20 +19,18 @@ public:
 
 // The host screen as the pack shows it: "Waiting for players..." in connectionStatus once the
 // match is hosted; cancel goes back to the network menu.
-class DefaultHostGameScreen : public HostGameScreen {
+class DefaultHostGameScreen : public DefaultNetworkScreenOf<HostGameScreen> {
 public:
-    NetworkScreenAudio audio;
     std::string connectionStatus;
 
     template <class Fields> void ReadFields(Fields& fields) {
         audio.Read(fields);
         fields.Node("connectionStatus", connectionStatus);
     }
-    void OnShow() override;
     void StartHostGame() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
+
+protected:
+    void Cancel() override { GoToNetworkGameScreen(); }
 };
 
 } // namespace Korvo3D

@@ -131,11 +131,6 @@ void JoinGameScreen::OnLanGameNotFound() {
     GoToConnectionLostScreen();
 }
 
-void DefaultJoinGameScreen::OnShow() {
-    JoinGameScreen::OnShow();
-    OpenNetworkScreen(*this, audio);
-}
-
 void DefaultJoinGameScreen::JoinFirstLanGame() {
     JoinGameScreen::JoinFirstLanGame();
     SetNetworkScreenText(*this, connectionStatus, "Searching LAN Games...");
@@ -143,14 +138,6 @@ void DefaultJoinGameScreen::JoinFirstLanGame() {
 
 void DefaultJoinGameScreen::OnLanGameNotFound() {
     SetNetworkScreenText(*this, connectionStatus, "LAN Game not found");
-}
-
-void DefaultJoinGameScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
-                                          const InputEventsMap& player1CurrentInputs,
-                                          const InputEventsMap& player2PreviousInputs,
-                                          const InputEventsMap& player2CurrentInputs) {
-    StepNetworkScreen(*this, audio, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs,
-                      player2CurrentInputs, [this] { GoToNetworkGameScreen(); });
 }
 
 } // namespace Korvo3D

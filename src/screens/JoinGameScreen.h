@@ -52,9 +52,8 @@ private:
 // The join screen as the pack shows it: "Searching LAN Games..." in connectionStatus while it
 // searches, and "LAN Game not found" (staying on the screen) when nothing could be joined;
 // cancel goes back to the network menu.
-class DefaultJoinGameScreen : public JoinGameScreen {
+class DefaultJoinGameScreen : public DefaultNetworkScreenOf<JoinGameScreen> {
 public:
-    NetworkScreenAudio audio;
     std::string connectionStatus;
 
     template <class Fields> void ReadFields(Fields& fields) {
@@ -62,12 +61,11 @@ public:
         fields.Node("connectionStatus", connectionStatus);
         fields.Node("addressField", addressField);
     }
-    void OnShow() override;
     void JoinFirstLanGame() override;
     void OnLanGameNotFound() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
+
+protected:
+    void Cancel() override { GoToNetworkGameScreen(); }
 };
 
 } // namespace Korvo3D

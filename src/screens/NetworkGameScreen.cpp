@@ -56,18 +56,9 @@ std::string NetworkGameScreen::GetIp() {
 }
 
 void DefaultNetworkScreen::OnShow() {
-    NetworkGameScreen::OnShow();
-    OpenNetworkScreen(*this, audio);
+    DefaultNetworkScreenOf::OnShow();
     SetNetworkScreenText(*this, myInfoText,
                          "IP: " + GetIp() + "\nPort: " + std::to_string(Korvo::config->networkOptions->port));
-}
-
-void DefaultNetworkScreen::DoFixedUpdate(const InputEventsMap& player1PreviousInputs,
-                                         const InputEventsMap& player1CurrentInputs,
-                                         const InputEventsMap& player2PreviousInputs,
-                                         const InputEventsMap& player2CurrentInputs) {
-    StepNetworkScreen(*this, audio, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs,
-                      player2CurrentInputs, [this] { GoToMainMenu(); });
 }
 
 } // namespace Korvo3D

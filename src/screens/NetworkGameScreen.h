@@ -22,9 +22,8 @@ public:
 
 // The network menu as the pack shows it: this device's address and the game's port in
 // myInfoText; cancel goes back to the main menu.
-class DefaultNetworkScreen : public NetworkGameScreen {
+class DefaultNetworkScreen : public DefaultNetworkScreenOf<NetworkGameScreen> {
 public:
-    NetworkScreenAudio audio;
     // The text widget for "IP: ...\nPort: ..." (a node of the screen's tree).
     std::string myInfoText;
 
@@ -33,9 +32,9 @@ public:
         fields.Node("myInfoText", myInfoText);
     }
     void OnShow() override;
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override;
+
+protected:
+    void Cancel() override { GoToMainMenu(); }
 };
 
 } // namespace Korvo3D

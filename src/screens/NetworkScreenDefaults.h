@@ -5,6 +5,7 @@
 // operations bound by name in their tree, the cursor on the first selectable, and the default
 // navigation with its sounds each step.
 
+#include "engine/core/KorvoScreen.h"
 #include "host/ResourceRef.h"
 #include "input/InputEventsMap.h"
 
@@ -58,6 +59,27 @@ void OpenNetworkScreen(KorvoScreen& screen, NetworkScreenAudio& audio);
 void StepNetworkScreen(KorvoScreen& screen, NetworkScreenAudio& audio, const InputEventsMap& player1PreviousInputs,
                        const InputEventsMap& player1CurrentInputs, const InputEventsMap& player2PreviousInputs,
                        const InputEventsMap& player2CurrentInputs, const std::function<void()>& cancel);
+
+// A network screen with the default behaviour: opened and stepped as above, cancel doing what
+// the screen says.
+template <class Screen> class DefaultNetworkScreenOf : public Screen {
+public:
+    NetworkScreenAudio audio;
+
+    void OnShow() override {
+        Screen::OnShow();
+        OpenNetworkScreen(*this, audio);
+    }
+    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
+                       const InputEventsMap& player2PreviousInputs,
+                       const InputEventsMap& player2CurrentInputs) override {
+        StepNetworkScreen(*this, audio, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs,
+                          player2CurrentInputs, [this] { Cancel(); });
+    }
+
+protected:
+    virtual void Cancel() = 0;
+};
 
 // Writes the text of a text widget of the screen's tree (a node path or name); nothing when the
 // reference is empty or names no text.

@@ -47,6 +47,28 @@ void OnConnectionLost() {
 
 template <class... Args> using Handler = Delegate<void(Args...)>;
 
+template <class... Args> void Listen(Event<Args...>& event, Handler<Args...> handler, bool listen) {
+    if (listen) {
+        event.Replace(handler);
+    } else {
+        event.Remove(handler);
+    }
+}
+
+// The hub's answers to the service's events, added or removed together.
+void ListenToService(MultiplayerAPI& service, bool listen) {
+    Listen(service.OnDisconnection, Handler<>::Of<&Korvo::OnDisconnectedFromServer>(), listen);
+    Listen(service.OnJoined, Handler<>::Of<&Korvo::OnJoined>(), listen);
+    Listen(service.OnJoinError, Handler<>::Of<&Korvo::OnJoinError>(), listen);
+    Listen(service.OnPlayerConnectedToMatch, Handler<>::Of<&Korvo::OnPlayerConnectedToMatch>(), listen);
+    Listen(service.OnPlayerDisconnectedFromMatch, Handler<>::Of<&Korvo::OnPlayerDisconnectedFromMatch>(), listen);
+    Listen(service.OnMatchesDiscovered, Handler<std::span<const MatchInformation>>::Of<&Korvo::OnMatchesDiscovered>(),
+           listen);
+    Listen(service.OnMatchDiscoveryError, Handler<>::Of<&Korvo::OnMatchDiscoveryError>(), listen);
+    Listen(service.OnMatchCreated, Handler<>::Of<&Korvo::OnMatchCreated>(), listen);
+    Listen(service.OnMatchDestroyed, Handler<>::Of<&Korvo::OnMatchDestroyed>(), listen);
+}
+
 } // namespace
 
 void Korvo::EnsureNetworkDisconnection() {
@@ -98,36 +120,16 @@ void Korvo::DisconnectFromGame() {
 }
 
 void Korvo::AddNetworkEventListeners() {
-    MultiplayerAPI* service = multiplayerAPI();
-    if (service == nullptr) {
-        return;
+    if (MultiplayerAPI* service = multiplayerAPI()) {
+        // Each replaced, so that hosting or joining twice never doubles a listener.
+        ListenToService(*service, true);
     }
-    // Each replaced, so that hosting or joining twice never doubles a listener.
-    service->OnDisconnection.Replace(Handler<>::Of<&Korvo::OnDisconnectedFromServer>());
-    service->OnJoined.Replace(Handler<>::Of<&Korvo::OnJoined>());
-    service->OnJoinError.Replace(Handler<>::Of<&Korvo::OnJoinError>());
-    service->OnPlayerConnectedToMatch.Replace(Handler<>::Of<&Korvo::OnPlayerConnectedToMatch>());
-    service->OnPlayerDisconnectedFromMatch.Replace(Handler<>::Of<&Korvo::OnPlayerDisconnectedFromMatch>());
-    service->OnMatchesDiscovered.Replace(Handler<std::span<const MatchInformation>>::Of<&Korvo::OnMatchesDiscovered>());
-    service->OnMatchDiscoveryError.Replace(Handler<>::Of<&Korvo::OnMatchDiscoveryError>());
-    service->OnMatchCreated.Replace(Handler<>::Of<&Korvo::OnMatchCreated>());
-    service->OnMatchDestroyed.Replace(Handler<>::Of<&Korvo::OnMatchDestroyed>());
 }
 
 void Korvo::RemoveNetworkEventListeners() {
-    MultiplayerAPI* service = multiplayerAPI();
-    if (service == nullptr) {
-        return;
+    if (MultiplayerAPI* service = multiplayerAPI()) {
+        ListenToService(*service, false);
     }
-    service->OnDisconnection.Remove(Handler<>::Of<&Korvo::OnDisconnectedFromServer>());
-    service->OnJoined.Remove(Handler<>::Of<&Korvo::OnJoined>());
-    service->OnJoinError.Remove(Handler<>::Of<&Korvo::OnJoinError>());
-    service->OnPlayerConnectedToMatch.Remove(Handler<>::Of<&Korvo::OnPlayerConnectedToMatch>());
-    service->OnPlayerDisconnectedFromMatch.Remove(Handler<>::Of<&Korvo::OnPlayerDisconnectedFromMatch>());
-    service->OnMatchesDiscovered.Remove(Handler<std::span<const MatchInformation>>::Of<&Korvo::OnMatchesDiscovered>());
-    service->OnMatchDiscoveryError.Remove(Handler<>::Of<&Korvo::OnMatchDiscoveryError>());
-    service->OnMatchCreated.Remove(Handler<>::Of<&Korvo::OnMatchCreated>());
-    service->OnMatchDestroyed.Remove(Handler<>::Of<&Korvo::OnMatchDestroyed>());
 }
 
 void Korvo::StartNetworkGame(Fix64 fadeTime, int localPlayer, bool startImmediately) {
