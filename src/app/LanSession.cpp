@@ -54,6 +54,10 @@ int LanSessionService::Connections() const {
 }
 
 NetworkState LanSessionService::GetConnectionState() const {
+    // A hosted match is a server from the start; a client only once it has joined.
+    if (_role == NetworkState::Server) {
+        return NetworkState::Server;
+    }
     return _stage == Stage::Playing && _peer != nullptr && _peer->connected() ? _role : NetworkState::Disconnected;
 }
 

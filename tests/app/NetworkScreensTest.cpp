@@ -161,9 +161,20 @@ TEST(NetworkScreensTest, TheNetworkMenuShowsTheAddressAndPortAndLeadsToHostingAn
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Text("myInfo"), "IP: " + menu->GetIp() + "\nPort: 4242");
     Click("GoToHostGameScreen");
-    EXPECT_TRUE(StepUntilRole(*session, Role::HostGameScreen));
-    Click("GoToNetworkGameScreen");
-    ASSERT_TRUE(StepUntilRole(*session, Role::NetworkGameScreen));
+    ASSERT_TRUE(StepUntilRole(*session, Role::HostGameScreen));
+    // Leaving the host screen ends the hosted match, so that it can be hosted again.
+    session->config().networkOptions->port = 0;
+    for (int time = 0; time < 2; ++time) {
+        Click("StartHostGame");
+        EXPECT_NE(session->lan().hostPort(), 0) << "hosting " << time + 1;
+        Click("GoToNetworkGameScreen");
+        ASSERT_TRUE(StepUntilRole(*session, Role::NetworkGameScreen));
+        EXPECT_EQ(session->lan().hostPort(), 0);
+        if (time == 0) {
+            Click("GoToHostGameScreen");
+            ASSERT_TRUE(StepUntilRole(*session, Role::HostGameScreen));
+        }
+    }
     Click("GoToJoinGameScreen");
     EXPECT_TRUE(StepUntilRole(*session, Role::JoinGameScreen));
 }
@@ -185,7 +196,7 @@ TEST(NetworkScreensTest, AJoinToAHostThatIsNotThereLeadsToTheConnectionLostScree
     EXPECT_TRUE(StepUntilRole(*session, Role::NetworkGameScreen));
 }
 
-TEST(NetworkScreensTest, ASearchThatHearsNoMatchSaysSoAndStays) {
+TEST(NetworkScreensTest, ASearchThatHearsNoMatchSaysSoThenLeadsToTheConnectionLostScreen) {
     auto session = Start();
     ASSERT_TRUE(session);
     session->config().networkOptions->lanDiscoverySearchInterval = 0.05f;
