@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -97,11 +98,11 @@ void RegisterMatchScreens(const GameGUI& gui) {
 
 // A game session on the default pack with the network screens of its files; the local network
 // is the loopback.
-std::unique_ptr<GameSession> Start(std::int64_t joinTimeoutMs = 3000) {
+std::unique_ptr<GameSession> Start(std::int64_t joinTimeoutMs = 3000, int discoveryPort = 0) {
     GameSessionOptions options;
     options.contentDirectory = KORVO_SOURCE_DIR "/content";
     options.lan.broadcastAddress = "127.0.0.1";
-    options.lan.discoveryPort = 0;
+    options.lan.discoveryPort = discoveryPort;
     options.lan.joinTimeoutMs = joinTimeoutMs;
     auto made = GameSession::Create(std::move(options));
     EXPECT_TRUE(made.session) << (made.errors.empty() ? "" : made.errors.front());
@@ -207,6 +208,55 @@ TEST(NetworkScreensTest, ASearchThatHearsNoMatchSaysSoThenLeadsToTheConnectionLo
     EXPECT_EQ(Text("status"), "Searching LAN Games...");
     // A search that hears nothing fails its discovery: the connection-lost screen.
     EXPECT_TRUE(StepUntilRole(*session, Role::ConnectionLostScreen));
+}
+
+TEST(NetworkScreensTest, ASearchJoinsTheMatchItHearsAnnouncedAtTheGamesPort) {
+    // The client searches first, at a port the system picks; the host announces there.
+    std::promise<std::uint16_t> searchPort, hostPort;
+    std::shared_future<std::uint16_t> searchAt = searchPort.get_future().share();
+    std::shared_future<std::uint16_t> hostAt = hostPort.get_future().share();
+    std::atomic<bool> hostSelecting = false, clientSelecting = false;
+    std::thread hostThread([&] {
+        auto session = Start(3000, searchAt.get());
+        std::uint16_t port = 0;
+        if (session) {
+            session->config().networkOptions->port = 0;
+            Korvo::StartHostGameScreen();
+            if (StepUntilRole(*session, Role::HostGameScreen)) {
+                Click("StartHostGame");
+                port = session->lan().hostPort();
+            }
+        }
+        hostPort.set_value(port);
+        if (port != 0) {
+            hostSelecting = StepUntilRole(*session, Role::CharacterSelectionScreen) && Korvo::GetLocalPlayer() == 1;
+            StepUntil(*session, [&] { return clientSelecting.load(); });
+        }
+    });
+    std::thread clientThread([&] {
+        auto session = Start();
+        std::uint16_t port = 0;
+        if (session) {
+            session->config().networkOptions->lanDiscoverySearchInterval = 0.05f;
+            Korvo::StartJoinGameScreen();
+            if (StepUntilRole(*session, Role::JoinGameScreen)) {
+                Click("JoinFirstLanGame");
+                EXPECT_EQ(Text("status"), "Searching LAN Games...");
+                port = session->lan().searchPort();
+            }
+        }
+        searchPort.set_value(port);
+        if (port != 0) {
+            // A match heard is joined at the game's port, whatever port it announced.
+            session->config().networkOptions->port = hostAt.get();
+            clientSelecting = StepUntilRole(*session, Role::CharacterSelectionScreen) && Korvo::GetLocalPlayer() == 2;
+            StepUntil(*session, [&] { return hostSelecting.load(); });
+        }
+    });
+    hostThread.join();
+    clientThread.join();
+    EXPECT_TRUE(hostSelecting);
+    EXPECT_TRUE(clientSelecting);
 }
 
 // What the two devices do once both are at the character selection.
