@@ -78,6 +78,11 @@ std::vector<std::string> GameSession::Build(GameSessionOptions& options) {
     if (std::vector<std::string> errors = _host.CreateHub(services); !errors.empty()) {
         return errors;
     }
+    // Network play: the local-network service on the hub's object, polled before every step.
+    options.lan.packIdentity = _host.identity();
+    _lan = &_host.hub().sceneObject().AddComponent<LanSessionService>(std::move(options.lan));
+    Korvo::lanMultiplayerAPI = _lan;
+    Korvo::isNetworkAddonInstalled = true;
     Korvo::OnScreenChanged.Add(ScreenChangedHandler::Of<&GameSession::OnScreenChanged>(this));
     // The battle HUD listens too; the game must begin even before it does.
     Korvo::OnGameBegin.Add(GameBeginHandler::Of<&GameSession::OnGameBegin>(this));
@@ -106,6 +111,7 @@ bool GameSession::Step() {
     if (_steps == 0) {
         ReportScreens();
     }
+    _lan->Poll();
     LayOutScreens();
     _host.Step();
     ++_steps;

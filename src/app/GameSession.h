@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameHost.h"
+#include "app/LanSession.h"
 #include "app/MatchEventLog.h"
 #include "host/SceneObject.h"
 #include "host/TextMeasure.h"
@@ -35,6 +36,8 @@ struct GameSessionOptions {
     // The rule-based opponents think on a worker thread (a person plays in real time) instead of
     // on the calling thread at fixed frames, which makes a session reproducible from its seed.
     bool opponentsThinkOnWorker = false;
+    // How network play reaches the local network (the host's announcements, the search).
+    LanSessionSettings lan;
 };
 
 // A whole game as a person plays it: the hub started through its first screen (the intro), then
@@ -90,6 +93,8 @@ public:
     ScriptedInputDevice* scriptedInput() const { return _ownInput.get(); }
     const ContentPack& pack() const { return _host.pack(); }
     GlobalInfo& config() const { return _host.config(); }
+    // The local-network service the network screens host and join through.
+    LanSessionService& lan() const { return *_lan; }
 
 private:
     GameSession() = default;
@@ -103,6 +108,7 @@ private:
     void FinishMatch();
 
     std::unique_ptr<ScriptedInputDevice> _ownInput;
+    LanSessionService* _lan = nullptr;
     // Outlives the hub, whose screens' trees leave it as they go.
     UiCanvas _canvas;
     std::filesystem::path _contentDirectory;

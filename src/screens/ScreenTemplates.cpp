@@ -10,6 +10,7 @@
 #include "host/ResourceRegistry.h"
 #include "host/SceneObject.h"
 #include "host/SceneTemplate.h"
+#include "screens/ConnectionLostScreen.h"
 #include "screens/DefaultCreditsScreen.h"
 #include "screens/DefaultLoadingBattleScreen.h"
 #include "screens/DefaultMainMenuScreen.h"
@@ -17,6 +18,9 @@
 #include "screens/DefaultPauseScreen.h"
 #include "screens/DefaultVersusModeAfterBattleScreen.h"
 #include "screens/DefaultVersusModeScreen.h"
+#include "screens/HostGameScreen.h"
+#include "screens/JoinGameScreen.h"
+#include "screens/NetworkGameScreen.h"
 #include "screens/TextureIntroScreen.h"
 #include "screens/WidgetBattleGUI.h"
 #include "screens/WidgetCharacterSelectionScreen.h"
@@ -221,7 +225,7 @@ struct ScreenClass {
 };
 
 // Every screen class a file may name, one entry each.
-constexpr std::array<ScreenClass, 12> Classes{{
+constexpr std::array<ScreenClass, 16> Classes{{
     // The menus.
     {"TextureIntroScreen", &AddScreen<TextureIntroScreen>},
     {"DefaultMainMenuScreen", &AddScreen<DefaultMainMenuScreen>},
@@ -236,6 +240,11 @@ constexpr std::array<ScreenClass, 12> Classes{{
     {"WidgetStageSelectionScreen", &AddScreen<WidgetStageSelectionScreen>},
     {"WidgetGridStageSelectionScreen", &AddScreen<WidgetGridStageSelectionScreen>},
     {"WidgetBattleGUI", &AddScreen<WidgetBattleGUI>},
+    // The network screens.
+    {"DefaultNetworkScreen", &AddScreen<DefaultNetworkScreen>},
+    {"DefaultHostGameScreen", &AddScreen<DefaultHostGameScreen>},
+    {"DefaultJoinGameScreen", &AddScreen<DefaultJoinGameScreen>},
+    {"DefaultConnectionLostScreen", &AddScreen<DefaultConnectionLostScreen>},
 }};
 
 const ScreenClass* FindClass(std::string_view name) {

@@ -125,18 +125,18 @@ TEST(MenuWidgets, TheMainMenuOffersOnlyWhatTheGameHasAndShowsTheCoins) {
     Game game(preferences);
     ASSERT_TRUE(game.session);
     ASSERT_TRUE(game.Play("wait-screen MainMenuScreen"));
-    for (const char* shown : {"versus", "training", "options", "credits", "quit"}) {
+    for (const char* shown : {"versus", "training", "network", "options", "credits", "quit"}) {
         ASSERT_NE(Game::Node(shown), nullptr) << shown;
         EXPECT_TRUE(Game::Node(shown)->activeSelf()) << shown;
     }
-    for (const char* hidden : {"story", "challenge", "network", "shop"}) {
+    for (const char* hidden : {"story", "challenge", "shop"}) {
         ASSERT_NE(Game::Node(hidden), nullptr) << hidden;
         EXPECT_FALSE(Game::Node(hidden)->activeSelf()) << hidden << " leads nowhere yet";
     }
     EXPECT_EQ(Game::Node("cash")->text->text, "250");
     EXPECT_EQ(Game::Cursor(), Game::Node("menu/versus"));
     // Cancel changes nothing; the cursor skips the hidden buttons.
-    ASSERT_TRUE(game.Play("cancel\nwait 40\ndown\ndown"));
+    ASSERT_TRUE(game.Play("cancel\nwait 40\ndown\ndown\ndown"));
     EXPECT_EQ(game.session->currentScreen(), "MainMenuScreen");
     EXPECT_EQ(Game::Cursor(), Game::Node("menu/options"));
     ASSERT_TRUE(game.Play("confirm\nwait-screen OptionsScreen"));
@@ -150,7 +150,7 @@ TEST(MenuWidgets, OptionsChangedInTheScreenAreStoredAndTheNextGameReadsThemBack)
     {
         Game game(preferences);
         ASSERT_TRUE(game.session);
-        ASSERT_TRUE(game.Play("wait-screen MainMenuScreen\ndown\ndown\nconfirm\nwait-screen OptionsScreen"));
+        ASSERT_TRUE(game.Play("wait-screen MainMenuScreen\ndown\ndown\ndown\nconfirm\nwait-screen OptionsScreen"));
         auto* options = game.Current<DefaultOptionsScreen>();
         ASSERT_NE(options, nullptr);
         difficultyBefore = options->GetDifficultyIndex(Korvo::GetAIDifficulty());
@@ -197,7 +197,7 @@ TEST(MenuWidgets, OptionsChangedInTheScreenAreStoredAndTheNextGameReadsThemBack)
     EXPECT_FALSE(config.music);
     EXPECT_NEAR(config.musicVolume, 0.9f, 1e-5f);
     EXPECT_NEAR(config.soundfxVolume, 0.8f, 1e-5f);
-    ASSERT_TRUE(next.Play("wait-screen MainMenuScreen\ndown\ndown\nconfirm\nwait-screen OptionsScreen"));
+    ASSERT_TRUE(next.Play("wait-screen MainMenuScreen\ndown\ndown\ndown\nconfirm\nwait-screen OptionsScreen"));
     // The screen shows what was stored.
     EXPECT_FALSE(Game::Node("music")->toggle->isOn);
     EXPECT_NEAR(Game::Node("musicVolume")->slider->value(), 0.9f, 1e-5f);
@@ -255,7 +255,7 @@ TEST(MenuWidgets, ABindingWaitsForItsKeyShowsWhatItSharesAndResetsToThePacksDefa
     MemoryPreferences preferences;
     Game game(preferences);
     ASSERT_TRUE(game.session);
-    ASSERT_TRUE(game.Play("wait-screen MainMenuScreen\ndown\ndown\nconfirm\nwait-screen OptionsScreen"));
+    ASSERT_TRUE(game.Play("wait-screen MainMenuScreen\ndown\ndown\ndown\nconfirm\nwait-screen OptionsScreen"));
     auto* options = game.Current<DefaultOptionsScreen>();
     ASSERT_NE(options, nullptr);
     options->ShowControls(true);

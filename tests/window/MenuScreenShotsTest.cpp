@@ -36,6 +36,7 @@ TEST(MenuScreenShots, EachMenuScreenIsDrawnWithItsWidgets) {
         wait 40
         down
         down
+        down
         confirm
         wait-screen OptionsScreen
         wait 40
@@ -45,8 +46,17 @@ TEST(MenuScreenShots, EachMenuScreenIsDrawnWithItsWidgets) {
         down
         down
         down
+        down
         confirm
         wait-screen CreditsScreen
+        wait 40
+        cancel
+        wait-screen MainMenuScreen
+        wait 40
+        down
+        down
+        confirm
+        wait-screen NetworkGameScreen
         wait 40
         cancel
         wait-screen MainMenuScreen
@@ -62,7 +72,8 @@ TEST(MenuScreenShots, EachMenuScreenIsDrawnWithItsWidgets) {
     EXPECT_EQ(end.kind, MenuScriptEnd::Kind::Finished) << end.error;
     EXPECT_EQ(shots.error(), "");
     EXPECT_EQ(screens, (std::vector<std::string>{"IntroScreen", "MainMenuScreen", "OptionsScreen", "MainMenuScreen",
-                                                 "CreditsScreen", "MainMenuScreen", "VersusModeScreen"}));
+                                                 "CreditsScreen", "MainMenuScreen", "NetworkGameScreen",
+                                                 "MainMenuScreen", "VersusModeScreen"}));
     for (const fs::path& file : shots.written()) {
         RgbaPicture picture;
         ASSERT_EQ(ReadPng(file, picture), "");

@@ -610,16 +610,4 @@ bool Korvo::isConnected() {
     return service != nullptr && service->IsConnected() && service->Connections() > 0;
 }
 
-void Korvo::EnsureNetworkDisconnection() {
-    MultiplayerAPI* service = multiplayerAPI();
-    if (disconnecting || service == nullptr) {
-        return;
-    }
-    if (service->IsServer()) {
-        service->DestroyMatch();
-    } else if (service->IsClient()) {
-        service->DisconnectFromMatch();
-    }
-}
-
 } // namespace Korvo3D

@@ -39,6 +39,7 @@ class InputDevice;
 class KorvoController;
 class KorvoScreen;
 class MultiplayerAPI;
+struct MatchInformation;
 class OpponentProvider;
 class Preferences;
 class SceneObject;
@@ -413,7 +414,32 @@ public:
     }
     static MultiplayerAPI* multiplayerAPI();
     static bool isConnected();
+    // Leaves the current network match once (nothing while a disconnection is under way): the
+    // host ends its match, the client leaves it; the hub stops listening to the service first.
     static void EnsureNetworkDisconnection();
+    // With network play: hosts a private two-player match at networkOptions.port on the local
+    // network; the peer's arrival starts the game as player 1.
+    static void HostGame();
+    // With network play: joins the match on the local network; once joined the game starts as
+    // player 2, and a failed join leads to the connection-lost screen.
+    static void JoinGame(const MatchInformation& match);
+    // With network play: the host ends its match, the client leaves it.
+    static void DisconnectFromGame();
+    // Both devices go on to the character selection (or straight to the battle) with the local
+    // player as the given side and the frame loop restarted; the picks travel as options.
+    static void StartNetworkGame(FPLibrary::Fix64 fadeTime, int localPlayer, bool startImmediately);
+    static void AddNetworkEventListeners();
+    static void RemoveNetworkEventListeners();
+    // The hub's answers to the service's events.
+    static void OnJoined();
+    static void OnJoinError();
+    static void OnPlayerConnectedToMatch();
+    static void OnPlayerDisconnectedFromMatch();
+    static void OnDisconnectedFromServer();
+    static void OnMatchesDiscovered(std::span<const MatchInformation> matches);
+    static void OnMatchDiscoveryError();
+    static void OnMatchCreated() {}
+    static void OnMatchDestroyed() {}
 
     // ---- Audio ----
     static void InitializeAudioSystem();
