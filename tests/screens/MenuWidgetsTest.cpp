@@ -142,6 +142,21 @@ TEST(MenuWidgets, TheMainMenuOffersOnlyWhatTheGameHasAndShowsTheCoins) {
     ASSERT_TRUE(game.Play("confirm\nwait-screen OptionsScreen"));
 }
 
+// The network menu shows where its cursor stands, as the other menus do, and follows it.
+TEST(MenuWidgets, TheNetworkMenuShowsItsCursor) {
+    MemoryPreferences preferences;
+    Game game(preferences);
+    ASSERT_TRUE(game.session);
+    ASSERT_TRUE(game.Play("wait-screen MainMenuScreen\ndown\ndown\nconfirm\nwait-screen NetworkGameScreen\nwait 2"));
+    ASSERT_NE(Game::Node("host"), nullptr);
+    ASSERT_TRUE(Game::Node("host")->animator);
+    EXPECT_TRUE(Game::Node("host")->animator->GetBool("IsSelected"));
+    EXPECT_FALSE(Game::Node("join")->animator->GetBool("IsSelected"));
+    ASSERT_TRUE(game.Play("down\nwait 2"));
+    EXPECT_FALSE(Game::Node("host")->animator->GetBool("IsSelected"));
+    EXPECT_TRUE(Game::Node("join")->animator->GetBool("IsSelected"));
+}
+
 // The walk through the options: a volume, the switches, the difficulty and a key binding are
 // changed with the menu keys, stored at once, and the next game starts with them.
 TEST(MenuWidgets, OptionsChangedInTheScreenAreStoredAndTheNextGameReadsThemBack) {
