@@ -107,7 +107,7 @@ def main_menu():
     ], top=-300, step=96)
     coins = {"name": "coins", "rect": rect((-240, -70), (360, 70), (1, 1)), "children": [
         text("coinsLabel", "Coins", (-60, 0), (200, 70), 36, DIM, "right"),
-        text("cash", "0", (110, 0), (140, 70), 36, HIGHLIGHT, "left")]}
+        text("cash", "0", (126, 0), (140, 70), 36, HIGHLIGHT, "left")]}
     return screen(dict({"class": "DefaultMainMenuScreen", "music": "music/crowd", "buttonNetwork": "network",
                         "cash": "cash"}, **SOUNDS),
                   [title("KORVO"), {"name": "menu", "rect": full(), "children": buttons}, coins], "menu/versus")
