@@ -12,7 +12,7 @@ namespace Korvo3D {
 
 class ControlsScript;
 struct CharacterInfo;
-struct Skeleton;
+class Skeleton;
 
 // Fills a frame's draw list from the running match: the stage from its record, each fighter
 // from its posed skeleton in its character's colours, blob shadows, the spawned effects, the

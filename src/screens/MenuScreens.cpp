@@ -57,8 +57,8 @@ void MenuAudio::Step() {
 }
 
 void BindMenuOperations(UiTree& tree, std::initializer_list<std::pair<const char*, MenuOperation>> operations) {
-    for (const auto& [name, operation] : operations) {
-        tree.Bind(name, [operation](UiNode&) { operation(); });
+    for (const auto& entry : operations) {
+        tree.Bind(entry.first, [operation = entry.second](UiNode&) { operation(); });
     }
 }
 

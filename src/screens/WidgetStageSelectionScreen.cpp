@@ -4,6 +4,7 @@
 #include "definitions/GlobalInfo.h"
 #include "definitions/StageOptions.h"
 #include "engine/core/Korvo.h"
+#include "screens/MenuScreens.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/WidgetCopy.h"
 #include "ui/UiTree.h"
@@ -31,11 +32,9 @@ void ReadSounds(ScreenFields& fields, StageSelectionScreen& screen, ResourceRef&
     fields.Bool("fadeBeforeGoingToLoadingBattleScreen", screen.fadeBeforeGoingToLoadingBattleScreen);
 }
 
-void Bind(KorvoScreen& screen, std::initializer_list<std::pair<const char*, std::function<void()>>> operations) {
+void Bind(KorvoScreen& screen, std::initializer_list<std::pair<const char*, MenuOperation>> operations) {
     if (UiTree* tree = screen.sceneObject().GetComponent<UiTree>()) {
-        for (const auto& [name, operation] : operations) {
-            tree->Bind(name, [operation](UiNode&) { operation(); });
-        }
+        BindMenuOperations(*tree, operations);
     }
 }
 
