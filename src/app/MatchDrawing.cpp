@@ -93,6 +93,21 @@ std::vector<BoneTransform> AnimatedPose(const ControlsScript& fighter, const Ske
     return {};
 }
 
+// A solved pose in the world: each bone placed from the root, mirrored across the fight plane for
+// a boxer facing left.
+void PlaceBones(const std::vector<BoneTransform>& pose, Vector3 root, bool mirrored, std::vector<ShownBone>& shown) {
+    shown.reserve(shown.size() + pose.size());
+    for (const BoneTransform& bone : pose) {
+        Vector3 at = bone.position.ToVector();
+        Quaternion turn = bone.rotation.ToQuaternion();
+        if (mirrored) {
+            at.x = -at.x;
+            turn = {turn.x, -turn.y, -turn.z, turn.w};
+        }
+        shown.push_back({root + at, turn});
+    }
+}
+
 } // namespace
 
 MatchDrawing::Colours MatchDrawing::ColoursOf(int player) {
@@ -175,16 +190,7 @@ void MatchDrawing::AddSelectionBoxers(DrawList& list) {
         const bool mirrored = player == 2;
         const Vector3 root = player == 1 ? screen->positionPlayer1 : screen->positionPlayer2;
         std::vector<ShownBone> shown;
-        shown.reserve(pose.size());
-        for (const BoneTransform& bone : pose) {
-            Vector3 at = bone.position.ToVector();
-            Quaternion turn = bone.rotation.ToQuaternion();
-            if (mirrored) {
-                at.x = -at.x;
-                turn = {turn.x, -turn.y, -turn.z, turn.w};
-            }
-            shown.push_back({root + at, turn});
-        }
+        PlaceBones(pose, root, mirrored, shown);
         const CharacterInfo* other = screen->HoveredCharacter(3 - player);
         AddBoxer(list, *skeleton, shown, ColoursOf(character, player == 2 && other == character));
         list.shadows.push_back({{root.x, root.y, root.z}, 2.4f, 0.6f});
@@ -293,16 +299,7 @@ void MatchDrawing::AddFighter(DrawList& list, int player, float frameSeconds) {
     }
     const Vector3 root = fighter->RootPosition().ToVector();
     const bool mirrored = fighter->myHitBoxesScript != nullptr && fighter->myHitBoxesScript->currentMirror;
-    shown.reserve(pose.size());
-    for (const BoneTransform& bone : pose) {
-        Vector3 at = bone.position.ToVector();
-        Quaternion turn = bone.rotation.ToQuaternion();
-        if (mirrored) {
-            at.x = -at.x;
-            turn = {turn.x, -turn.y, -turn.z, turn.w};
-        }
-        shown.push_back({root + at, turn});
-    }
+    PlaceBones(pose, root, mirrored, shown);
     const HeadLook* look = fighter->myInfo != nullptr ? fighter->myInfo->headLook.get() : nullptr;
     if (opponent != nullptr && look != nullptr && look->enabled && fighter->headLookOn &&
         opponent->myHitBoxesScript != nullptr) {

@@ -26,29 +26,14 @@ using NetworkScreenOperation = MenuOperation;
 void BindNetworkScreenOperations(KorvoScreen& screen,
                                  std::initializer_list<std::pair<const char*, NetworkScreenOperation>> operations);
 
-// A network screen with the default behaviour: opened and stepped as above, cancel doing what
-// the screen says.
-template <class Screen> class DefaultNetworkScreenOf : public Screen {
+// A network screen with the default behaviour: the menus' standard screen (its sounds, cursor and
+// navigation, cancel doing what the screen says), opened with the cursor on its first selectable.
+template <class Screen> class DefaultNetworkScreenOf : public StandardMenuScreen<Screen> {
 public:
-    MenuAudio audio;
-
     void OnShow() override {
         Screen::OnShow();
-        OpenMenuScreen(*this, audio, true);
+        OpenMenuScreen(*this, this->audio, true);
     }
-    void DoFixedUpdate(const InputEventsMap& player1PreviousInputs, const InputEventsMap& player1CurrentInputs,
-                       const InputEventsMap& player2PreviousInputs,
-                       const InputEventsMap& player2CurrentInputs) override {
-        audio.Step();
-        // Last step's cursor: this step's input may already have closed the screen.
-        ShowMenuWidgets(*this);
-        KorvoScreenExtensions::DefaultNavigationSystem(
-            *this, player1PreviousInputs, player1CurrentInputs, player2PreviousInputs, player2CurrentInputs,
-            audio.moveCursorSound, audio.selectSound, audio.cancelSound, [this] { Cancel(); });
-    }
-
-protected:
-    virtual void Cancel() = 0;
 };
 
 // Writes the text of a text widget of the screen's tree (a node path or name); nothing when the
